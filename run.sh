@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds a release, and starts Kalo.
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+dir=$("$top/scripts/setup.sh" release | tail -n 1)
+if [ -x "$dir/app/kalo" ]; then
+    exec "$dir/app/kalo" "$@"
+fi
+exec "$dir/tools/kalocalc" "$top/resources/Sample.txt"

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Shared set-up for run.sh and test.sh: install what is missing, then configure and build.
+#   scripts/setup.sh release|test
+# Prints the build directory on its last line.
+set -euo pipefail
+kind=${1:?release or test}
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+packages=(
+    build-essential cmake pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+    qt6-svg-dev libgl-dev libxkbcommon-dev
+    libicu-dev libxml2-dev libboost-dev libbenchmark-dev
+    python3 bc xvfb xauth dbus dbus-x11
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+        missing+=("$p")
+    fi
+done
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}" >&2
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -qq >&2
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+fi
+
+case "$kind" in
+    release) dir="$top/build/release"; cfg=(-DCMAKE_BUILD_TYPE=Release) ;;
+    # Optimised, but with assertions and debug information.
+    test) dir="$top/build/test"; cfg=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g" -DKALO_WERROR=ON) ;;
+    *) echo "usage: $0 release|test" >&2; exit 2 ;;
+esac
+
+cmake -S "$top" -B "$dir" "${cfg[@]}" >&2
+cmake --build "$dir" --parallel "$(nproc)" >&2
+echo "$dir"
