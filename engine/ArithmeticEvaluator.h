@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Decimal.h"
+#include "OperandExpressionResult.h"
+
+#include <QChar>
+
+#include <optional>
+
+// Applies one operator to two operand results, with the calculator's percentage rules when
+// the right operand carries a "%".
+class ArithmeticEvaluator
+{
+public:
+    // Nothing for a text that is no operator; otherwise a result whose value may be not a
+    // number (division by zero, overflow).
+    std::optional<OperandExpressionResult> calculateOperand(const OperandExpressionResult& left,
+                                                            const OperandExpressionResult& right,
+                                                            QChar operation);
+
+    // Plain multiplication and division: half away from zero, cut to 15 fraction digits.
+    const DecimalNumberHandler& decimalOperationHandler() const { return m_decimalOperationHandler; }
+    void setDecimalOperationHandler(const DecimalNumberHandler& handler)
+    {
+        m_decimalOperationHandler = handler;
+    }
+
+private:
+    DecimalNumberHandler m_decimalOperationHandler{RoundingMode::RoundPlain, 15};
+};

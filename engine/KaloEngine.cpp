@@ -1,0 +1,42 @@
+#include "KaloEngine.h"
+
+KaloEngine::KaloEngine(QObject* parent) : QObject(parent)
+{
+    m_operationQueue.setObjectName(QStringLiteral("Engine"));
+}
+
+KaloEngine::~KaloEngine()
+{
+    _cancelAllOperations();
+    m_operationQueue.waitForDone();
+}
+
+void KaloEngine::calculate(const QString& text)
+{
+    if (m_hasText && text == m_currentText)
+        return;
+    m_currentText = text;
+    m_hasText = true;
+    ++m_modId; // wraps
+
+    _cancelAllOperations();
+    auto* operation = new KaloEngineOperation(m_modId, text, m_locale, this, this);
+    m_runFlags.append(operation->cancellationFlag());
+    m_operationQueue.start(operation);
+}
+
+void KaloEngine::kaloEngineOperationLineCalculated(const KaloEngineOperationLineResult& result)
+{
+    if (result.modId != m_modId || !m_delegate)
+        return;
+    m_delegate->kaloEngineResultsCalculatedForRow(result.row, result.type, result.value);
+}
+
+void KaloEngine::_cancelAllOperations()
+{
+    // A run not yet started never starts; a running one stops at its next line.
+    m_operationQueue.clear();
+    for (const auto& flag : std::as_const(m_runFlags))
+        flag->store(true, std::memory_order_relaxed);
+    m_runFlags.clear();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QList>
+#include <QStringView>
+
+namespace LineSplit {
+
+// The lines of a text without their terminators: LF, CR, the pair CR LF, U+0085, U+2028 and
+// U+2029. A text that ends with a terminator has a final empty line; an empty text has none.
+// The lines are views into `text`.
+QList<QStringView> componentsSeparatedByLineSeparators(QStringView text);
+
+} // namespace LineSplit

@@ -1,0 +1,154 @@
+#include "LocaleNumberReader.h"
+
+#include <QVarLengthArray>
+
+#include <unicode/decimfmt.h>
+#include <unicode/fmtable.h>
+#include <unicode/numfmt.h>
+#include <unicode/parsepos.h>
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+icu::UnicodeString aliasOf(QStringView text)
+{
+    // Read-only alias: no copy of the text.
+    return icu::UnicodeString(false, reinterpret_cast<const UChar*>(text.utf16()),
+                              int32_t(text.size()));
+}
+
+} // namespace
+
+LocaleNumberReader::LocaleNumberReader(const QLocale& locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const QByteArray name = locale.name().toLatin1();
+    const icu::Locale icuLocale(name.constData());
+    m_format.reset(icu::NumberFormat::createInstance(icuLocale, UNUM_DECIMAL, status));
+    if (U_FAILURE(status) || !m_format) {
+        m_format.reset();
+        return;
+    }
+
+    if (auto* decimalFormat = dynamic_cast<icu::DecimalFormat*>(m_format.get())) {
+        const icu::DecimalFormatSymbols* symbols = decimalFormat->getDecimalFormatSymbols();
+        const icu::UnicodeString separator =
+            symbols->getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol);
+        if (separator.length() == 1)
+            m_decimalSeparator = separator.charAt(0);
+    }
+    // The shortcut is only taken where ICU itself reads the plain forms as we do; a locale
+    // with other digits or separators always goes through ICU.
+    const QString dec{QChar(m_decimalSeparator)};
+    const struct {
+        QString text;
+        std::string_view value;
+    } probes[] = {{u"7"_qs, "7"},
+                  {u"-12"_qs, "-12"},
+                  {u"0012"_qs, "12"},
+                  {u"3"_qs + dec + u"25"_qs, "3.25"},
+                  {u"-0"_qs + dec + u"5"_qs, "-0.5"}};
+    m_plainShortcut = m_decimalSeparator == u'.' || m_decimalSeparator == u',';
+    for (const auto& probe : probes) {
+        if (!m_plainShortcut)
+            break;
+        m_plainShortcut = readWithIcu(probe.text) == Decimal::decimalNumberWithString(probe.value);
+    }
+}
+
+LocaleNumberReader::~LocaleNumberReader() = default;
+
+LocaleNumberReader& LocaleNumberReader::forLocale(const QLocale& locale)
+{
+    struct Entry {
+        QLocale locale;
+        std::unique_ptr<LocaleNumberReader> reader;
+    };
+    thread_local std::vector<Entry> readers;
+    for (const Entry& entry : readers) {
+        if (entry.locale == locale)
+            return *entry.reader;
+    }
+    readers.push_back({locale, std::make_unique<LocaleNumberReader>(locale)});
+    return *readers.back().reader;
+}
+
+Decimal LocaleNumberReader::read(QStringView text) const
+{
+    Decimal result;
+    if (m_plainShortcut && _readPlain(text, result))
+        return result;
+    return readWithIcu(text);
+}
+
+// Optional "-", digits, and at most one decimal separator with digits on both sides.
+// Returns false when the text has any other form, leaving it to ICU.
+bool LocaleNumberReader::_readPlain(QStringView text, Decimal& result) const
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const bool negative = n > 0 && text[0] == u'-';
+    if (negative)
+        i = 1;
+    if (i >= n || n > 38)
+        return false;
+
+    unsigned __int128 coefficient = 0;
+    int fractionDigits = 0;
+    bool inFraction = false;
+    bool digitBefore = false;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            coefficient = coefficient * 10 + (c - u'0');
+            if (inFraction)
+                ++fractionDigits;
+            digitBefore = true;
+        } else if (c == m_decimalSeparator && !inFraction && digitBefore) {
+            inFraction = true;
+            digitBefore = false;
+        } else {
+            return false;
+        }
+    }
+    if (!digitBefore)
+        return false;
+    result = Decimal::fromMantissa(coefficient, -fractionDigits, negative);
+    return true;
+}
+
+Decimal LocaleNumberReader::readWithIcu(QStringView text) const
+{
+    if (!m_format || text.isEmpty())
+        return Decimal::notANumber();
+    const icu::UnicodeString source = aliasOf(text);
+    icu::Formattable number;
+    icu::ParsePosition position(0);
+    m_format->parse(source, number, position);
+    if (position.getErrorIndex() >= 0 || position.getIndex() != source.length())
+        return Decimal::notANumber();
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::StringPiece digits = number.getDecimalNumber(status);
+    if (U_FAILURE(status))
+        return Decimal::notANumber();
+    return Decimal::decimalNumberWithString(std::string_view(digits.data(), digits.size()));
+}
+
+namespace DecimalNumber {
+
+Decimal decimalNumberForLocale(QStringView text, const QLocale& locale)
+{
+    const LocaleNumberReader& reader = LocaleNumberReader::forLocale(locale);
+    if (!text.contains(u' '))
+        return reader.read(text);
+    QVarLengthArray<char16_t, 64> compact;
+    for (const QChar c : text) {
+        if (c != u' ')
+            compact.append(c.unicode());
+    }
+    return reader.read(QStringView(compact.constData(), compact.size()));
+}
+
+} // namespace DecimalNumber

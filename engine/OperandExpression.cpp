@@ -1,0 +1,101 @@
+#include "OperandExpression.h"
+
+#include "WhiteSpace.h"
+
+namespace {
+
+bool samePart(QStringView a, QStringView b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b;
+}
+
+// A present but empty part must stay distinguishable from an absent one.
+QStringView presentPart(QStringView view)
+{
+    return view.isNull() ? QStringView(u"", 0) : view;
+}
+
+} // namespace
+
+OperandExpression OperandExpression::operandExpressionFromString(QStringView text)
+{
+    OperandExpression result;
+    if (text.isNull())
+        return result;
+
+    enum State { Prefix, Expression, Postfix };
+    State state = Prefix;
+    qsizetype depth = 0;
+    bool inGroup = false;
+    qsizetype expressionStart = text.size();
+    qsizetype postfixStart = text.size();
+
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'(') {
+            if (depth == 0)
+                inGroup = true;
+            ++depth;
+        }
+        const State before = state;
+        if (inGroup && state != Postfix) {
+            state = Expression;
+        } else {
+            if (state == Prefix && isNumberCharacter(c))
+                state = Expression;
+            if (state == Expression && !isNumberCharacter(c) && c != u' ')
+                state = Postfix;
+        }
+        if (c == u')') {
+            --depth;
+            if (depth == 0)
+                inGroup = false;
+        }
+        if (state != before) {
+            if (before == Prefix)
+                expressionStart = i;
+            if (state == Postfix)
+                postfixStart = i;
+        }
+    }
+
+    result.m_prefix = presentPart(WhiteSpace::trimmed(text.first(expressionStart)));
+    result.m_expression =
+        presentPart(WhiteSpace::trimmed(text.sliced(expressionStart, postfixStart - expressionStart)));
+    result.m_postfix = presentPart(WhiteSpace::trimmed(text.sliced(postfixStart)));
+    return result;
+}
+
+OperandExpression OperandExpression::operandExpressionWithPrefix(QStringView prefix,
+                                                                 QStringView expression,
+                                                                 QStringView postfix)
+{
+    OperandExpression result;
+    result.m_prefix = prefix;
+    result.m_expression = expression;
+    result.m_postfix = postfix;
+    return result;
+}
+
+OperandExpression OperandExpression::operandExpressionWithPrefix(const QString& prefix,
+                                                                 const QString& expression,
+                                                                 const QString& postfix)
+{
+    OperandExpression result;
+    result.m_storage = prefix + expression + postfix;
+    const QStringView all(result.m_storage);
+    result.m_prefix = prefix.isNull() ? QStringView() : presentPart(all.first(prefix.size()));
+    result.m_expression = expression.isNull()
+                              ? QStringView()
+                              : presentPart(all.sliced(prefix.size(), expression.size()));
+    result.m_postfix = postfix.isNull() ? QStringView() : presentPart(all.last(postfix.size()));
+    return result;
+}
+
+bool OperandExpression::isEqual(const OperandExpression& other) const
+{
+    return samePart(m_prefix, other.m_prefix) && samePart(m_expression, other.m_expression) &&
+           samePart(m_postfix, other.m_postfix);
+}

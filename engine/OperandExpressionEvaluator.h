@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Decimal.h"
+#include "OperandExpression.h"
+#include "VariableStack.h"
+
+#include <QList>
+
+// Gives one operand its value: a plain number, the constant "pi", a variable, or one of the
+// functions "sum", "sqrt", "sin", "cos", "tan" and "tg" applied to the operand's values.
+class OperandExpressionEvaluator
+{
+public:
+    // `values` holds the operand's number, or one value per statement of its parentheses; it
+    // is never empty. Not a number when the operand has no value.
+    Decimal evaluateOperandExpression(const OperandExpression& operand,
+                                      const QList<Decimal>& values,
+                                      const VariableStack& stackVars) const;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QStringView>
+
+// One expression cut into operand texts and the binary operators between them. Operator i
+// stands between operand i and operand i + 1. The operand texts are trimmed views into the
+// text the sequence was made from, which must outlive it.
+class StringArithmeticSequence
+{
+public:
+    static bool isOperator(QChar c)
+    {
+        return c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'^';
+    }
+
+    // A leading sign, or an operator right after another, stays with the next operand; an
+    // operator inside parentheses never cuts.
+    static StringArithmeticSequence stringOperationSequenceFromString(QStringView text);
+
+    QStringView operandAtIndex(int index) const { return m_operands.at(index); }
+    QChar operationAtIndex(int index) const { return m_operations.at(index); }
+    QChar operationNextToOperand(int index) const { return m_operations.at(index); }
+    QChar operationBeforeOperand(int index) const { return m_operations.at(index - 1); }
+    int operandCount() const { return int(m_operands.size()); }
+    int operationCount() const { return int(m_operations.size()); }
+
+    void addOperand(QStringView operand) { m_operands.append(operand); }
+    void addOperation(QChar operation) { m_operations.append(operation); }
+
+    const QList<QStringView>& operands() const { return m_operands; }
+    const QList<QChar>& operations() const { return m_operations; }
+    void setOperands(const QList<QStringView>& operands) { m_operands = operands; }
+    void setOperations(const QList<QChar>& operations) { m_operations = operations; }
+
+private:
+    QList<QStringView> m_operands;
+    QList<QChar> m_operations;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Decimal.h"
+
+#include <QHash>
+#include <QString>
+
+// Variables of one engine run, by trimmed, lower-cased name; the running total is stored
+// under its localised key as it stands.
+using VariableStack = QHash<QString, Decimal>;
