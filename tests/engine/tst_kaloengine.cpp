@@ -1,0 +1,198 @@
+#include "KaloEngine.h"
+
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+class Recorder : public KaloEngineDelegate
+{
+public:
+    struct Row {
+        std::int32_t row;
+        QString value; // empty: no result
+    };
+
+    void kaloEngineResultsCalculatedForRow(std::int32_t row, const QString& type,
+                                           const std::optional<Decimal>& value) override
+    {
+        QVERIFY(QThread::currentThread() == qApp->thread());
+        QVERIFY(type.isNull());
+        rows.append({row, value ? value->stringValue() : QString()});
+    }
+
+    QStringList values() const
+    {
+        QStringList list;
+        for (const Row& row : rows)
+            list.append(row.value);
+        return list;
+    }
+
+    bool inOrderFromZero() const
+    {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (rows[i].row != i)
+                return false;
+        }
+        return true;
+    }
+
+    QList<Row> rows;
+};
+
+QString documentOfLines(int count, const QString& line)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += line + u'\n';
+    return text;
+}
+
+} // namespace
+
+class TestKaloEngine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void runningTotalAndVariables_data();
+    void runningTotalAndVariables();
+    void sameTextRunsOnce();
+    void emptyTextReportsNothing();
+    void rowsFollowParagraphsAndTextsFollowLines();
+    void onlyTheLatestTextIsDelivered();
+    void longDocumentArrivesInOrder();
+    void destroyedWhileRunning();
+};
+
+void TestKaloEngine::runningTotalAndVariables_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("results");
+
+    QTest::newRow("total of lines above") << "10\n20\ntotal" << QStringList{"10", "20", "30"};
+    QTest::newRow("empty line resets")
+        << "10\n\n5\ntotal" << QStringList{"10", "", "5", "5"};
+    QTest::newRow("spaces do not reset")
+        << "10\n   \ntotal" << QStringList{"10", "", "10"};
+    QTest::newRow("variables survive empty lines")
+        << "a = 2\n\na * 3" << QStringList{"2", "", "6"};
+    QTest::newRow("assigned total lasts one line")
+        << "5\ntotal = 100\ntotal" << QStringList{"5", "100", "105"};
+    QTest::newRow("labels") << "Price: 3\nTax: 1\nSum: total" << QStringList{"3", "1", "4"};
+    QTest::newRow("lines are trimmed") << "\t 2 + 2 \t" << QStringList{"4"};
+    QTest::newRow("CR LF document") << "1\r\n2\r\ntotal\r\n" << QStringList{"1", "2", "3"};
+    QTest::newRow("total key as it stands") << "TOTAL" << QStringList{""};
+}
+
+void TestKaloEngine::runningTotalAndVariables()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, results);
+    Recorder recorder;
+    KaloEngine engine;
+    engine.setLocale(QLocale(u"en_US"_qs));
+    engine.setDelegate(&recorder);
+    engine.calculate(text);
+    QTRY_COMPARE(recorder.rows.size(), results.size());
+    QCOMPARE(recorder.values(), results);
+    QVERIFY(recorder.inOrderFromZero());
+}
+
+void TestKaloEngine::sameTextRunsOnce()
+{
+    Recorder recorder;
+    KaloEngine engine;
+    engine.setDelegate(&recorder);
+    engine.calculate(u"1\n2"_qs);
+    const auto firstModId = engine.modId();
+    engine.calculate(u"1\n2"_qs);
+    QCOMPARE(engine.modId(), firstModId);
+    QTRY_COMPARE(recorder.rows.size(), 2);
+    QTest::qWait(50);
+    QCOMPARE(recorder.rows.size(), 2);
+}
+
+void TestKaloEngine::emptyTextReportsNothing()
+{
+    Recorder recorder;
+    KaloEngine engine;
+    engine.setDelegate(&recorder);
+    engine.calculate(QString());
+    QCOMPARE(engine.modId(), 1u);
+    engine.operationQueue()->waitForDone();
+    QTest::qWait(20);
+    QVERIFY(recorder.rows.isEmpty());
+
+    // Two lines and a final line feed: rows 0 and 1 only.
+    engine.calculate(u"1\n2\n"_qs);
+    QTRY_COMPARE(recorder.rows.size(), 2);
+    engine.operationQueue()->waitForDone();
+    QTest::qWait(20);
+    QCOMPARE(recorder.rows.size(), 2);
+}
+
+void TestKaloEngine::rowsFollowParagraphsAndTextsFollowLines()
+{
+    Recorder recorder;
+    KaloEngine engine;
+    engine.setDelegate(&recorder);
+    // One paragraph holds two lines; from there on, row r is evaluated with line r.
+    engine.calculate(QString(u"1\u20282\n3\n4"));
+    QTRY_COMPARE(recorder.rows.size(), 3);
+    engine.operationQueue()->waitForDone();
+    QTest::qWait(20);
+    QCOMPARE(recorder.values(), (QStringList{"1", "2", "3"}));
+}
+
+void TestKaloEngine::onlyTheLatestTextIsDelivered()
+{
+    Recorder recorder;
+    KaloEngine engine;
+    engine.setLocale(QLocale(u"en_US"_qs));
+    engine.setDelegate(&recorder);
+    const QString older = documentOfLines(20000, u"1 + 1"_qs);
+    const QString newer = documentOfLines(300, u"3 * 3"_qs);
+    engine.calculate(older);
+    // Let the old run get going and queue results for the main thread.
+    QThread::msleep(20);
+    engine.calculate(newer);
+    QTRY_COMPARE(recorder.rows.size(), 300);
+    engine.operationQueue()->waitForDone();
+    QTest::qWait(50);
+    QCOMPARE(recorder.rows.size(), 300);
+    QVERIFY(recorder.inOrderFromZero());
+    QVERIFY(recorder.values() == QStringList(300, u"9"_qs));
+}
+
+void TestKaloEngine::longDocumentArrivesInOrder()
+{
+    Recorder recorder;
+    KaloEngine engine;
+    engine.setLocale(QLocale(u"en_US"_qs));
+    engine.setDelegate(&recorder);
+    const int lines = 50000;
+    engine.calculate(documentOfLines(lines, u"x = 2; x ^ 10"_qs));
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.rows.size(), lines, 60000);
+    QVERIFY(recorder.inOrderFromZero());
+    QVERIFY(recorder.values() == QStringList(lines, u"2"_qs));
+}
+
+void TestKaloEngine::destroyedWhileRunning()
+{
+    Recorder recorder;
+    {
+        KaloEngine engine;
+        engine.setDelegate(&recorder);
+        engine.calculate(documentOfLines(100000, u"sqrt 2 * sin 30"_qs));
+        QThread::msleep(5);
+        engine.calculate(documentOfLines(100000, u"sqrt 3 * sin 30"_qs));
+    }
+    // Results queued before the engine went must not reach anybody.
+    const auto delivered = recorder.rows.size();
+    QTest::qWait(50);
+    QCOMPARE(recorder.rows.size(), delivered);
+}
+
+QTEST_GUILESS_MAIN(TestKaloEngine)
+#include "tst_kaloengine.moc"

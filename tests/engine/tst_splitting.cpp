@@ -1,0 +1,278 @@
+#include "LocaleNumberReader.h"
+#include "OperandExpression.h"
+#include "SeparatorWithParentheses.h"
+#include "StringArithmeticSequence.h"
+#include "Subexpression.h"
+
+#include <QtTest>
+
+namespace {
+
+QStringList strings(const QList<QStringView>& views)
+{
+    QStringList list;
+    for (QStringView view : views)
+        list.append(view.toString());
+    return list;
+}
+
+} // namespace
+
+class TestSplitting : public QObject
+{
+    Q_OBJECT
+private slots:
+    void expressionSplitting_data();
+    void expressionSplitting();
+    void separatorCutting_data();
+    void separatorCutting();
+    void operandParts_data();
+    void operandParts();
+    void operandEquality();
+    void subexpression_data();
+    void subexpression();
+    void numberReading_data();
+    void numberReading();
+    void plainShortcutAgreesWithIcu_data();
+    void plainShortcutAgreesWithIcu();
+};
+
+void TestSplitting::expressionSplitting_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("operands");
+    QTest::addColumn<QString>("operations");
+
+    QTest::newRow("plain sum") << "2 + 3" << QStringList{"2", "3"} << "+";
+    QTest::newRow("leading sign") << "-5 + 3" << QStringList{"-5", "3"} << "+";
+    QTest::newRow("sign after operator") << "2*-3" << QStringList{"2", "-3"} << "*";
+    QTest::newRow("spaced sign after operator") << "2 * - 3" << QStringList{"2", "- 3"} << "*";
+    QTest::newRow("minus minus") << "5 - -3" << QStringList{"5", "-3"} << "-";
+    QTest::newRow("plus plus") << "5 + + 3" << QStringList{"5", "+ 3"} << "+";
+    QTest::newRow("group then product") << "(1+2)*3" << QStringList{"(1+2)", "3"} << "*";
+    QTest::newRow("chain") << "12 - 3 - 1" << QStringList{"12", "3", "1"} << "--";
+    QTest::newRow("mixed levels") << "1/2^3" << QStringList{"1", "2", "3"} << "/^";
+    QTest::newRow("words") << "a-b" << QStringList{"a", "b"} << "-";
+    QTest::newRow("exponent is no number syntax") << "1e-5" << QStringList{"1e", "5"} << "-";
+    QTest::newRow("percent of is one operand") << "10% of 50" << QStringList{"10% of 50"} << "";
+    QTest::newRow("trailing operator") << "5 +" << QStringList{"5"} << "+";
+    QTest::newRow("unbalanced parentheses") << ")1+2(" << QStringList{")1+2("} << "";
+    QTest::newRow("empty") << "" << QStringList{} << "";
+    QTest::newRow("symbols are operand text")
+        << QString::fromUtf8("6 × 7 ÷ 2 − 1") << QStringList{QString::fromUtf8("6 × 7 ÷ 2 − 1")}
+        << "";
+    // A tab before an operator counts as text, and the operand it leaves trims to nothing.
+    QTest::newRow("tab before operator") << "\t+ 3" << QStringList{"", "3"} << "+";
+    QTest::newRow("only spaces before operator") << "   - 3" << QStringList{"- 3"} << "";
+}
+
+void TestSplitting::expressionSplitting()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, operands);
+    QFETCH(QString, operations);
+
+    const auto sequence = StringArithmeticSequence::stringOperationSequenceFromString(text);
+    QCOMPARE(strings(sequence.operands()), operands);
+    QString actualOperations;
+    for (QChar c : sequence.operations())
+        actualOperations += c;
+    QCOMPARE(actualOperations, operations);
+}
+
+void TestSplitting::separatorCutting_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QStringList>("pieces");
+
+    QTest::newRow("empty piece kept") << "a;;b" << QChar(';') << QStringList{"a", "", "b"};
+    QTest::newRow("trailing empty dropped") << "a;" << QChar(';') << QStringList{"a"};
+    QTest::newRow("leading empty kept") << ";a" << QChar(';') << QStringList{"", "a"};
+    QTest::newRow("inside parentheses") << "f(1;2);3" << QChar(';') << QStringList{"f(1;2)", "3"};
+    QTest::newRow("assignment of a group")
+        << "x = (a = 1)" << QChar('=') << QStringList{"x ", " (a = 1)"};
+    QTest::newRow("double equals") << "a == 5" << QChar('=') << QStringList{"a ", "", " 5"};
+    QTest::newRow("empty") << "" << QChar(';') << QStringList{};
+    QTest::newRow("unmatched closing parenthesis blocks cutting")
+        << "a);b;(c" << QChar(';') << QStringList{"a);b;(c"};
+}
+
+void TestSplitting::separatorCutting()
+{
+    QFETCH(QString, text);
+    QFETCH(QChar, separator);
+    QFETCH(QStringList, pieces);
+    QCOMPARE(strings(SeparatorWithParentheses::componentsWithParenthesesSeparatedByString(
+                 text, separator)),
+             pieces);
+}
+
+void TestSplitting::operandParts_data()
+{
+    QTest::addColumn<QString>("operand");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("postfix");
+
+    QTest::newRow("number") << "2" << "" << "2" << "";
+    QTest::newRow("negative") << "-5" << "" << "-5" << "";
+    QTest::newRow("spaced sign") << "- 3" << "" << "- 3" << "";
+    QTest::newRow("grouped") << "1,000.5" << "" << "1,000.5" << "";
+    QTest::newRow("space grouped") << "1 000" << "" << "1 000" << "";
+    QTest::newRow("function and number") << "sqrt 16" << "sqrt" << "16" << "";
+    QTest::newRow("function call") << "sqrt(16)" << "sqrt" << "(16)" << "";
+    QTest::newRow("sum call") << "sum(1;2;3)" << "sum" << "(1;2;3)" << "";
+    QTest::newRow("group") << "(1+2)" << "" << "(1+2)" << "";
+    QTest::newRow("percent") << "20%" << "" << "20" << "%";
+    QTest::newRow("unit") << "5 kg" << "" << "5" << "kg";
+    QTest::newRow("degrees") << QString::fromUtf8("sin 30°") << "sin" << "30"
+                             << QString::fromUtf8("°");
+    QTest::newRow("number then word") << "2pi" << "" << "2" << "pi";
+    QTest::newRow("constant") << "pi" << "pi" << "" << "";
+    QTest::newRow("two words") << "my var" << "my var" << "" << "";
+    QTest::newRow("letter then digit") << "x1" << "x" << "1" << "";
+    QTest::newRow("exponent letter") << "3e5" << "" << "3" << "e5";
+    QTest::newRow("group then word") << "(5)abc" << "" << "(5)" << "abc";
+    QTest::newRow("word between number and group") << "5 x (2)" << "" << "5" << "x (2)";
+    QTest::newRow("number then group stays expression") << "2(3)" << "" << "2(3)" << "";
+}
+
+void TestSplitting::operandParts()
+{
+    QFETCH(QString, operand);
+    QFETCH(QString, prefix);
+    QFETCH(QString, expression);
+    QFETCH(QString, postfix);
+
+    const OperandExpression parts = OperandExpression::operandExpressionFromString(operand);
+    QCOMPARE(parts.prefix().toString(), prefix);
+    QCOMPARE(parts.expression().toString(), expression);
+    QCOMPARE(parts.postfix().toString(), postfix);
+    QVERIFY(!parts.prefix().isNull() && !parts.expression().isNull() && !parts.postfix().isNull());
+}
+
+void TestSplitting::operandEquality()
+{
+    const QString text = u"sin 30%"_qs;
+    const auto parsed = OperandExpression::operandExpressionFromString(text);
+    const auto built = OperandExpression::operandExpressionWithPrefix(u"sin"_qs, u"30"_qs, u"%"_qs);
+    QVERIFY(parsed.isEqual(built));
+    QVERIFY(!parsed.isEqual(
+        OperandExpression::operandExpressionWithPrefix(u"sin"_qs, u"30"_qs, QString())));
+    // An absent part differs from an empty one, while two absent parts are equal.
+    const auto absent = OperandExpression::operandExpressionWithPrefix(QString(), u"1"_qs, QString());
+    QVERIFY(absent.isEqual(
+        OperandExpression::operandExpressionWithPrefix(QString(), u"1"_qs, QString())));
+    QVERIFY(!absent.isEqual(OperandExpression::operandExpressionWithPrefix(u""_qs, u"1"_qs, u""_qs)));
+    // Copies keep their own text alive.
+    OperandExpression copy;
+    {
+        const auto temporary =
+            OperandExpression::operandExpressionWithPrefix(u"a"_qs, u"2"_qs, u"b"_qs);
+        copy = temporary;
+    }
+    QCOMPARE(copy.expression().toString(), u"2"_qs);
+}
+
+void TestSplitting::subexpression_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("has");
+    QTest::addColumn<QString>("inner"); // null: absent
+
+    QTest::newRow("group") << "(1+2)" << true << "1+2";
+    QTest::newRow("empty group") << "()" << true << "";
+    QTest::newRow("unclosed") << "(1+2" << true << QString();
+    QTest::newRow("unmatched pairs") << "(1)+(2)" << true << "1)+(2";
+    QTest::newRow("lone opening") << "(" << true << QString();
+    QTest::newRow("number") << "12" << false << QString();
+}
+
+void TestSplitting::subexpression()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, has);
+    QFETCH(QString, inner);
+    QCOMPARE(Subexpression::hasSubexpression(text), has);
+    const auto actual = Subexpression::subexpression(text);
+    QCOMPARE(actual.has_value(), !inner.isNull());
+    if (actual)
+        QCOMPARE(actual->toString(), inner);
+}
+
+void TestSplitting::numberReading_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value"); // plain text; empty: not a number
+
+    QTest::newRow("en integer") << "en_US" << "42" << "42";
+    QTest::newRow("en grouping") << "en_US" << "1,000.5" << "1000.5";
+    QTest::newRow("en spaces removed") << "en_US" << "1 000" << "1000";
+    QTest::newRow("en negative") << "en_US" << "-2.5" << "-2.5";
+    QTest::newRow("en spaced sign") << "en_US" << "- 3" << "-3";
+    QTest::newRow("en two points") << "en_US" << "1.2.3" << "";
+    QTest::newRow("en empty") << "en_US" << "" << "";
+    QTest::newRow("en trailing text") << "en_US" << "12abc" << "";
+    QTest::newRow("en no-break space stays") << "en_US" << QString::fromUtf8("1\u00a0000") << "";
+    QTest::newRow("en all digits kept") << "en_US" << "0.1000000000000000000000000000000000001"
+                                        << "0.1000000000000000000000000000000000001";
+    QTest::newRow("en 38 digits")
+        << "en_US" << "12345678901234567890123456789012345678"
+        << "12345678901234567890123456789012345678";
+    QTest::newRow("en more than 38 digits rounded")
+        << "en_US" << "1234567890123456789012345678901234567890"
+        << "1234567890123456789012345678901234567900";
+    QTest::newRow("de grouping and comma") << "de_DE" << "1.000,5" << "1000.5";
+    QTest::newRow("de comma") << "de_DE" << "0,25" << "0.25";
+    QTest::newRow("de point is grouping") << "de_DE" << "2.500" << "2500";
+    QTest::newRow("fr comma") << "fr_FR" << "3,5" << "3.5";
+    QTest::newRow("C locale") << "C" << "3.5" << "3.5";
+}
+
+void TestSplitting::numberReading()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    const Decimal read = DecimalNumber::decimalNumberForLocale(text, QLocale(locale));
+    if (value.isEmpty())
+        QVERIFY2(read.isNaN(), qPrintable(read.stringValue()));
+    else
+        QCOMPARE(read.stringValue(), value);
+}
+
+void TestSplitting::plainShortcutAgreesWithIcu_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char* name : {"en_US", "de_DE", "fr_FR", "de_CH", "it_IT", "ar_EG", "hi_IN", "C"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// Every short text of number characters reads the same with and without the shortcut.
+void TestSplitting::plainShortcutAgreesWithIcu()
+{
+    QFETCH(QString, locale);
+    const LocaleNumberReader reader{QLocale(locale)};
+    const QString alphabet = u"01.,-+"_qs;
+    QList<QString> texts{QString()};
+    for (int length = 1; length <= 6; ++length) {
+        QList<QString> longer;
+        for (const QString& text : std::as_const(texts)) {
+            for (QChar c : alphabet)
+                longer.append(text + c);
+        }
+        for (const QString& text : std::as_const(longer)) {
+            const Decimal viaShortcut = reader.read(text);
+            const Decimal viaIcu = reader.readWithIcu(text);
+            if (!viaShortcut.isEqual(viaIcu))
+                QFAIL(qPrintable(QStringLiteral("%1: %2 against ICU %3")
+                                     .arg(text, viaShortcut.stringValue(), viaIcu.stringValue())));
+        }
+        texts = longer;
+    }
+}
+
+QTEST_APPLESS_MAIN(TestSplitting)
+#include "tst_splitting.moc"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the command line asked for.
+struct KalocalcOptions {
+    static constexpr int kMaximumDigits = 20;
+
+    QLocale locale = QLocale::system();
+    int digits = 2;
+    bool raw = false;
+    bool help = false;
+    // "-" stands for standard input; no file at all means standard input too.
+    QStringList files;
+
+    // Nothing, with `error` set to one line, when the arguments make no sense.
+    static std::optional<KalocalcOptions> fromArguments(const QStringList& arguments,
+                                                        QString* error);
+    static QString usage();
+    static QString helpText();
+};

@@ -1,0 +1,81 @@
+#include "DocumentEvaluation.h"
+#include "DocumentPrinter.h"
+#include "KalocalcOptions.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+void writeOut(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+void writeError(const QString& line)
+{
+    const QByteArray bytes = (QStringLiteral("kalocalc: ") + line + u'\n').toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+std::optional<QString> readDocument(const QString& name, QString* error)
+{
+    QFile file;
+    bool opened = false;
+    if (name == u"-")
+        opened = file.open(stdin, QIODevice::ReadOnly);
+    else {
+        file.setFileName(name);
+        opened = file.open(QIODevice::ReadOnly);
+    }
+    if (!opened) {
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QString error;
+    const std::optional<KalocalcOptions> options =
+        KalocalcOptions::fromArguments(application.arguments(), &error);
+    if (!options) {
+        writeError(error);
+        std::fprintf(stderr, "%s\n", qPrintable(KalocalcOptions::usage()));
+        return 2;
+    }
+    if (options->help) {
+        writeOut(KalocalcOptions::helpText());
+        return 0;
+    }
+
+    const DocumentPrinter printer =
+        options->raw ? DocumentPrinter() : DocumentPrinter(options->locale, options->digits);
+    const QStringList files = options->files.isEmpty() ? QStringList{u"-"_qs} : options->files;
+    int status = 0;
+    for (const QString& name : files) {
+        const std::optional<QString> text = readDocument(name, &error);
+        if (!text) {
+            writeError(QStringLiteral("cannot read %1: %2")
+                           .arg(name == u"-" ? QStringLiteral("standard input") : name, error));
+            status = 1;
+            continue;
+        }
+        writeOut(printer.printedDocument(
+            *text, DocumentEvaluation::resultsOfText(*text, options->locale)));
+        std::fflush(stdout);
+    }
+    return status;
+}
