@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Writes the benchmark documents into a folder, always the same for the same arguments.
+
+mixed-N.txt: N lines of what people type (fractions, all five operators, percentages,
+parentheses, variables, functions, comments, labels, empty lines, the running total).
+plain-N.txt: N lines of plain arithmetic that both kalocalc and bc read (bc gets "scale=38"
+from the first line, which kalocalc reads as an assignment).
+"""
+import random
+import sys
+from pathlib import Path
+
+
+def number(rng):
+    return f"{rng.randint(0, 9999)}.{rng.randint(0, 99):02d}"
+
+
+def mixed_line(rng, i):
+    n = lambda: number(rng)
+    choices = [
+        lambda: f"{n()} + {n()} * {n()}",
+        lambda: f"Groceries: {n()} + {n()} - {n()}",
+        lambda: f"{n()} + {rng.randint(1, 30)}%",
+        lambda: f"{n()} - {rng.randint(1, 30)}%",
+        lambda: f"{n()} * {rng.randint(1, 30)}%",
+        lambda: f"x{i % 50} = {n()} / {rng.randint(1, 99)}",
+        lambda: f"x{rng.randint(0, 49)} * 2 + total",
+        lambda: f"({n()} + {n()}) * ({n()} - {n()})",
+        lambda: f"sqrt {n()}",
+        lambda: f"sin {rng.randint(0, 360)}°",
+        lambda: f"sum({n()}; {n()}; {n()})",
+        lambda: f"pi * {rng.randint(1, 20)} ^ 2",
+        lambda: f"{n()} ^ 3",
+        lambda: f"'coffee with friends' {n()} * {rng.randint(1, 9)}",
+        lambda: "total",
+        lambda: "notes about this month",
+    ]
+    if i % 15 == 14:
+        return ""
+    return rng.choice(choices)()
+
+
+def plain_line(rng):
+    n = lambda: number(rng)
+    op = lambda: rng.choice(["+", "-", "*", "/"])
+    return f"({n()} {op()} {n()}) * {n()} {op()} {rng.randint(1, 99)}.{rng.randint(1, 9)} ^ {rng.randint(1, 4)} {op()} {n()}"
+
+
+def main():
+    folder = Path(sys.argv[1])
+    folder.mkdir(parents=True, exist_ok=True)
+    for count in (1000, 10000, 100000):
+        rng = random.Random(count)
+        lines = [mixed_line(rng, i) for i in range(count)]
+        (folder / f"mixed-{count}.txt").write_text("\n".join(lines) + "\n", encoding="utf-8")
+    rng = random.Random(7)
+    count = 100000
+    lines = ["scale=38"] + [plain_line(rng) for _ in range(count - 1)]
+    (folder / f"plain-{count}.txt").write_text("\n".join(lines) + "\n", encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Runs the engine benchmark, kalocalc and bc on the generated documents and prints one table."""
+import json
+import os
+import resource
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+build, documents = Path(sys.argv[1]), Path(sys.argv[2])
+environment = dict(os.environ, KALO_BENCH_DOCUMENTS=str(documents), LC_ALL="C.UTF-8")
+
+
+def engine_figures():
+    out = subprocess.run(
+        [build / "bench" / "bench_engine", "--benchmark_format=json", "--benchmark_min_time=0.5"],
+        env=environment, check=True, capture_output=True, text=True).stdout
+    figures = {}
+    for entry in json.loads(out)["benchmarks"]:
+        figures[entry["name"]] = entry
+    return figures
+
+
+def whole_process(command, stdin_path, repeats=5):
+    """Best wall time of several runs, and the peak resident memory of one run."""
+    best = float("inf")
+    peak_kib = 0
+    for _ in range(repeats):
+        with open(stdin_path, "rb") as stdin:
+            before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+            start = time.perf_counter()
+            process = subprocess.Popen(command, stdin=stdin, stdout=subprocess.DEVNULL, env=environment)
+            _, status, usage = os.wait4(process.pid, 0)
+            elapsed = time.perf_counter() - start
+            if status != 0:
+                raise SystemExit(f"{command[0]} failed with status {status}")
+            best = min(best, elapsed)
+            peak_kib = max(peak_kib, usage.ru_maxrss)
+    return best, peak_kib / 1024
+
+
+figures = engine_figures()
+rows = []
+for lines in (1000, 10000, 100000):
+    full = figures[f"BM_FullRun/{lines}/manual_time"]
+    first = figures[f"BM_FirstRow/{lines}/manual_time"]
+    rows.append((f"engine full run, {lines} lines", f"{full['real_time']:.2f} ms"))
+    rows.append((f"  per line", f"{full['us_per_line']:.2f} us"))
+    rows.append((f"  calculate: to first row", f"{first['real_time']:.0f} us"))
+line_calculator = figures["BM_LineCalculator/10000"]
+rows.append(("line calculator alone, one thread, 10000 lines", f"{line_calculator['real_time']:.2f} ms"))
+
+kalocalc = str(build / "tools" / "kalocalc" / "kalocalc")
+for lines in (10000, 100000):
+    seconds, peak = whole_process([kalocalc, "--locale", "en_US"], documents / f"mixed-{lines}.txt")
+    rows.append((f"kalocalc whole process, {lines} mixed lines", f"{seconds:.3f} s"))
+    rows.append((f"  peak memory", f"{peak:.1f} MB"))
+
+plain = documents / "plain-100000.txt"
+kalocalc_seconds, _ = whole_process([kalocalc, "--locale", "en_US", "--raw"], plain)
+bc_seconds, _ = whole_process(["bc", "-l"], plain, repeats=3)
+rows.append(("kalocalc --raw, 100000 plain lines", f"{kalocalc_seconds:.3f} s"))
+rows.append(("bc -l scale=38, same file", f"{bc_seconds:.3f} s"))
+rows.append(("  bc time / kalocalc time", f"{bc_seconds / kalocalc_seconds:.2f}"))
+
+width = max(len(name) for name, _ in rows)
+print(f"{'figure'.ljust(width)}  value")
+print(f"{'-' * width}  ---------")
+for name, value in rows:
+    print(f"{name.ljust(width)}  {value}")

@@ -1,0 +1,159 @@
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run kalocalc(const QStringList& arguments, const QByteArray& input = QByteArray(),
+             const QString& lcAll = u"C.UTF-8"_qs)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LC_ALL"_qs, lcAll);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KALOCALC_PATH), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+class TestKalocalc : public QObject
+{
+    Q_OBJECT
+private slots:
+    void documents_data();
+    void documents();
+    void filesInOrder();
+    void unreadableFileIsNamedAndSkipped();
+    void badOptions_data();
+    void badOptions();
+    void help();
+    void environmentLocale();
+
+private:
+    QTemporaryDir m_dir;
+    QString writeFile(const QString& name, const QByteArray& content)
+    {
+        QFile file(m_dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        file.write(content);
+        return file.fileName();
+    }
+};
+
+void TestKalocalc::documents_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+
+    const QStringList english{u"--locale"_qs, u"en_US"_qs};
+    QTest::newRow("results and plain lines")
+        << english << "Rent: 1200\nnotes\n2 + 2" << "Rent: 1200\t= 1,200\nnotes\n2 + 2\t= 4\n";
+    QTest::newRow("running total")
+        << english << "10\n20\ntotal\n\n5\ntotal\n" << "10\t= 10\n20\t= 20\ntotal\t= 30\n\n5\t= 5\ntotal\t= 5\n";
+    QTest::newRow("two fraction digits half to even")
+        << english << "0.125\n0.135\n1/3" << "0.125\t= 0.12\n0.135\t= 0.14\n1/3\t= 0.33\n";
+    QTest::newRow("more digits") << QStringList{u"--locale=en_US"_qs, u"--digits"_qs, u"5"_qs}
+                                 << "2/3" << "2/3\t= 0.66667\n";
+    QTest::newRow("no fraction digits") << QStringList{u"--digits=0"_qs, u"--locale=en_US"_qs}
+                                        << "2.5\n3.5" << "2.5\t= 2\n3.5\t= 4\n";
+    QTest::newRow("raw keeps every digit")
+        << QStringList{u"--raw"_qs} << "1 / 3%\n0.1 + 0.2\n2^100"
+        << "1 / 3%\t= 33.333333333333333333333333333333333333\n0.1 + 0.2\t= 0.3\n"
+           "2^100\t= 1267650600228229401496703205376\n";
+    QTest::newRow("german reading and showing")
+        << QStringList{u"--locale"_qs, u"de_DE"_qs} << "1.000,5 + 1\n2,5 * 2"
+        << "1.000,5 + 1\t= 1.001,5\n2,5 * 2\t= 5\n";
+    QTest::newRow("french grouping copies as spaces")
+        << QStringList{u"--locale"_qs, u"fr_FR"_qs} << "1234567,5" << "1234567,5\t= 1 234 567,5\n";
+    QTest::newRow("CR LF lines") << english << "1\r\n2\r\n" << "1\t= 1\n2\t= 2\n";
+    QTest::newRow("empty document") << english << "" << "";
+    QTest::newRow("only a line feed") << english << "\n" << "\n";
+    QTest::newRow("comments and variables")
+        << english << "'tea' 3.5\nx = 4; y = 2\nx * y\nz" << "'tea' 3.5\t= 3.5\nx = 4; y = 2\t= 4\nx * y\t= 8\nz\n";
+}
+
+void TestKalocalc::documents()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    const Run run = kalocalc(options, input.toUtf8());
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, output);
+}
+
+void TestKalocalc::filesInOrder()
+{
+    const QString first = writeFile(u"first.txt"_qs, "a = 2\na");
+    const QString second = writeFile(u"second.txt"_qs, "a\n3");
+    // Each file is its own document: the variable does not carry over; "-" reads stdin.
+    const Run run = kalocalc({u"--raw"_qs, first, u"-"_qs, second}, "7 * 6\n");
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, u"a = 2\t= 2\na\t= 2\n7 * 6\t= 42\na\n3\t= 3\n"_qs);
+}
+
+void TestKalocalc::unreadableFileIsNamedAndSkipped()
+{
+    const QString good = writeFile(u"good.txt"_qs, "1 + 1");
+    const QString missing = m_dir.filePath(u"missing.txt"_qs);
+    const Run run = kalocalc({u"--raw"_qs, missing, good, m_dir.path()});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, u"1 + 1\t= 2\n"_qs);
+    const QStringList errors = run.err.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(errors.size(), 2);
+    QVERIFY2(errors[0].contains(missing), qPrintable(errors[0]));
+    QVERIFY2(errors[1].contains(m_dir.path()), qPrintable(errors[1]));
+}
+
+void TestKalocalc::badOptions_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("unknown option") << QStringList{u"--frobnicate"_qs};
+    QTest::newRow("digits not a number") << QStringList{u"--digits"_qs, u"many"_qs};
+    QTest::newRow("digits negative") << QStringList{u"--digits=-1"_qs};
+    QTest::newRow("digits too many") << QStringList{u"--digits=21"_qs};
+    QTest::newRow("digits without value") << QStringList{u"--digits"_qs};
+    QTest::newRow("unknown locale") << QStringList{u"--locale"_qs, u"xx_NOWHERE"_qs};
+}
+
+void TestKalocalc::badOptions()
+{
+    QFETCH(QStringList, options);
+    const Run run = kalocalc(options, "1+1");
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.contains(u"usage: kalocalc"_qs), qPrintable(run.err));
+}
+
+void TestKalocalc::help()
+{
+    const Run run = kalocalc({u"--help"_qs});
+    QCOMPARE(run.exitCode, 0);
+    for (const char* word : {"--locale", "--digits", "--raw", "total", "standard input"})
+        QVERIFY2(run.out.contains(QLatin1String(word)), word);
+}
+
+void TestKalocalc::environmentLocale()
+{
+    const Run run = kalocalc({}, "1234,5 + 1", u"de_DE.UTF-8"_qs);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, u"1234,5 + 1\t= 1.235,5\n"_qs);
+}
+
+QTEST_GUILESS_MAIN(TestKalocalc)
+#include "tst_kalocalc.moc"
