@@ -1,11 +1,32 @@
-# kalo_add_test(NAME SOURCES src... LIBS lib... [GUI])
+# kalo_add_test(NAME SOURCES src... LIBS lib... [GUI] [DBUS])
 # One line per test: the test links the targets it tests and never re-lists their sources.
 # GUI tests run on the offscreen platform so that no test needs a display.
+# DBUS tests run inside a private session bus of their own (dbus-run-session) that offers no
+# activatable services, so they never reach the user's bus or start a real desktop service.
 function(kalo_add_test name)
-    cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;DBUS" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
-    add_test(NAME ${name} COMMAND ${name})
+    if(ARG_DBUS)
+        find_program(KALO_DBUS_RUN_SESSION dbus-run-session REQUIRED)
+        set(config ${CMAKE_BINARY_DIR}/kalo-test-session-bus.conf)
+        file(CONFIGURE OUTPUT ${config} CONTENT [=[<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+]=])
+        add_test(NAME ${name}
+                 COMMAND ${KALO_DBUS_RUN_SESSION} --config-file=${config} -- $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
     set(env "LC_ALL=C.UTF-8")
     if(ARG_GUI)
         list(APPEND env "QT_QPA_PLATFORM=offscreen")

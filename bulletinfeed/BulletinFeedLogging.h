@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Internal to the library: every line it logs goes through this category.
+Q_DECLARE_LOGGING_CATEGORY(lcBulletinFeed)
