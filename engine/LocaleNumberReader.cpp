@@ -7,6 +7,7 @@
 #include <unicode/numfmt.h>
 #include <unicode/parsepos.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -84,25 +85,20 @@ Decimal LocaleNumberReader::read(QStringView text) const
 }
 
 // Optional "-", digits, and at most one decimal separator with digits on both sides.
-// Returns false when the text has any other form, leaving it to ICU.
+// Returns false when the text has any other form, leaving it to ICU. Long digit strings come
+// here too: ICU takes quadratic time over them.
 bool LocaleNumberReader::_readPlain(QStringView text, Decimal& result) const
 {
-    qsizetype i = 0;
     const qsizetype n = text.size();
     const bool negative = n > 0 && text[0] == u'-';
-    if (negative)
-        i = 1;
-    if (i >= n || n > 38)
-        return false;
-
     unsigned __int128 coefficient = 0;
     int fractionDigits = 0;
     bool inFraction = false;
     bool digitBefore = false;
-    for (; i < n; ++i) {
+    for (qsizetype i = negative ? 1 : 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
         if (c >= u'0' && c <= u'9') {
-            coefficient = coefficient * 10 + (c - u'0');
+            coefficient = coefficient * 10 + (c - u'0'); // exact while n <= 38
             if (inFraction)
                 ++fractionDigits;
             digitBefore = true;
@@ -115,7 +111,17 @@ bool LocaleNumberReader::_readPlain(QStringView text, Decimal& result) const
     }
     if (!digitBefore)
         return false;
-    result = Decimal::fromMantissa(coefficient, -fractionDigits, negative);
+    if (n <= Decimal::kMaxDigits) {
+        result = Decimal::fromMantissa(coefficient, -fractionDigits, negative);
+        return true;
+    }
+    std::string plain(size_t(n), '.');
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != m_decimalSeparator)
+            plain[size_t(i)] = char(c);
+    }
+    result = Decimal::decimalNumberWithString(std::string_view(plain));
     return true;
 }
 

@@ -82,7 +82,8 @@ void TestKaloEngine::runningTotalAndVariables_data()
     QTest::newRow("labels") << "Price: 3\nTax: 1\nSum: total" << QStringList{"3", "1", "4"};
     QTest::newRow("lines are trimmed") << "\t 2 + 2 \t" << QStringList{"4"};
     QTest::newRow("CR LF document") << "1\r\n2\r\ntotal\r\n" << QStringList{"1", "2", "3"};
-    QTest::newRow("total key as it stands") << "TOTAL" << QStringList{""};
+    // Names are looked up lower-cased, so the key is found in any case.
+    QTest::newRow("total in capitals") << "5\nTOTAL" << QStringList{"5", "5"};
 }
 
 void TestKaloEngine::runningTotalAndVariables()
@@ -138,7 +139,7 @@ void TestKaloEngine::rowsFollowParagraphsAndTextsFollowLines()
     KaloEngine engine;
     engine.setDelegate(&recorder);
     // One paragraph holds two lines; from there on, row r is evaluated with line r.
-    engine.calculate(QString(u"1\u20282\n3\n4"));
+    engine.calculate(QStringLiteral("1\u20282\n3\n4"));
     QTRY_COMPARE(recorder.rows.size(), 3);
     engine.operationQueue()->waitForDone();
     QTest::qWait(20);

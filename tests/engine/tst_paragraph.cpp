@@ -30,9 +30,9 @@ void TestParagraph::count_data()
     QTest::newRow("empty paragraph") << "12\n\n" << quint64(2);
     QTest::newRow("CR LF is one terminator") << "12\r\n34" << quint64(2);
     QTest::newRow("lone CR") << "1\r2\r" << quint64(2);
-    QTest::newRow("paragraph separator") << QString(u"1\u20292") << quint64(2);
-    QTest::newRow("line separator is no paragraph end") << QString(u"1\u20282") << quint64(1);
-    QTest::newRow("NEL is no paragraph end") << QString(u"1\u00852") << quint64(1);
+    QTest::newRow("paragraph separator") << QStringLiteral("1\u20292") << quint64(2);
+    QTest::newRow("line separator is no paragraph end") << QStringLiteral("1\u20282") << quint64(1);
+    QTest::newRow("NEL is no paragraph end") << QStringLiteral("1\u00852") << quint64(1);
     QTest::newRow("only terminators") << "\n\r\n\r" << quint64(3);
 }
 
@@ -124,7 +124,7 @@ void TestParagraph::lines_data()
     QTest::newRow("CR LF is one") << "a\r\nb" << QStringList{"a", "b"};
     QTest::newRow("LF CR is two") << "a\n\rb" << QStringList{"a", "", "b"};
     QTest::newRow("every terminator")
-        << QString(u"1\n2\r3\u00854\u20285\u20296") << QStringList{"1", "2", "3", "4", "5", "6"};
+        << QStringLiteral("1\n2\r3\u00854\u20285\u20296") << QStringList{"1", "2", "3", "4", "5", "6"};
 }
 
 void TestParagraph::lines()

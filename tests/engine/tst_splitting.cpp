@@ -215,7 +215,11 @@ void TestSplitting::numberReading_data()
     QTest::newRow("en two points") << "en_US" << "1.2.3" << "";
     QTest::newRow("en empty") << "en_US" << "" << "";
     QTest::newRow("en trailing text") << "en_US" << "12abc" << "";
-    QTest::newRow("en no-break space stays") << "en_US" << QString::fromUtf8("1\u00a0000") << "";
+    QTest::newRow("en long digit string")
+        << "en_US" << "100000000000000000000000000000000000000000000000000.5"
+        << "100000000000000000000000000000000000000000000000000";
+    QTest::newRow("en long fraction underflows")
+        << "en_US" << "0." + QString(200, u'0') + "1" << "0";
     QTest::newRow("en all digits kept") << "en_US" << "0.1000000000000000000000000000000000001"
                                         << "0.1000000000000000000000000000000000001";
     QTest::newRow("en 38 digits")

@@ -90,8 +90,8 @@ and prints each document with the result of every line that has one:
 
     price: 12.50 * 3	= 37.5
 
-Each FILE is one document; with no FILE, or for "-", the document is read from standard
-input. Every line is printed as it stands; a line with a result is followed by a tab, "= "
+Each FILE is one document; with no FILE, or for "-", the document is read from
+standard input. Every line is printed as it stands; a line with a result is followed by a tab, "= "
 and the result. Variables ("rate = 7.5"), percentages ("100 + 10%"), sqrt, sin, cos, tan, tg,
 sum(1; 2; 3), pi and the running "total" of the lines above (reset by an empty line) work as
 in the editor; text in quotes and before a colon is a comment.
