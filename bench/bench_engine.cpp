@@ -69,9 +69,6 @@ void runEngine(benchmark::State& state, bool untilFirstRow)
         timing.loop.exec();
         state.SetIterationTime(double(untilFirstRow ? timing.firstRowNs : timing.lastRowNs) / 1e9);
     }
-    state.counters["us_per_line"] = benchmark::Counter(
-        double(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-        benchmark::Counter::OneK::kIs1000);
 }
 
 void BM_FullRun(benchmark::State& state) { runEngine(state, false); }

@@ -46,7 +46,7 @@ for lines in (1000, 10000, 100000):
     full = figures[f"BM_FullRun/{lines}/manual_time"]
     first = figures[f"BM_FirstRow/{lines}/manual_time"]
     rows.append((f"engine full run, {lines} lines", f"{full['real_time']:.2f} ms"))
-    rows.append((f"  per line", f"{full['us_per_line']:.2f} us"))
+    rows.append((f"  per line", f"{full['real_time'] * 1000 / lines:.2f} us"))
     rows.append((f"  calculate: to first row", f"{first['real_time']:.0f} us"))
 line_calculator = figures["BM_LineCalculator/10000"]
 rows.append(("line calculator alone, one thread, 10000 lines", f"{line_calculator['real_time']:.2f} ms"))

@@ -43,10 +43,6 @@ void KaloEngineOperation::run()
 
 void KaloEngineOperation::main()
 {
-    const QList<QStringView> lines = LineSplit::componentsSeparatedByLineSeparators(m_text);
-    // Rows follow paragraphs and row texts follow lines; every paragraph terminator also ends
-    // a line, so there are never more rows than lines.
-    const qsizetype rows = qsizetype(Paragraph::paragraphCount(m_text));
     const TextCalculator calculator(m_locale);
     const QString totalKey = KaloEngineOperation::totalKey();
     VariableStack stack;
@@ -54,10 +50,16 @@ void KaloEngineOperation::main()
 
     QList<KaloEngineOperationLineResult> batch;
     QElapsedTimer batchAge;
-    for (qsizetype row = 0; row < rows; ++row) {
+    // Rows follow paragraphs and row texts follow lines; every paragraph terminator also ends
+    // a line, so there are never more rows than lines. Both are walked as the run goes, so the
+    // first row does not wait for the whole text to be cut up.
+    qsizetype paragraphPosition = 0;
+    qsizetype linePosition = 0;
+    for (std::int32_t row = 0; paragraphPosition < m_text.size(); ++row) {
         if (isCancelled())
             return;
-        const QStringView line = lines[row];
+        paragraphPosition = Paragraph::paragraphBoundsAt(m_text, paragraphPosition).end;
+        const QStringView line = LineSplit::nextLine(m_text, linePosition);
         if (line.isEmpty())
             total = Decimal::zero();
         stack.insert(totalKey, total);
@@ -68,7 +70,7 @@ void KaloEngineOperation::main()
 
         if (batch.isEmpty())
             batchAge.start();
-        batch.append({m_modId, std::int32_t(row), QString(), value});
+        batch.append({m_modId, row, QString(), value});
         // The first row leaves at once: it is what the user waits for.
         if (row == 0 || batchAge.nsecsElapsed() >= kBatchWindowNs)
             _handOver(batch);

@@ -11,23 +11,34 @@ bool isLineTerminator(char16_t c)
 
 } // namespace
 
+QStringView nextLine(QStringView text, qsizetype& position)
+{
+    const qsizetype length = text.size();
+    const qsizetype start = qMin(position, length);
+    qsizetype contentsEnd = start;
+    while (contentsEnd < length && !isLineTerminator(text[contentsEnd].unicode()))
+        ++contentsEnd;
+    position = contentsEnd;
+    if (contentsEnd < length) {
+        position = contentsEnd + 1;
+        if (text[contentsEnd] == u'\r' && position < length && text[position] == u'\n')
+            ++position;
+    }
+    return text.sliced(start, contentsEnd - start);
+}
+
 QList<QStringView> componentsSeparatedByLineSeparators(QStringView text)
 {
     QList<QStringView> lines;
-    const qsizetype length = text.size();
-    if (length == 0)
+    if (text.isEmpty())
         return lines;
-    qsizetype start = 0;
+    qsizetype position = 0;
     while (true) {
-        qsizetype contentsEnd = start;
-        while (contentsEnd < length && !isLineTerminator(text[contentsEnd].unicode()))
-            ++contentsEnd;
-        lines.append(text.sliced(start, contentsEnd - start));
-        if (contentsEnd == length)
+        const qsizetype start = position;
+        lines.append(nextLine(text, position));
+        // The contents reached the end of the text: that was the last line.
+        if (start + lines.last().size() == text.size())
             break;
-        start = contentsEnd + 1;
-        if (text[contentsEnd] == u'\r' && start < length && text[start] == u'\n')
-            ++start;
     }
     return lines;
 }

@@ -10,4 +10,8 @@ namespace LineSplit {
 // The lines are views into `text`.
 QList<QStringView> componentsSeparatedByLineSeparators(QStringView text);
 
+// The line that begins at `position`, without its terminator; `position` moves to the start of
+// the next line. For walking a long text line by line without cutting it all up first.
+QStringView nextLine(QStringView text, qsizetype& position);
+
 } // namespace LineSplit

@@ -7,40 +7,41 @@
 
 namespace {
 
-class RowCollector : public KaloEngineDelegate
+class RowForwarder : public KaloEngineDelegate
 {
 public:
-    RowCollector(qsizetype rows, QEventLoop* loop) : m_loop(loop) { m_results.resize(rows); }
+    RowForwarder(std::int32_t rows, const DocumentEvaluation::RowHandler& onRow, QEventLoop* loop)
+        : m_rows(rows), m_onRow(onRow), m_loop(loop)
+    {
+    }
 
     void kaloEngineResultsCalculatedForRow(std::int32_t row, const QString&,
                                            const std::optional<Decimal>& value) override
     {
-        m_results[row] = value;
-        if (row + 1 == m_results.size())
+        m_onRow(row, value);
+        if (row + 1 == m_rows)
             m_loop->quit();
     }
 
-    QList<std::optional<Decimal>> takeResults() { return std::move(m_results); }
-
 private:
-    QList<std::optional<Decimal>> m_results;
+    std::int32_t m_rows;
+    const DocumentEvaluation::RowHandler& m_onRow;
     QEventLoop* m_loop;
 };
 
 } // namespace
 
-QList<std::optional<Decimal>> DocumentEvaluation::resultsOfText(const QString& text,
-                                                                const QLocale& locale)
+void DocumentEvaluation::evaluate(const QString& text, const QLocale& locale,
+                                  const RowHandler& onRow)
 {
-    const qsizetype rows = qsizetype(Paragraph::paragraphCount(text));
+    const auto rows = std::int32_t(Paragraph::paragraphCount(text));
     if (rows == 0)
-        return {};
+        return;
     QEventLoop loop;
-    RowCollector collector(rows, &loop);
+    RowForwarder forwarder(rows, onRow, &loop);
     KaloEngine engine;
     engine.setLocale(locale);
-    engine.setDelegate(&collector);
+    engine.setDelegate(&forwarder);
     engine.calculate(text);
     loop.exec();
-    return collector.takeResults();
 }

@@ -2,16 +2,20 @@
 
 #include "Decimal.h"
 
-#include <QList>
 #include <QLocale>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 
-// Evaluates a whole document with the editor's engine and waits for every row.
+// Evaluates a whole document with the editor's engine and hands over every row as it arrives,
+// so the caller can work on early rows while the engine computes later ones.
 class DocumentEvaluation
 {
 public:
-    // One entry per paragraph of the text; nothing for a line without a result.
-    static QList<std::optional<Decimal>> resultsOfText(const QString& text, const QLocale& locale);
+    using RowHandler = std::function<void(std::int32_t row, const std::optional<Decimal>& value)>;
+
+    // Returns once the last row was handed over; rows come in order, one per paragraph.
+    static void evaluate(const QString& text, const QLocale& locale, const RowHandler& onRow);
 };

@@ -9,23 +9,29 @@ DocumentPrinter::DocumentPrinter(const QLocale& locale, int maximumFractionDigit
 
 DocumentPrinter::DocumentPrinter() = default;
 
-QString DocumentPrinter::printedDocument(QStringView text,
-                                         const QList<std::optional<Decimal>>& results) const
+void DocumentPrinter::begin(QStringView text)
 {
-    QString out;
-    out.reserve(text.size() + results.size() * 8);
-    qsizetype position = 0;
-    for (qsizetype row = 0; position < text.size(); ++row) {
-        const Paragraph::Bounds bounds = Paragraph::paragraphBoundsAt(text, position);
-        out += text.sliced(bounds.start, bounds.contentsEnd - bounds.start);
-        if (row < results.size() && results[row]) {
-            out += u"\t= ";
-            out += _resultText(*results[row]);
-        }
-        out += u'\n';
-        position = bounds.end;
+    m_text = text;
+    m_position = 0;
+}
+
+void DocumentPrinter::appendRow(const std::optional<Decimal>& value)
+{
+    if (m_position >= m_text.size())
+        return;
+    const Paragraph::Bounds bounds = Paragraph::paragraphBoundsAt(m_text, m_position);
+    m_output += m_text.sliced(bounds.start, bounds.contentsEnd - bounds.start);
+    if (value) {
+        m_output += u"\t= ";
+        m_output += _resultText(*value);
     }
-    return out;
+    m_output += u'\n';
+    m_position = bounds.end;
+}
+
+QString DocumentPrinter::takeOutput()
+{
+    return std::exchange(m_output, QString());
 }
 
 QString DocumentPrinter::_resultText(const Decimal& value) const

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr qsizetype kFlushSize = 1 << 16;
+
 void writeOut(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -61,7 +63,7 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    const DocumentPrinter printer =
+    DocumentPrinter printer =
         options->raw ? DocumentPrinter() : DocumentPrinter(options->locale, options->digits);
     const QStringList files = options->files.isEmpty() ? QStringList{u"-"_qs} : options->files;
     int status = 0;
@@ -73,8 +75,15 @@ int main(int argc, char* argv[])
             status = 1;
             continue;
         }
-        writeOut(printer.printedDocument(
-            *text, DocumentEvaluation::resultsOfText(*text, options->locale)));
+        printer.begin(*text);
+        DocumentEvaluation::evaluate(*text, options->locale,
+                                     [&printer](std::int32_t, const std::optional<Decimal>& value) {
+                                         printer.appendRow(value);
+                                         // Print as we go: a long document needs no second copy.
+                                         if (printer.pendingOutputSize() > kFlushSize)
+                                             writeOut(printer.takeOutput());
+                                     });
+        writeOut(printer.takeOutput());
         std::fflush(stdout);
     }
     return status;
