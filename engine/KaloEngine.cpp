@@ -3,6 +3,9 @@
 KaloEngine::KaloEngine(QObject* parent) : QObject(parent)
 {
     m_operationQueue.setObjectName(QStringLiteral("Engine"));
+    // Idle workers stay: a new thread would have to build its number readers again, and the
+    // first keystroke after a pause would wait for that.
+    m_operationQueue.setExpiryTimeout(-1);
 }
 
 KaloEngine::~KaloEngine()
