@@ -1,17 +1,58 @@
 #include "TestHttpServer.h"
 
+#include <QFile>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 
-TestHttpServer::TestHttpServer(QObject* parent) : QObject(parent)
+namespace
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &TestHttpServer::onNewConnection);
-    if (!m_server.listen(QHostAddress::LocalHost, 0))
-        qFatal("Test HTTP server can't listen: %s", qUtf8Printable(m_server.errorString()));
+
+QByteArray readTlsFile(const char* name)
+{
+    QFile file(QStringLiteral(KALO_TEST_TLS_DIR "/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("Can't read %s", qUtf8Printable(file.fileName()));
+    return file.readAll();
+}
+
+} // namespace
+
+TestHttpServer::TestHttpServer(Transport transport, QObject* parent)
+    : QObject(parent), m_transport(transport)
+{
+    if (transport == Tls) {
+        auto server = std::make_unique<QSslServer>();
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(QSslCertificate(readTlsFile("localhost.crt")));
+        configuration.setPrivateKey(QSslKey(readTlsFile("localhost.key"), QSsl::Rsa));
+        server->setSslConfiguration(configuration);
+        m_server = std::move(server);
+    } else {
+        m_server = std::make_unique<QTcpServer>();
+    }
+    // QSslServer announces a connection only once its handshake has finished.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this,
+            &TestHttpServer::onNewConnection);
+    if (!m_server->listen(QHostAddress::LocalHost, 0))
+        qFatal("Test HTTP server can't listen: %s", qUtf8Printable(m_server->errorString()));
+}
+
+void TestHttpServer::trustTestCertificate()
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificate(QSslCertificate(readTlsFile("localhost.crt")));
+    QSslConfiguration::setDefaultConfiguration(configuration);
 }
 
 QUrl TestHttpServer::url(const QString& path) const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    const char* scheme = m_transport == Tls ? "https" : "http";
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3")
+                    .arg(QLatin1String(scheme))
+                    .arg(m_server->serverPort())
+                    .arg(path));
 }
 
 void TestHttpServer::setResponse(const QString& path, const Response& response)
@@ -55,7 +96,7 @@ quint16 TestHttpServer::closedPort()
 
 void TestHttpServer::onNewConnection()
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { onReadyRead(socket); });
     }

@@ -10,15 +10,21 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <memory>
+
 class QTcpSocket;
 
 // A small HTTP/1.1 server on 127.0.0.1 with one canned response per path; unknown paths get
-// 404. Each connection carries one request and is closed after the response.
+// 404. Each connection carries one request and is closed after the response. With Tls it
+// speaks https with the self-signed certificate of tls/, which trustTestCertificate() adds to
+// the process's trusted authorities.
 class TestHttpServer : public QObject
 {
     Q_OBJECT
 
 public:
+    enum Transport { Plain, Tls };
+
     struct Response {
         int status = 200;
         QByteArray body;
@@ -29,7 +35,8 @@ public:
         bool hold = false;
     };
 
-    explicit TestHttpServer(QObject* parent = nullptr);
+    explicit TestHttpServer(Transport transport = Plain, QObject* parent = nullptr);
+    static void trustTestCertificate();
 
     QUrl url(const QString& path) const;
     void setResponse(const QString& path, const Response& response);
@@ -51,7 +58,8 @@ private:
     void onReadyRead(QTcpSocket* socket);
     void respond(QTcpSocket* socket, const Response& response);
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
+    Transport m_transport;
     QHash<QString, Response> m_responses;
     QHash<QString, int> m_requests;
     QList<QPair<QPointer<QTcpSocket>, Response>> m_held;

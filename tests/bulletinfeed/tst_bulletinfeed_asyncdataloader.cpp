@@ -48,6 +48,8 @@ private slots:
     void downloads();
     void failures_data();
     void failures();
+    void redirectsFromHttps_data();
+    void redirectsFromHttps();
     void refusesAddressesOtherThanWeb_data();
     void refusesAddressesOtherThanWeb();
     void busyLoaderAnswersAtOnce();
@@ -61,6 +63,7 @@ void AsyncDataLoaderTest::initTestCase()
 {
     // The server is local; a proxy from the environment must not stand in between.
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    TestHttpServer::trustTestCertificate();
 }
 
 void AsyncDataLoaderTest::downloads_data()
@@ -169,6 +172,35 @@ void AsyncDataLoaderTest::failures()
     QVERIFY(outcome.error);
     QVERIFY(!outcome.error->isEmpty());
     QVERIFY(!loader.loading());
+}
+
+void AsyncDataLoaderTest::redirectsFromHttps_data()
+{
+    QTest::addColumn<bool>("toPlainHttp");
+    QTest::addColumn<bool>("succeeds");
+    QTest::newRow("to another https address") << false << true;
+    QTest::newRow("down to http") << true << false;
+}
+
+void AsyncDataLoaderTest::redirectsFromHttps()
+{
+    QFETCH(bool, toPlainHttp);
+    QFETCH(bool, succeeds);
+    TestHttpServer secure(TestHttpServer::Tls);
+    TestHttpServer::Response target;
+    target.body = R"({"id": "n1"})";
+    secure.setResponse(QStringLiteral("/target"), target);
+    m_server.setResponse(QStringLiteral("/target"), target);
+    const QUrl targetUrl = (toPlainHttp ? m_server : secure).url(QStringLiteral("/target"));
+    secure.setResponse(QStringLiteral("/feed"), TestHttpServer::redirect(targetUrl.toString()));
+
+    AsyncDataLoader loader;
+    Outcome outcome;
+    loader.dataFromURL(secure.url(QStringLiteral("/feed")), recordInto(&outcome, &loader));
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.called, 30000);
+    QCOMPARE(outcome.data.has_value(), succeeds);
+    if (succeeds)
+        QCOMPARE(*outcome.data, target.body);
 }
 
 void AsyncDataLoaderTest::refusesAddressesOtherThanWeb_data()
