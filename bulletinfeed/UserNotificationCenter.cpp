@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <functional>
 
 constinit const QLatin1String UserNotificationDefaultSoundName("message-new-instant");
 constinit const QLatin1String UserNotificationDefaultActionButtonTitle("Show");
@@ -28,6 +29,26 @@ const QString buttonActionKey = QStringLiteral("show");
 // Timers run on the monotonic clock, which stands still while the machine sleeps; waking up
 // at least this often keeps a notice at most this late after a resume or a clock change.
 constexpr qint64 longestWaitMs = 5 * 60 * 1000;
+
+// Runs handler once the call has an answer, always from the event loop. A watcher alone is
+// not enough: it never reports a call that failed at once, as every call on a connection
+// without a bus does.
+void whenAnswered(QObject* context, const QDBusPendingCall& call,
+                  std::function<void(const QDBusPendingCall&)> handler)
+{
+    if (call.isFinished()) {
+        QMetaObject::invokeMethod(
+            context, [call, handler = std::move(handler)]() { handler(call); },
+            Qt::QueuedConnection);
+        return;
+    }
+    auto* watcher = new QDBusPendingCallWatcher(call, context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [handler = std::move(handler)](QDBusPendingCallWatcher* answered) {
+                         answered->deleteLater();
+                         handler(*answered);
+                     });
+}
 
 } // namespace
 
@@ -134,16 +155,14 @@ void UserNotificationCenter::deliverNotification(const UserNotification& notific
     const QDBusMessage question =
         QDBusMessage::createMethodCall(notificationsService, notificationsPath,
                                        notificationsInterface, QStringLiteral("GetCapabilities"));
-    auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(question), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, serial](QDBusPendingCallWatcher* call) {
-                call->deleteLater();
-                const QDBusPendingReply<QStringList> capabilities = *call;
-                // When in doubt, escape: stray entities read better than injected markup.
-                const bool escapeBody = capabilities.isError() ||
-                                        capabilities.value().contains(QLatin1String("body-markup"));
-                notify(serial, escapeBody);
-            });
+    whenAnswered(
+        this, m_connection.asyncCall(question), [this, serial](const QDBusPendingCall& call) {
+            const QDBusPendingReply<QStringList> capabilities = call;
+            // When in doubt, escape: stray entities read better than injected markup.
+            const bool escapeBody = capabilities.isError() ||
+                                    capabilities.value().contains(QLatin1String("body-markup"));
+            notify(serial, escapeBody);
+        });
 }
 
 void UserNotificationCenter::notify(quint64 serial, bool escapeBody)
@@ -173,23 +192,20 @@ void UserNotificationCenter::notify(quint64 serial, bool escapeBody)
          << (escapeBody ? notification.informativeText.toHtmlEscaped()
                         : notification.informativeText)
          << actions << hints << int(-1);
-    auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, serial](QDBusPendingCallWatcher* reply) {
-                reply->deleteLater();
-                const QDBusPendingReply<uint> id = *reply;
-                Delivered* shown = findDelivered(serial);
-                if (!shown)
-                    return;
-                if (id.isError()) {
-                    qCWarning(lcBulletinFeed, "Can't show notification: %s",
-                              qUtf8Printable(id.error().name()));
-                    forget(serial);
-                    return;
-                }
-                shown->id = id.value();
-                emit notificationDelivered(shown->notification);
-            });
+    whenAnswered(this, m_connection.asyncCall(call), [this, serial](const QDBusPendingCall& reply) {
+        const QDBusPendingReply<uint> id = reply;
+        Delivered* shown = findDelivered(serial);
+        if (!shown)
+            return;
+        if (id.isError()) {
+            qCWarning(lcBulletinFeed, "Can't show notification: %s",
+                      qUtf8Printable(id.error().name()));
+            forget(serial);
+            return;
+        }
+        shown->id = id.value();
+        emit notificationDelivered(shown->notification);
+    });
 }
 
 UserNotificationCenter::Delivered* UserNotificationCenter::findDelivered(quint64 serial)

@@ -61,6 +61,7 @@ private slots:
     void clicksReachTheDelegate_data();
     void clicksReachTheDelegate();
     void closedNotificationIsForgotten();
+    void missingServiceIsLoggedAndForgotten_data();
     void missingServiceIsLoggedAndForgotten();
 
 private:
@@ -248,11 +249,30 @@ void UserNotificationCenterTest::closedNotificationIsForgotten()
     QVERIFY(m_delegate.activated.isEmpty());
 }
 
+void UserNotificationCenterTest::missingServiceIsLoggedAndForgotten_data()
+{
+    QTest::addColumn<bool>("bus");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("no notification service")
+        << true
+        << QStringLiteral("Can't show notification: org.freedesktop.DBus.Error.ServiceUnknown");
+    QTest::newRow("no session bus")
+        << false
+        << QStringLiteral("Can't show notification: org.freedesktop.DBus.Error.Disconnected");
+}
+
 void UserNotificationCenterTest::missingServiceIsLoggedAndForgotten()
 {
+    QFETCH(bool, bus);
+    QFETCH(QString, warning);
     m_server.stop();
-    QTest::ignoreMessage(QtWarningMsg,
-                         "Can't show notification: org.freedesktop.DBus.Error.ServiceUnknown");
+    if (!bus) {
+        const QDBusConnection nowhere = QDBusConnection::connectToBus(
+            QStringLiteral("unix:path=/nonexistent/kalo-test-bus"), QStringLiteral("nowhere"));
+        QVERIFY(!nowhere.isConnected());
+        m_center = std::make_unique<UserNotificationCenter>(nowhere);
+    }
+    QTest::ignoreMessage(QtWarningMsg, qUtf8Printable(warning));
     m_center->deliverNotification(notice(QStringLiteral("Nobody listens")));
     QCOMPARE(m_center->deliveredNotifications().size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(m_center->deliveredNotifications().isEmpty(), 30000);
