@@ -1,0 +1,118 @@
+#pragma once
+
+#include "CalculatorLayoutManager.h"
+#include "Decimal.h"
+#include "Paragraph.h"
+#include "TextFormatter.h"
+
+#include <QFont>
+#include <QLocale>
+#include <QSizeF>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CalculatorTextView;
+class DraggableLineView;
+class QAbstractScrollArea;
+class QTextDocument;
+class ResultViewController;
+
+// The calculator editor: the text view with its styling, one result per line in a column at
+// the right, and the draggable separator between the two. Every edit restyles the lines it
+// touches, adjusts the number of results, puts the cursor at the end of the edited text once
+// the edit is laid out, and calls the text-changed call-back.
+class CalculatorView : public QWidget, public CalculatorLayoutManagerDelegate
+{
+    Q_OBJECT
+public:
+    explicit CalculatorView(QWidget* parent = nullptr);
+    ~CalculatorView() override;
+
+    // Called at the end of every edit of the text; may be unset.
+    const std::function<void()>& textChanged() const { return m_textChanged; }
+    void setTextChanged(std::function<void()> textChanged)
+    {
+        m_textChanged = std::move(textChanged);
+    }
+
+    // The text with "*", "-" and "/" as typed and "\n" between lines.
+    const QString& text() const { return m_text; }
+    // Replaces the whole text; the replacement cannot be undone and the undo history is
+    // emptied.
+    void setText(const QString& text);
+    std::int32_t cursorLocation() const;
+    void setCursorLocation(std::int32_t location);
+    double resultPaneWidth() const { return m_resultPaneWidth; }
+    // Clamped between the narrowest column and the content width less 200.
+    void setResultPaneWidth(double width);
+    std::int32_t maximumFractionDigits() const { return m_maximumFractionDigits; }
+    void setMaximumFractionDigits(std::int32_t digits);
+    // The font of the text and of the results (hides QWidget::font on purpose: this is the
+    // calculator's font, not the widget's).
+    const QFont& font() const { return m_font; }
+    void setFont(const QFont& font);
+    const QSizeF& textContainerInset() const { return m_textContainerInset; }
+    void setTextContainerInset(const QSizeF& inset);
+    double resultRightOffset() const { return m_resultRightOffset; }
+    void setResultRightOffset(double offset);
+    bool isEditable() const;
+    void setEditable(bool editable);
+    // Takes effect at the next setFont.
+    void setParagraphSpacingK(float k);
+    void setResult(const std::optional<Decimal>& value, std::uint64_t paragraphIndex);
+    // Results are formatted in this locale; the system's unless set.
+    const QLocale& locale() const;
+    void setLocale(const QLocale& locale);
+
+    QAbstractScrollArea* scrollView() const;
+    ResultViewController* resultViewController() const { return m_resultViewController.get(); }
+    DraggableLineView* resultsSeparatorView() const { return m_resultsSeparatorView; }
+    CalculatorTextView* calcTextView() const { return m_calcTextView; }
+    QTextDocument* calcTextStorage() const { return m_calcTextStorage; }
+    CalculatorLayoutManager* calcLayoutManager() const { return m_calcLayoutManager.get(); }
+    TextFormatter* textFormatter() const { return m_textFormatter.get(); }
+    const Paragraph::Range& savedSelectedRange() const { return m_savedSelectedRange; }
+
+    void calcLayoutManagerParagraphFrameUpdated(double baseline,
+                                                std::uint64_t paragraphIndex) override;
+
+private:
+    void textStorageWillProcessEditing(int position, int charsRemoved, int charsAdded);
+    void _updateText(int position, int charsRemoved, int charsAdded);
+    void _applySavedSelectedRange();
+    QSizeF _contentSizeInScrollView() const;
+    void _updateCalcTextContainer();
+    void _updateRulers();
+    void _textViewFrameUpdated();
+    void _scheduleResultViewsUpdate();
+    void _updateVisibleResults();
+    void _applyParagraphStyle();
+    void _withoutHookOrUndo(const std::function<void()>& change);
+    QString _stringForPasteboard() const;
+
+    std::function<void()> m_textChanged;
+    QString m_text;
+    double m_resultPaneWidth = 0;
+    std::int32_t m_maximumFractionDigits = 0;
+    QFont m_font;
+    QSizeF m_textContainerInset;
+    double m_resultRightOffset = 0;
+
+    CalculatorTextView* m_calcTextView = nullptr;
+    QTextDocument* m_calcTextStorage = nullptr;
+    std::unique_ptr<CalculatorLayoutManager> m_calcLayoutManager;
+    std::unique_ptr<ResultViewController> m_resultViewController;
+    DraggableLineView* m_resultsSeparatorView = nullptr;
+    std::unique_ptr<TextFormatter> m_textFormatter;
+
+    Paragraph::Range m_savedSelectedRange;
+    QTimer m_restoreSelectionTimer;
+    bool m_inFormatChange = false;
+    bool m_resultViewsUpdatePending = false;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QStringView>
+
+// Sizes in this editor are in the unit the font was made with: a font given in pixels keeps
+// pixels (the editor's own defaults, so that a size means the same as the other geometry), a
+// font given in points keeps points.
+namespace EditorFonts
+{
+
+inline double fontSize(const QFont& font)
+{
+    return font.pixelSize() > 0 ? double(font.pixelSize()) : font.pointSizeF();
+}
+
+inline QFont fontWithSize(QFont font, double size)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(qMax(1, qRound(size)));
+    else
+        font.setPointSizeF(size);
+    return font;
+}
+
+// A named font at a size in pixels.
+inline QFont namedFont(const QString& family, int pixelSize)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+// "RRGGBB" or "RRGGBBAA".
+inline QColor colorFromHexString(QStringView hex)
+{
+    bool ok = false;
+    const uint value = hex.toUInt(&ok, 16);
+    if (!ok || (hex.size() != 6 && hex.size() != 8))
+        return QColor();
+    if (hex.size() == 6)
+        return QColor((value >> 16) & 0xff, (value >> 8) & 0xff, value & 0xff);
+    return QColor((value >> 24) & 0xff, (value >> 16) & 0xff, (value >> 8) & 0xff, value & 0xff);
+}
+
+} // namespace EditorFonts

@@ -1,0 +1,93 @@
+#include "NumberMomentaryButton.h"
+
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+
+#include <limits>
+
+NumberMomentaryButton::NumberMomentaryButton(QWidget* parent) : TextMomentaryButton(parent)
+{
+    setAction([](TextMomentaryButton* button) {
+        static_cast<NumberMomentaryButton*>(button)->buttonClicked();
+    });
+}
+
+void NumberMomentaryButton::setNumberValue(const std::optional<Decimal>& value)
+{
+    if (value && m_numberValue && *value == *m_numberValue)
+        return;
+    m_numberValue = value;
+    _updateButton();
+}
+
+void NumberMomentaryButton::setMaximumFractionDigits(double digits)
+{
+    if (digits != m_maximumFractionDigits)
+        m_formatter.reset();
+    m_maximumFractionDigits = digits;
+    _updateButton();
+}
+
+void NumberMomentaryButton::setMainPartMaximumSize(double size)
+{
+    const bool smaller = size < m_mainPartMaximumSize;
+    m_mainPartMaximumSize = size;
+    if (smaller)
+        _updateButton();
+}
+
+void NumberMomentaryButton::setLocale(const QLocale& locale)
+{
+    if (locale == m_locale)
+        return;
+    m_locale = locale;
+    m_formatter.reset();
+    _updateButton();
+}
+
+const LocaleNumberFormatter& NumberMomentaryButton::_formatter() const
+{
+    if (!m_formatter) {
+        const double digits = qBound(0.0, m_maximumFractionDigits, 100.0);
+        m_formatter = std::make_unique<LocaleNumberFormatter>(m_locale, int(digits));
+    }
+    return *m_formatter;
+}
+
+void NumberMomentaryButton::_updateButton()
+{
+    if (!m_numberValue || m_numberValue->isNaN()) {
+        setText(QString());
+        return;
+    }
+    const Decimal& value = *m_numberValue;
+    const LocaleNumberFormatter& formatter = _formatter();
+    // The integer part truncated toward zero; a negative value above -1 has none and measures
+    // as "0", without its sign.
+    const std::uint64_t magnitude = std::min<std::uint64_t>(
+        value.unsignedIntegerValue(), std::uint64_t(std::numeric_limits<std::int64_t>::max()));
+    const std::int64_t integerPart =
+        value.isNegative() ? -std::int64_t(magnitude) : std::int64_t(magnitude);
+    const double integerWidth =
+        QFontMetricsF(font()).horizontalAdvance(formatter.stringFromInteger(integerPart));
+    if (m_mainPartMaximumSize > integerWidth) {
+        setText(formatter.stringFromDecimal(value));
+        m_decimalSeparatorOffset = integerWidth;
+    } else {
+        setText(QStringLiteral("..."));
+    }
+}
+
+std::optional<QString> NumberMomentaryButton::stringValue() const
+{
+    if (!m_numberValue)
+        return std::nullopt;
+    return LocaleNumberFormatter::copyForm(_formatter().stringFromDecimal(*m_numberValue));
+}
+
+void NumberMomentaryButton::buttonClicked()
+{
+    if (const std::optional<QString> text = stringValue())
+        QGuiApplication::clipboard()->setText(*text);
+}

@@ -1,0 +1,115 @@
+#include "OperatorSymbols.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace OperatorSymbols
+{
+
+namespace
+{
+
+constexpr char16_t kMultiplication = 0x00D7;
+constexpr char16_t kMinus = 0x2212;
+constexpr char16_t kDivision = 0x00F7;
+
+} // namespace
+
+QChar displaySymbol(QChar ascii)
+{
+    switch (ascii.unicode()) {
+    case u'*':
+        return QChar(kMultiplication);
+    case u'-':
+        return QChar(kMinus);
+    case u'/':
+        return QChar(kDivision);
+    default:
+        return QChar();
+    }
+}
+
+QChar asciiOperator(QChar symbol)
+{
+    switch (symbol.unicode()) {
+    case kMultiplication:
+        return QChar(u'*');
+    case kMinus:
+        return QChar(u'-');
+    case kDivision:
+        return QChar(u'/');
+    default:
+        return QChar();
+    }
+}
+
+bool isMarked(const QTextCharFormat& format)
+{
+    return format.boolProperty(MarkerProperty);
+}
+
+QTextCharFormat markedFormat()
+{
+    QTextCharFormat format;
+    format.setProperty(MarkerProperty, true);
+    return format;
+}
+
+void insertText(QTextCursor& cursor, QStringView text)
+{
+    static const QTextCharFormat plain;
+    static const QTextCharFormat marked = markedFormat();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar symbol = displaySymbol(text[i]);
+        if (symbol.isNull())
+            continue;
+        if (i > start)
+            cursor.insertText(text.mid(start, i - start).toString(), plain);
+        cursor.insertText(QString(symbol), marked);
+        start = i + 1;
+    }
+    if (start < text.size() || text.isEmpty())
+        cursor.insertText(text.mid(start).toString(), plain);
+}
+
+QString plainText(const QTextDocument* document, int from, int length)
+{
+    const int documentLength = document->characterCount() - 1;
+    from = qBound(0, from, documentLength);
+    const int end = qBound(from, from + length, documentLength);
+    QString text;
+    text.reserve(end - from);
+    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int fragmentStart = fragment.position();
+            const int fragmentEnd = fragmentStart + fragment.length();
+            if (fragmentEnd <= from)
+                continue;
+            if (fragmentStart >= end)
+                break;
+            QString piece = fragment.text();
+            const int cutFront = qMax(0, from - fragmentStart);
+            const int cutBack = qMax(0, fragmentEnd - end);
+            if (cutFront || cutBack)
+                piece = piece.mid(cutFront, piece.size() - cutFront - cutBack);
+            if (isMarked(fragment.charFormat())) {
+                for (QChar& c : piece) {
+                    const QChar ascii = asciiOperator(c);
+                    if (!ascii.isNull())
+                        c = ascii;
+                }
+            }
+            text += piece;
+        }
+        const int separator = block.position() + block.length() - 1;
+        if (separator >= from && separator < end)
+            text += u'\n';
+    }
+    return text;
+}
+
+} // namespace OperatorSymbols

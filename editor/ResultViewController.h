@@ -1,0 +1,101 @@
+#pragma once
+
+#include "Decimal.h"
+
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QLocale>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class NumberMomentaryButton;
+class QWidget;
+
+// The result column: one result per paragraph at the right edge of the container, on the
+// paragraph's baseline, with the decimal separators of all results in one column.
+//
+// Every paragraph has its value and baseline here, but result buttons exist only for the rows
+// in sight (setVisibleRange): a document of tens of thousands of lines keeps a few dozen
+// widgets, and scrolling re-uses them.
+class ResultViewController : public QObject
+{
+    Q_OBJECT
+public:
+    // The container is the widget whose right edge the column follows and which hosts the
+    // buttons (the text view's viewport).
+    explicit ResultViewController(QWidget* containerView);
+    ~ResultViewController() override;
+
+    QWidget* containerView() const { return m_containerView; }
+
+    const QFont& font() const { return m_font; }
+    void setFont(const QFont& font);
+    double resultPaneWidth() const { return m_resultPaneWidth; }
+    void setResultPaneWidth(double width);
+    std::int64_t maximumFractionDigits() const { return m_maximumFractionDigits; }
+    void setMaximumFractionDigits(std::int64_t digits);
+    double resultRightOffset() const { return m_resultRightOffset; }
+    void setResultRightOffset(double offset);
+    double decimalAlignerOffset() const { return m_decimalAlignerOffset; }
+    const QLocale& locale() const { return m_locale; }
+    void setLocale(const QLocale& locale);
+
+    std::int64_t resultsCount() const { return std::int64_t(m_rows.size()); }
+    void setResultsCount(std::int64_t count);
+    void setResult(const std::optional<Decimal>& value, std::int64_t index);
+    const std::optional<Decimal>& resultAt(std::int64_t index) const;
+    // y in the container's document coordinates (top-down).
+    void setBaselineY(double y, std::int64_t index);
+    double baselineY(std::int64_t index) const;
+
+    // Width of "..." in the font plus the right offset plus 10: the narrowest column.
+    double minimalWidth() const;
+    // The copy form of each row's result, "" for a row without one.
+    QStringList stringResultsArray() const;
+
+    // The rows in sight, [first, last]; an empty range when last < first.
+    void setVisibleRange(std::int64_t first, std::int64_t last);
+    // The container's scroll offset: document y minus this is the container's y.
+    void setVerticalOffset(double offset);
+    // The button that shows a row, or none when the row is out of sight.
+    NumberMomentaryButton* resultViewAt(std::int64_t index) const;
+    // The buttons in sight, by row.
+    QList<std::int64_t> shownRows() const;
+
+    // The container's frame changed.
+    void containerViewBoundsUpdated() { _updateResultViews(); }
+
+private:
+    struct Row {
+        std::optional<Decimal> value;
+        double baseline = 0;
+    };
+
+    void _recalculateDecimalAlignerOffset();
+    void _updateResultViews();
+    void _reframeResultAtIndex(std::int64_t index);
+    NumberMomentaryButton* _buildResultView();
+    void _configure(NumberMomentaryButton* button);
+    void _release(std::int64_t index);
+
+    QPointer<QWidget> m_containerView;
+    QFont m_font;
+    double m_resultPaneWidth = 200.0;
+    std::int64_t m_maximumFractionDigits = 2;
+    double m_resultRightOffset = 0;
+    double m_decimalAlignerOffset = 0;
+    QLocale m_locale = QLocale::system();
+    double m_verticalOffset = 0;
+
+    std::vector<Row> m_rows;
+    QHash<std::int64_t, NumberMomentaryButton*> m_shown;
+    QList<NumberMomentaryButton*> m_spare;
+    std::int64_t m_firstVisible = 0;
+    std::int64_t m_lastVisible = -1;
+};

@@ -1,0 +1,144 @@
+#include "TextFormatter.h"
+
+#include "CharacterSequence.h"
+#include "EditorFonts.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <cmath>
+
+TextFormatter::TextFormatter()
+{
+    setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 20));
+    m_operationKern = 2.0;
+    m_paragraphSpacingK = 0.6f;
+}
+
+QColor TextFormatter::textColor()
+{
+    return EditorFonts::colorFromHexString(u"111111");
+}
+
+void TextFormatter::setFont(const QFont& font)
+{
+    m_font = font;
+    const float size = float(EditorFonts::fontSize(font));
+    double postfixSize = std::round(double(size) * 0.7);
+    if (postfixSize < 11)
+        postfixSize = 11;
+    m_postfixFont = EditorFonts::fontWithSize(font, postfixSize);
+    m_paragraphStyle = QTextBlockFormat();
+    m_paragraphStyle.setBottomMargin(std::round(size * m_paragraphSpacingK));
+}
+
+QList<TextFormatter::CharacterStyle>
+TextFormatter::characterStylesForParagraph(QStringView paragraph) const
+{
+    QList<CharacterStyle> styles(paragraph.size());
+    const CharacterSequenceList runs = extractNumbers(characterSequenceArray(paragraph));
+    qsizetype position = 0;
+    qsizetype i = 0;
+    while (i < runs.size()) {
+        const bool hasPrevious = i > 0;
+        const qsizetype beforeRun = position - 1;
+        const CharacterSequenceList text = fetchTextElementsFromIndex(runs, i);
+        if (!text.isEmpty()) {
+            const QString joined = combinedString(text);
+            const qsizetype n = joined.size();
+            if (hasPrevious && runs[i - 1].type() == CharacterSequence::NumberGroup) {
+                // The first word right after a number is its unit.
+                qsizetype w = joined.indexOf(u' ');
+                if (w < 0)
+                    w = n;
+                styles[beforeRun].kern = true;
+                for (qsizetype k = position; k < position + w; ++k)
+                    styles[k].postfix = true;
+            }
+            i += text.size();
+            position += n;
+        } else {
+            const qsizetype m = runs[i].string().size();
+            if (runs[i].type() == CharacterSequence::Operator) {
+                for (qsizetype k = position; k < position + m; ++k)
+                    styles[k].kern = true;
+                if (hasPrevious)
+                    styles[beforeRun].kern = true;
+            }
+            ++i;
+            position += m;
+        }
+    }
+    return styles;
+}
+
+QTextCharFormat TextFormatter::_charFormat(CharacterStyle style) const
+{
+    QTextCharFormat format;
+    format.setFont(style.postfix ? m_postfixFont : m_font, QTextCharFormat::FontPropertiesAll);
+    format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    format.setFontLetterSpacing(style.kern ? m_operationKern : 0.0);
+    format.setForeground(textColor());
+    return format;
+}
+
+QList<QTextLayout::FormatRange> TextFormatter::formatRangesForParagraph(QStringView paragraph) const
+{
+    const QList<CharacterStyle> styles = characterStylesForParagraph(paragraph);
+    // Four formats at most; copies share their data.
+    QTextCharFormat formats[4];
+    bool made[4] = {};
+    QList<QTextLayout::FormatRange> ranges;
+    qsizetype start = 0;
+    while (start < styles.size()) {
+        qsizetype end = start + 1;
+        while (end < styles.size() && styles[end] == styles[start])
+            ++end;
+        const int key = (styles[start].postfix ? 2 : 0) + (styles[start].kern ? 1 : 0);
+        if (!made[key]) {
+            formats[key] = _charFormat(styles[start]);
+            made[key] = true;
+        }
+        ranges.append({int(start), int(end - start), formats[key]});
+        start = end;
+    }
+    return ranges;
+}
+
+void TextFormatter::formatAttributedString(QTextDocument* document, QStringView plainText,
+                                           int location, int length) const
+{
+    QTextBlock block = document->findBlock(location);
+    const QTextBlock last = document->findBlock(location + length);
+    // One relayout for the whole span, not one per block.
+    int dirtyStart = -1;
+    int dirtyEnd = -1;
+    while (block.isValid()) {
+        const int start = block.position();
+        // The paragraph with its terminator; the last block has none.
+        const QStringView paragraph =
+            plainText.mid(qMin<qsizetype>(start, plainText.size()),
+                          qMin<qsizetype>(block.length(), plainText.size() - start));
+        QList<QTextLayout::FormatRange> ranges = formatRangesForParagraph(paragraph);
+        // The layout holds the block's text without its terminator.
+        const int textLength = block.length() - 1;
+        for (qsizetype k = ranges.size() - 1; k >= 0; --k) {
+            if (ranges[k].start >= textLength)
+                ranges.removeAt(k);
+            else if (ranges[k].start + ranges[k].length > textLength)
+                ranges[k].length = textLength - ranges[k].start;
+        }
+        QTextLayout* layout = block.layout();
+        if (layout->formats() != ranges) {
+            layout->setFormats(ranges);
+            if (dirtyStart < 0)
+                dirtyStart = start;
+            dirtyEnd = start + block.length();
+        }
+        if (block == last)
+            break;
+        block = block.next();
+    }
+    if (dirtyStart >= 0)
+        document->markContentsDirty(dirtyStart, dirtyEnd - dirtyStart);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QStringView>
+#include <QTextBlockFormat>
+#include <QTextLayout>
+
+class QTextDocument;
+
+// Gives the editor's text its look, one paragraph at a time: one font and colour for
+// everything, a smaller postfix font for the unit written right after a number ("5kg"), and a
+// little extra space around operators and after numbers. The character styling is laid over
+// the blocks' layouts, not stored in the document, so restyling never enters the undo history;
+// the paragraph spacing is a block format.
+class TextFormatter
+{
+public:
+    TextFormatter();
+
+    const QFont& font() const { return m_font; }
+    // Derives the postfix font and the paragraph style from the font.
+    void setFont(const QFont& font);
+    const QFont& postfixFont() const { return m_postfixFont; }
+    void setPostfixFont(const QFont& font) { m_postfixFont = font; }
+    double operationKern() const { return m_operationKern; }
+    void setOperationKern(double kern) { m_operationKern = kern; }
+    float paragraphSpacingK() const { return m_paragraphSpacingK; }
+    // Takes effect at the next setFont.
+    void setParagraphSpacingK(float k) { m_paragraphSpacingK = k; }
+    const QTextBlockFormat& paragraphStyle() const { return m_paragraphStyle; }
+    void setParagraphStyle(const QTextBlockFormat& style) { m_paragraphStyle = style; }
+
+    static QColor textColor();
+
+    // Restyles every block that the character range touches. `plainText` is the document's
+    // text as the calculator reads it (ASCII operators, "\n" between blocks).
+    void formatAttributedString(QTextDocument* document, QStringView plainText, int location,
+                                int length) const;
+
+    // The styling of one paragraph, its terminator included: format ranges relative to the
+    // paragraph's start that cover every character.
+    QList<QTextLayout::FormatRange> formatRangesForParagraph(QStringView paragraph) const;
+
+    struct CharacterStyle {
+        bool postfix = false;
+        bool kern = false;
+        bool operator==(const CharacterStyle&) const = default;
+    };
+    // The same as one style per character: the postfix font, and extra space after it.
+    QList<CharacterStyle> characterStylesForParagraph(QStringView paragraph) const;
+
+private:
+    QTextCharFormat _charFormat(CharacterStyle style) const;
+
+    QFont m_font;
+    QFont m_postfixFont;
+    double m_operationKern = 0;
+    float m_paragraphSpacingK = 0;
+    QTextBlockFormat m_paragraphStyle;
+};

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QMouseEvent;
+class TextMomentaryButton;
+
+class TextMomentaryButtonDelegate
+{
+public:
+    virtual ~TextMomentaryButtonDelegate() = default;
+    virtual void buttonDragged(TextMomentaryButton* button, QMouseEvent* event) = 0;
+};
+
+// A borderless text that acts as a button: its colour follows the pointer (normal, over,
+// pressed) and a click, a press and release inside it, calls its action.
+class TextMomentaryButton : public QWidget
+{
+    Q_OBJECT
+public:
+    enum State { Normal = 0, Over = 1, Pressed = 2 };
+
+    explicit TextMomentaryButton(QWidget* parent = nullptr);
+
+    const QString& text() const { return m_text; }
+    void setText(const QString& text);
+    const QFont& font() const { return m_font; }
+    void setFont(const QFont& font);
+    const QColor& defaultColor() const { return m_defaultColor; }
+    void setDefaultColor(const QColor& color);
+    const QColor& overColor() const { return m_overColor; }
+    void setOverColor(const QColor& color);
+    const QColor& clickedColor() const { return m_clickedColor; }
+    void setClickedColor(const QColor& color);
+    const std::optional<QColor>& backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const std::optional<QColor>& color);
+
+    bool mouseEntered() const { return m_mouseEntered; }
+    bool mouseDown() const { return m_mouseDown; }
+    int state() const { return m_state; }
+
+    // Called with the button on a click.
+    using Action = std::function<void(TextMomentaryButton*)>;
+    const Action& action() const { return m_action; }
+    void setAction(Action action) { m_action = std::move(action); }
+    TextMomentaryButtonDelegate* delegate() const { return m_delegate; }
+    void setDelegate(TextMomentaryButtonDelegate* delegate) { m_delegate = delegate; }
+
+    // The size of the text drawn in the font.
+    QSizeF intrinsicContentSize() const;
+    // The font's descent below the baseline, as a negative number.
+    double baselineOffsetFromBottom() const;
+    // Places the button at a fractional rectangle: the widget covers the whole pixels around
+    // it and draws the text at the fraction, so that neighbouring buttons line up exactly.
+    void setFrame(const QRectF& frame);
+    const QRectF& frame() const { return m_frame; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void _updateState();
+    QColor _currentColor() const;
+
+    QString m_text;
+    QFont m_font;
+    QColor m_defaultColor = Qt::black;
+    QColor m_overColor = Qt::black;
+    QColor m_clickedColor = Qt::black;
+    std::optional<QColor> m_backgroundColor;
+    bool m_mouseEntered = false;
+    bool m_mouseDown = false;
+    int m_state = Normal;
+    Action m_action;
+    TextMomentaryButtonDelegate* m_delegate = nullptr;
+    QRectF m_frame;
+    QPointF m_textOrigin;
+};

@@ -1,0 +1,94 @@
+#pragma once
+
+// Shared by the editor's widget tests: a fixed locale, temporary settings and data folders,
+// fonts of the dock mode, and waiting for the engine's results.
+#include "CalculatorTextView.h"
+#include "CalculatorView.h"
+#include "EditorFonts.h"
+#include "KaloWidget.h"
+#include "NumberMomentaryButton.h"
+#include "ResultViewController.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+namespace EditorTestSupport
+{
+
+inline const QLocale& english()
+{
+    static const QLocale locale(QStringLiteral("en_US"));
+    return locale;
+}
+
+inline void initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(english());
+}
+
+// Types text as the keyboard does: one key event per character, Return for a line feed.
+inline void type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c == u'\n') {
+            QTest::keyClick(widget, Qt::Key_Return);
+            continue;
+        }
+        const int key = c.isLetterOrNumber() && c.unicode() < 128 ? c.toUpper().unicode()
+                                                                  : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// A window of the dock mode's size holding a calculator with the dock mode's settings.
+struct DockCalculator {
+    DockCalculator(QSize size = QSize(460, 400))
+    {
+        window.resize(size);
+        widget.setLocale(english());
+        widget.setTextContainerInset(QSizeF(24, 24));
+        widget.setResultRightOffset(20);
+        widget.setParagraphSpacingK(0.5f);
+        widget.setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
+        widget.setMaximumFractionDigits(2);
+        widget.view()->setParent(&window);
+        widget.view()->setGeometry(QRect(QPoint(0, 0), size));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        widget.setResultPaneWidth(9 * 18);
+        textView()->setFocus();
+    }
+
+    CalculatorView* view() { return widget.view(); }
+    CalculatorTextView* textView() { return widget.view()->calcTextView(); }
+    ResultViewController* results() { return widget.view()->resultViewController(); }
+
+    // Waits until the engine has delivered the current text's row and the column is placed.
+    QString shownResult(std::int64_t row)
+    {
+        QCoreApplication::processEvents();
+        NumberMomentaryButton* button = results()->resultViewAt(row);
+        return button ? button->text() : QStringLiteral("<not shown>");
+    }
+
+    // Lets the engine finish and the layout settle.
+    void settle(int milliseconds = 300)
+    {
+        QTest::qWait(milliseconds);
+        QCoreApplication::processEvents();
+    }
+
+    QWidget window;
+    KaloWidget widget;
+};
+
+} // namespace EditorTestSupport

@@ -1,0 +1,150 @@
+// The look of a line: which characters take the postfix font and which carry extra space.
+#include "EditorFonts.h"
+#include "TextFormatter.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QtTest>
+
+namespace
+{
+
+// One letter per character: "." plain, "k" kern, "p" postfix, "b" both.
+QString styleMap(const TextFormatter& formatter, const QString& paragraph)
+{
+    QString map;
+    for (const TextFormatter::CharacterStyle& style :
+         formatter.characterStylesForParagraph(paragraph))
+        map += style.postfix ? (style.kern ? u'b' : u'p') : (style.kern ? u'k' : u'.');
+    return map;
+}
+
+} // namespace
+
+class TestTextFormatter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void characterStyles_data();
+    void characterStyles();
+    void derivedFonts_data();
+    void derivedFonts();
+    void spacingFactorWaitsForSetFont();
+    void restylesTouchedBlocksOnly();
+};
+
+void TestTextFormatter::characterStyles_data()
+{
+    QTest::addColumn<QString>("paragraph");
+    QTest::addColumn<QString>("styles");
+
+    QTest::newRow("operator without spaces") << "3+4"
+                                             << "kk.";
+    QTest::newRow("operator between spaces") << "3 + 4"
+                                             << "kkk..";
+    QTest::newRow("unit right after a number") << "5kg"
+                                               << "kpp";
+    QTest::newRow("unit after a space stays plain") << "5 kg"
+                                                    << "k...";
+    QTest::newRow("percentage is part of the number") << "10% of 200"
+                                                      << "..k.......";
+    QTest::newRow("number at the end: terminator is its postfix") << "12\n"
+                                                                  << ".kp";
+    QTest::newRow("operator at the start") << "-5"
+                                           << "k.";
+    QTest::newRow("quoted text after a number is its postfix") << "5'note'"
+                                                               << "kpppppp";
+    QTest::newRow("two operators") << "2^-3"
+                                   << "kkk.";
+    QTest::newRow("only the first word is the unit") << "5kg of rice"
+                                                     << "kpp........";
+    QTest::newRow("plain text") << "Rent: ok"
+                                << "........";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestTextFormatter::characterStyles()
+{
+    QFETCH(QString, paragraph);
+    QFETCH(QString, styles);
+    const TextFormatter formatter;
+    QCOMPARE(styleMap(formatter, paragraph), styles);
+
+    // The format ranges cover every character once, in order.
+    int next = 0;
+    for (const QTextLayout::FormatRange& range : formatter.formatRangesForParagraph(paragraph)) {
+        QCOMPARE(range.start, next);
+        next += range.length;
+        QCOMPARE(range.format.foreground().color(), QColor(0x11, 0x11, 0x11));
+    }
+    QCOMPARE(next, paragraph.size());
+}
+
+void TestTextFormatter::derivedFonts_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<float>("factor");
+    QTest::addColumn<int>("postfix");
+    QTest::addColumn<double>("spacing");
+
+    QTest::newRow("26 with 0.6") << 26 << 0.6f << 18 << 16.0;
+    QTest::newRow("16 rounds 11.2 down, spacing 8") << 16 << 0.5f << 11 << 8.0;
+    QTest::newRow("14 is raised to the smallest postfix") << 14 << 0.5f << 11 << 7.0;
+    QTest::newRow("18 of the dock mode") << 18 << 0.5f << 13 << 9.0;
+    QTest::newRow("13 of the menu-bar mode") << 13 << 0.4f << 11 << 5.0;
+}
+
+void TestTextFormatter::derivedFonts()
+{
+    QFETCH(int, size);
+    QFETCH(float, factor);
+    QFETCH(int, postfix);
+    QFETCH(double, spacing);
+    TextFormatter formatter;
+    formatter.setParagraphSpacingK(factor);
+    formatter.setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), size));
+    QCOMPARE(formatter.postfixFont().pixelSize(), postfix);
+    QCOMPARE(formatter.postfixFont().family(), formatter.font().family());
+    QCOMPARE(formatter.paragraphStyle().bottomMargin(), spacing);
+}
+
+void TestTextFormatter::spacingFactorWaitsForSetFont()
+{
+    TextFormatter formatter; // Helvetica 20, factor 0.6 set after the font
+    QCOMPARE(formatter.paragraphStyle().bottomMargin(), 0.0);
+    QCOMPARE(formatter.operationKern(), 2.0);
+    formatter.setParagraphSpacingK(0.5f);
+    QCOMPARE(formatter.paragraphStyle().bottomMargin(), 0.0);
+    formatter.setFont(formatter.font());
+    QCOMPARE(formatter.paragraphStyle().bottomMargin(), 10.0);
+}
+
+void TestTextFormatter::restylesTouchedBlocksOnly()
+{
+    QTextDocument document;
+    const QString text = QStringLiteral("1+2\n5kg\nnote");
+    document.setPlainText(text);
+    TextFormatter formatter;
+    formatter.setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 26));
+    // The range touches the first two lines only.
+    formatter.formatAttributedString(&document, text, 1, 4);
+    const QTextBlock first = document.firstBlock();
+    const QTextBlock second = first.next();
+    const QTextBlock third = second.next();
+    QVERIFY(!first.layout()->formats().isEmpty());
+    QVERIFY(third.layout()->formats().isEmpty());
+
+    const QList<QTextLayout::FormatRange> ranges = second.layout()->formats();
+    QCOMPARE(ranges.size(), 2);
+    QCOMPARE(ranges[0].start, 0); // "5" in the font, with extra space after it
+    QCOMPARE(ranges[0].format.font().pixelSize(), 26);
+    QCOMPARE(ranges[0].format.fontLetterSpacing(), 2.0);
+    QCOMPARE(ranges[1].start, 1); // "kg" in the postfix font
+    QCOMPARE(ranges[1].length, 2);
+    QCOMPARE(ranges[1].format.font().pixelSize(), 18);
+    QCOMPARE(ranges[1].format.fontLetterSpacing(), 0.0);
+}
+
+QTEST_MAIN(TestTextFormatter)
+#include "tst_textformatter.moc"
