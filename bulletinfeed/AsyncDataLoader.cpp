@@ -19,8 +19,11 @@ bool isWebScheme(const QUrl& url)
 } // namespace
 
 AsyncDataLoader::AsyncDataLoader(QObject* parent)
-    : QObject(parent), m_manager(new QNetworkAccessManager(this))
+    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_deadline(new QTimer(this))
 {
+    // A deadline for the whole download: a transfer timeout alone would let a server that
+    // trickles bytes keep the loader busy for ever.
+    m_deadline->setSingleShot(true);
 }
 
 AsyncDataLoader::~AsyncDataLoader()
@@ -88,16 +91,14 @@ void AsyncDataLoader::dataFromURL(const QUrl& url, Block block)
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply]() { finish(reply); });
 
-    // A whole-download deadline: a transfer timeout alone would let a server that trickles
-    // bytes keep the loader busy for ever.
-    auto* deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, reply, [fail]() { fail(QStringLiteral("Timed out")); });
-    deadline->start(m_timeout);
+    connect(m_deadline, &QTimer::timeout, reply, [fail]() { fail(QStringLiteral("Timed out")); });
+    m_deadline->start(m_timeout);
 }
 
 void AsyncDataLoader::finish(QNetworkReply* reply)
 {
+    m_deadline->stop();
+    m_deadline->disconnect(reply);
     reply->disconnect(this);
     reply->deleteLater();
     m_reply = nullptr;

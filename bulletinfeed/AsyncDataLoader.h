@@ -14,6 +14,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 // Downloads one address at a time without blocking the thread it lives on; the completion
 // runs on that thread. Only http and https are fetched. A download fails when it takes longer
@@ -49,6 +50,7 @@ private:
     void finish(QNetworkReply* reply);
 
     QNetworkAccessManager* m_manager = nullptr;
+    QTimer* m_deadline = nullptr;
     QPointer<QNetworkReply> m_reply;
     Block m_block;
     QByteArray m_data;
