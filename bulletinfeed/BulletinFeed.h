@@ -34,7 +34,7 @@ public:
     BulletinFeed(QSettings* settings, URLOpener opener, QObject* parent = nullptr);
     ~BulletinFeed() override;
 
-    // Checks now, then every updateInterval seconds. startupNotification is the user
+    // Checks now, then every updateInterval seconds (at least 60). startupNotification is the user
     // information of the application's launch: when it holds
     // ApplicationLaunchUserNotificationKey, a click on a notice started the application and the
     // stored address is opened.
@@ -57,6 +57,7 @@ public:
     double updateInterval() const { return m_updateInterval; }
     QTimer* timer() const { return m_timer.get(); }
     AsyncDataLoader* dataLoader() const { return m_dataLoader.get(); }
+    // Where the application sets the name and desktop entry its notices carry.
     UserNotificationCenter* notificationCenter() const { return m_notificationCenter.get(); }
 
 signals:
