@@ -37,7 +37,7 @@ CalculatorTextView::CalculatorTextView(QWidget* parent) : QTextEdit(parent)
 
 void CalculatorTextView::setEditable(bool editable)
 {
-    setReadOnly(!editable);
+    m_editable = editable;
     _updateInteraction();
 }
 
@@ -54,11 +54,12 @@ void CalculatorTextView::setSelectable(bool selectable)
 
 void CalculatorTextView::_updateInteraction()
 {
-    Qt::TextInteractionFlags flags = Qt::NoTextInteraction;
-    if (m_selectable)
-        flags = isReadOnly() ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
-                             : Qt::TextEditorInteraction;
-    setTextInteractionFlags(flags);
+    // The text edit reads "read-only" from its interaction flags, so both are set together.
+    setReadOnly(!m_editable);
+    if (!m_selectable)
+        setTextInteractionFlags(Qt::NoTextInteraction);
+    else if (!m_editable)
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 void CalculatorTextView::breakUndoCoalescing()

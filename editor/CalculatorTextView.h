@@ -38,7 +38,7 @@ public:
     double resultPaneWidth() const { return m_resultPaneWidth; }
     void setResultPaneWidth(double width) { m_resultPaneWidth = width; }
 
-    bool isEditable() const { return !isReadOnly(); }
+    bool isEditable() const { return m_editable; }
     void setEditable(bool editable);
     bool isSelectable() const;
     void setSelectable(bool selectable);
@@ -77,6 +77,7 @@ private:
     bool m_disableMouseEvents = false;
     bool m_disableTextScrolling = false;
     double m_resultPaneWidth = 0;
+    bool m_editable = true;
     bool m_selectable = true;
     // Where the last typed text ended and the undo steps after it: typing that goes on from
     // there joins the same undo step.

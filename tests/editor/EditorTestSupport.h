@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <memory>
@@ -89,6 +90,38 @@ struct DockCalculator {
 
     QWidget window;
     KaloWidget widget;
+};
+
+// A calculator view alone, without an engine, in the dock mode's settings: results are set by
+// the test.
+struct DockView {
+    DockView(QSize size = QSize(460, 400))
+    {
+        window.resize(size);
+        view = new CalculatorView(&window);
+        view->setLocale(english());
+        view->setTextContainerInset(QSizeF(24, 24));
+        view->setResultRightOffset(20);
+        view->setParagraphSpacingK(0.5f);
+        view->setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
+        view->setMaximumFractionDigits(2);
+        view->setGeometry(QRect(QPoint(0, 0), size));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        view->setResultPaneWidth(9 * 18);
+        textView()->setFocus();
+    }
+
+    CalculatorTextView* textView() { return view->calcTextView(); }
+    ResultViewController* results() { return view->resultViewController(); }
+    // The characters the document holds, as shown.
+    QString shownText()
+    {
+        return view->calcTextStorage()->toRawText().replace(QChar(0x2029), u'\n');
+    }
+
+    QWidget window;
+    CalculatorView* view;
 };
 
 } // namespace EditorTestSupport
