@@ -30,7 +30,9 @@ KaloEngineOperation::KaloEngineOperation(std::uint32_t modId, const QString& tex
 
 QString KaloEngineOperation::totalKey()
 {
-    return QCoreApplication::translate("KaloEngine", "total");
+    // Lower-cased because names are looked up lower-cased: a translation such as "Summe"
+    // could never be found as it stands.
+    return QCoreApplication::translate("KaloEngine", "total").toLower();
 }
 
 void KaloEngineOperation::run()

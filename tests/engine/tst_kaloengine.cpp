@@ -1,6 +1,7 @@
 #include "KaloEngine.h"
 
 #include <QThread>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -41,6 +42,20 @@ public:
     QList<Row> rows;
 };
 
+// The German word for the running total, as a translation file would give it.
+class GermanTotal : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* sourceText, const char* = nullptr,
+                      int = -1) const override
+    {
+        if (qstrcmp(context, "KaloEngine") == 0 && qstrcmp(sourceText, "total") == 0)
+            return u"Summe"_qs;
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
 QString documentOfLines(int count, const QString& line)
 {
     QString text;
@@ -57,6 +72,7 @@ class TestKaloEngine : public QObject
 private slots:
     void runningTotalAndVariables_data();
     void runningTotalAndVariables();
+    void translatedTotal();
     void sameTextRunsOnce();
     void emptyTextReportsNothing();
     void rowsFollowParagraphsAndTextsFollowLines();
@@ -98,6 +114,19 @@ void TestKaloEngine::runningTotalAndVariables()
     QTRY_COMPARE(recorder.rows.size(), results.size());
     QCOMPARE(recorder.values(), results);
     QVERIFY(recorder.inOrderFromZero());
+}
+
+void TestKaloEngine::translatedTotal()
+{
+    GermanTotal german;
+    QCoreApplication::installTranslator(&german);
+    Recorder recorder;
+    KaloEngine engine;
+    engine.setDelegate(&recorder);
+    engine.calculate(u"1\n2\nSumme\nsumme\ntotal"_qs);
+    QTRY_COMPARE(recorder.rows.size(), 5);
+    QCoreApplication::removeTranslator(&german);
+    QCOMPARE(recorder.values(), (QStringList{"1", "2", "3", "6", ""}));
 }
 
 void TestKaloEngine::sameTextRunsOnce()
