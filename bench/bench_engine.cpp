@@ -15,12 +15,14 @@
 
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 QString document(int lines)
 {
     const char* folder = std::getenv("KALO_BENCH_DOCUMENTS");
-    QFile file(QString::fromLocal8Bit(folder ? folder : ".") + QStringLiteral("/mixed-%1.txt").arg(lines));
+    QFile file(QString::fromLocal8Bit(folder ? folder : ".") +
+               QStringLiteral("/mixed-%1.txt").arg(lines));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read %s; run bench/run", qPrintable(file.fileName()));
     return QString::fromUtf8(file.readAll());
@@ -71,8 +73,14 @@ void runEngine(benchmark::State& state, bool untilFirstRow)
     }
 }
 
-void BM_FullRun(benchmark::State& state) { runEngine(state, false); }
-void BM_FirstRow(benchmark::State& state) { runEngine(state, true); }
+void BM_FullRun(benchmark::State& state)
+{
+    runEngine(state, false);
+}
+void BM_FirstRow(benchmark::State& state)
+{
+    runEngine(state, true);
+}
 
 void BM_LineCalculator(benchmark::State& state)
 {
@@ -83,15 +91,26 @@ void BM_LineCalculator(benchmark::State& state)
     for (auto _ : state) {
         VariableStack stack;
         for (QStringView row : rows)
-            benchmark::DoNotOptimize(calculator.calculateResultInText(WhiteSpace::trimmed(row), stack));
+            benchmark::DoNotOptimize(
+                calculator.calculateResultInText(WhiteSpace::trimmed(row), stack));
     }
     state.SetItemsProcessed(state.iterations() * lines);
 }
 
 } // namespace
 
-BENCHMARK(BM_FullRun)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstRow)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRun)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstRow)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LineCalculator)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -1,6 +1,7 @@
 #include "ArithmeticEvaluator.h"
 
-namespace {
+namespace
+{
 
 const Decimal& hundred()
 {
@@ -20,16 +21,14 @@ ArithmeticEvaluator::calculateOperand(const OperandExpressionResult& left,
     Decimal result;
     switch (operation.unicode()) {
     case u'+':
-        result = percentage
-                     ? a.decimalNumberByAdding(a.decimalNumberByMultiplyingBy(
-                           b.decimalNumberByDividingBy(hundred())))
-                     : a.decimalNumberByAdding(b);
+        result = percentage ? a.decimalNumberByAdding(a.decimalNumberByMultiplyingBy(
+                                  b.decimalNumberByDividingBy(hundred())))
+                            : a.decimalNumberByAdding(b);
         break;
     case u'-':
-        result = percentage
-                     ? a.decimalNumberBySubtracting(a.decimalNumberByMultiplyingBy(
-                           b.decimalNumberByDividingBy(hundred())))
-                     : a.decimalNumberBySubtracting(b);
+        result = percentage ? a.decimalNumberBySubtracting(a.decimalNumberByMultiplyingBy(
+                                  b.decimalNumberByDividingBy(hundred())))
+                            : a.decimalNumberBySubtracting(b);
         break;
     case u'/':
         // A divisor too small for a float counts as zero, whatever the percentage mark says.
@@ -42,9 +41,8 @@ ArithmeticEvaluator::calculateOperand(const OperandExpressionResult& left,
         }
         break;
     case u'*':
-        result = percentage
-                     ? a.decimalNumberByMultiplyingBy(b.decimalNumberByDividingBy(hundred()))
-                     : a.decimalNumberByMultiplyingBy(b, m_decimalOperationHandler);
+        result = percentage ? a.decimalNumberByMultiplyingBy(b.decimalNumberByDividingBy(hundred()))
+                            : a.decimalNumberByMultiplyingBy(b, m_decimalOperationHandler);
         break;
     case u'^':
         result = DecimalRaiseToPower(a, b);

@@ -19,7 +19,10 @@ public:
                                                             QChar operation);
 
     // Plain multiplication and division: half away from zero, cut to 15 fraction digits.
-    const DecimalNumberHandler& decimalOperationHandler() const { return m_decimalOperationHandler; }
+    const DecimalNumberHandler& decimalOperationHandler() const
+    {
+        return m_decimalOperationHandler;
+    }
     void setDecimalOperationHandler(const DecimalNumberHandler& handler)
     {
         m_decimalOperationHandler = handler;

@@ -1,6 +1,7 @@
 #include "Filter.h"
 
-namespace Filter {
+namespace Filter
+{
 
 QString filterQuotes(QStringView text)
 {

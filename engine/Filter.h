@@ -4,7 +4,8 @@
 #include <QStringView>
 
 // The parts of a line that are comments rather than calculation.
-namespace Filter {
+namespace Filter
+{
 
 // Drops quoted text with its quotes. An apostrophe and a double quote close each other, and an
 // unclosed quote drops the rest of the line.

@@ -13,7 +13,8 @@
 #include <pthread.h>
 #endif
 
-namespace {
+namespace
+{
 
 // A batch leaves this soon after its first row, so early rows are never held back behind
 // late ones, while a long document does not post one event per line.

@@ -1,8 +1,10 @@
 #include "LineSplit.h"
 
-namespace LineSplit {
+namespace LineSplit
+{
 
-namespace {
+namespace
+{
 
 bool isLineTerminator(char16_t c)
 {

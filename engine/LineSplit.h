@@ -3,7 +3,8 @@
 #include <QList>
 #include <QStringView>
 
-namespace LineSplit {
+namespace LineSplit
+{
 
 // The lines of a text without their terminators: LF, CR, the pair CR LF, U+0085, U+2028 and
 // U+2029. A text that ends with a terminator has a final empty line; an empty text has none.

@@ -10,10 +10,10 @@ LocaleNumberFormatter::LocaleNumberFormatter(const QLocale& locale, int maximumF
     : m_maximumFractionDigits(qBound(0, maximumFractionDigits, 100))
 {
     const QByteArray name = locale.name().toLatin1();
-    m_icu = std::make_unique<Icu>(Icu{
-        icu::number::NumberFormatter::withLocale(icu::Locale(name.constData()))
-            .precision(icu::number::Precision::maxFraction(m_maximumFractionDigits))
-            .roundingMode(UNUM_ROUND_HALFEVEN)});
+    m_icu = std::make_unique<Icu>(
+        Icu{icu::number::NumberFormatter::withLocale(icu::Locale(name.constData()))
+                .precision(icu::number::Precision::maxFraction(m_maximumFractionDigits))
+                .roundingMode(UNUM_ROUND_HALFEVEN)});
 }
 
 LocaleNumberFormatter::~LocaleNumberFormatter() = default;
@@ -27,8 +27,8 @@ QString LocaleNumberFormatter::stringFromDecimal(const Decimal& value) const
     const std::string digits = value.toStdString();
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString text =
-        m_icu->formatter.formatDecimal(icu::StringPiece(digits.data(), int32_t(digits.size())),
-                                       status)
+        m_icu->formatter
+            .formatDecimal(icu::StringPiece(digits.data(), int32_t(digits.size())), status)
             .toString(status);
     if (U_FAILURE(status))
         return QString();
@@ -38,8 +38,7 @@ QString LocaleNumberFormatter::stringFromDecimal(const Decimal& value) const
 QString LocaleNumberFormatter::stringFromInteger(std::int64_t value) const
 {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString text =
-        m_icu->formatter.formatInt(value, status).toString(status);
+    const icu::UnicodeString text = m_icu->formatter.formatInt(value, status).toString(status);
     if (U_FAILURE(status))
         return QString();
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());

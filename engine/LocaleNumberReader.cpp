@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+namespace
+{
 
 icu::UnicodeString aliasOf(QStringView text)
 {
@@ -142,7 +143,8 @@ Decimal LocaleNumberReader::readWithIcu(QStringView text) const
     return Decimal::decimalNumberWithString(std::string_view(digits.data(), digits.size()));
 }
 
-namespace DecimalNumber {
+namespace DecimalNumber
+{
 
 Decimal decimalNumberForLocale(QStringView text, const QLocale& locale)
 {

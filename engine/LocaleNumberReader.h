@@ -43,7 +43,8 @@ private:
     bool m_plainShortcut = false;
 };
 
-namespace DecimalNumber {
+namespace DecimalNumber
+{
 
 // The text as a number of the locale, after every U+0020 is removed (other spaces stay).
 Decimal decimalNumberForLocale(QStringView text, const QLocale& locale);

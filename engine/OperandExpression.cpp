@@ -2,7 +2,8 @@
 
 #include "WhiteSpace.h"
 
-namespace {
+namespace
+{
 
 bool samePart(QStringView a, QStringView b)
 {
@@ -62,8 +63,8 @@ OperandExpression OperandExpression::operandExpressionFromString(QStringView tex
     }
 
     result.m_prefix = presentPart(WhiteSpace::trimmed(text.first(expressionStart)));
-    result.m_expression =
-        presentPart(WhiteSpace::trimmed(text.sliced(expressionStart, postfixStart - expressionStart)));
+    result.m_expression = presentPart(
+        WhiteSpace::trimmed(text.sliced(expressionStart, postfixStart - expressionStart)));
     result.m_postfix = presentPart(WhiteSpace::trimmed(text.sliced(postfixStart)));
     return result;
 }

@@ -12,8 +12,8 @@ class OperandExpressionResult
 public:
     OperandExpressionResult() = default;
 
-    static OperandExpressionResult operandExpressionValue(const OperandExpression& operandExpression,
-                                                          const Decimal& value)
+    static OperandExpressionResult
+    operandExpressionValue(const OperandExpression& operandExpression, const Decimal& value)
     {
         OperandExpressionResult result;
         result.m_operandExpression = operandExpression;

@@ -1,8 +1,10 @@
 #include "Paragraph.h"
 
-namespace Paragraph {
+namespace Paragraph
+{
 
-namespace {
+namespace
+{
 
 bool isParagraphTerminator(char16_t c)
 {
@@ -75,8 +77,8 @@ bool checkRangePointsToEndOfParagraph(QStringView text, Range range)
 {
     const std::uint64_t rangeEnd = range.location + range.length;
     // The paragraph in which the range ends: the one holding its last character.
-    const qsizetype last = rangeEnd > range.location ? qsizetype(rangeEnd - 1)
-                                                     : qsizetype(range.location);
+    const qsizetype last =
+        rangeEnd > range.location ? qsizetype(rangeEnd - 1) : qsizetype(range.location);
     return std::uint64_t(paragraphBoundsAt(text, last).end) == rangeEnd;
 }
 

@@ -7,7 +7,8 @@
 // A paragraph is one line of the calculation: a stretch of text that ends with, and includes,
 // a paragraph terminator (line feed, carriage return, the pair CR LF, U+2029), or the final
 // non-empty stretch after the last one. Indices count UTF-16 units.
-namespace Paragraph {
+namespace Paragraph
+{
 
 struct Range {
     std::uint64_t location = 0;

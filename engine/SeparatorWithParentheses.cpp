@@ -1,6 +1,7 @@
 #include "SeparatorWithParentheses.h"
 
-namespace SeparatorWithParentheses {
+namespace SeparatorWithParentheses
+{
 
 QList<QStringView> componentsWithParenthesesSeparatedByString(QStringView text, QChar separator)
 {

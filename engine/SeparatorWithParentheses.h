@@ -3,7 +3,8 @@
 #include <QList>
 #include <QStringView>
 
-namespace SeparatorWithParentheses {
+namespace SeparatorWithParentheses
+{
 
 // Cuts the text at every `separator` that stands outside parentheses. Empty pieces between
 // separators and a leading empty piece are kept; a trailing empty piece is not. The pieces are

@@ -2,7 +2,8 @@
 
 #include "WhiteSpace.h"
 
-StringArithmeticSequence StringArithmeticSequence::stringOperationSequenceFromString(QStringView text)
+StringArithmeticSequence
+StringArithmeticSequence::stringOperationSequenceFromString(QStringView text)
 {
     StringArithmeticSequence sequence;
     qsizetype bufferStart = 0;

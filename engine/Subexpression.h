@@ -4,7 +4,8 @@
 
 #include <optional>
 
-namespace Subexpression {
+namespace Subexpression
+{
 
 inline bool hasSubexpression(QStringView text)
 {

@@ -5,7 +5,8 @@
 // Trimming that leaves line breaks alone: tab and the Unicode space separators (Zs) only.
 // QStringView::trimmed() would also strip vertical tab, form feed and line separators, which
 // are ordinary characters inside one line of a calculation.
-namespace WhiteSpace {
+namespace WhiteSpace
+{
 
 inline bool isWhiteSpace(char16_t c)
 {

@@ -4,7 +4,8 @@
 #include <QTranslator>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 class Recorder : public KaloEngineDelegate
 {
@@ -87,12 +88,9 @@ void TestKaloEngine::runningTotalAndVariables_data()
     QTest::addColumn<QStringList>("results");
 
     QTest::newRow("total of lines above") << "10\n20\ntotal" << QStringList{"10", "20", "30"};
-    QTest::newRow("empty line resets")
-        << "10\n\n5\ntotal" << QStringList{"10", "", "5", "5"};
-    QTest::newRow("spaces do not reset")
-        << "10\n   \ntotal" << QStringList{"10", "", "10"};
-    QTest::newRow("variables survive empty lines")
-        << "a = 2\n\na * 3" << QStringList{"2", "", "6"};
+    QTest::newRow("empty line resets") << "10\n\n5\ntotal" << QStringList{"10", "", "5", "5"};
+    QTest::newRow("spaces do not reset") << "10\n   \ntotal" << QStringList{"10", "", "10"};
+    QTest::newRow("variables survive empty lines") << "a = 2\n\na * 3" << QStringList{"2", "", "6"};
     QTest::newRow("assigned total lasts one line")
         << "5\ntotal = 100\ntotal" << QStringList{"5", "100", "105"};
     QTest::newRow("labels") << "Price: 3\nTax: 1\nSum: total" << QStringList{"3", "1", "4"};

@@ -123,8 +123,8 @@ void TestParagraph::lines_data()
     QTest::newRow("final terminator gives empty line") << "a\n" << QStringList{"a", ""};
     QTest::newRow("CR LF is one") << "a\r\nb" << QStringList{"a", "b"};
     QTest::newRow("LF CR is two") << "a\n\rb" << QStringList{"a", "", "b"};
-    QTest::newRow("every terminator")
-        << QStringLiteral("1\n2\r3\u00854\u20285\u20296") << QStringList{"1", "2", "3", "4", "5", "6"};
+    QTest::newRow("every terminator") << QStringLiteral("1\n2\r3\u00854\u20285\u20296")
+                                      << QStringList{"1", "2", "3", "4", "5", "6"};
 }
 
 void TestParagraph::lines()

@@ -6,7 +6,8 @@
 
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 QStringList strings(const QList<QStringView>& views)
 {
@@ -115,27 +116,84 @@ void TestSplitting::operandParts_data()
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("postfix");
 
-    QTest::newRow("number") << "2" << "" << "2" << "";
-    QTest::newRow("negative") << "-5" << "" << "-5" << "";
-    QTest::newRow("spaced sign") << "- 3" << "" << "- 3" << "";
-    QTest::newRow("grouped") << "1,000.5" << "" << "1,000.5" << "";
-    QTest::newRow("space grouped") << "1 000" << "" << "1 000" << "";
-    QTest::newRow("function and number") << "sqrt 16" << "sqrt" << "16" << "";
-    QTest::newRow("function call") << "sqrt(16)" << "sqrt" << "(16)" << "";
-    QTest::newRow("sum call") << "sum(1;2;3)" << "sum" << "(1;2;3)" << "";
-    QTest::newRow("group") << "(1+2)" << "" << "(1+2)" << "";
-    QTest::newRow("percent") << "20%" << "" << "20" << "%";
-    QTest::newRow("unit") << "5 kg" << "" << "5" << "kg";
-    QTest::newRow("degrees") << QString::fromUtf8("sin 30°") << "sin" << "30"
-                             << QString::fromUtf8("°");
-    QTest::newRow("number then word") << "2pi" << "" << "2" << "pi";
-    QTest::newRow("constant") << "pi" << "pi" << "" << "";
-    QTest::newRow("two words") << "my var" << "my var" << "" << "";
-    QTest::newRow("letter then digit") << "x1" << "x" << "1" << "";
-    QTest::newRow("exponent letter") << "3e5" << "" << "3" << "e5";
-    QTest::newRow("group then word") << "(5)abc" << "" << "(5)" << "abc";
-    QTest::newRow("word between number and group") << "5 x (2)" << "" << "5" << "x (2)";
-    QTest::newRow("number then group stays expression") << "2(3)" << "" << "2(3)" << "";
+    QTest::newRow("number") << "2"
+                            << ""
+                            << "2"
+                            << "";
+    QTest::newRow("negative") << "-5"
+                              << ""
+                              << "-5"
+                              << "";
+    QTest::newRow("spaced sign") << "- 3"
+                                 << ""
+                                 << "- 3"
+                                 << "";
+    QTest::newRow("grouped") << "1,000.5"
+                             << ""
+                             << "1,000.5"
+                             << "";
+    QTest::newRow("space grouped") << "1 000"
+                                   << ""
+                                   << "1 000"
+                                   << "";
+    QTest::newRow("function and number") << "sqrt 16"
+                                         << "sqrt"
+                                         << "16"
+                                         << "";
+    QTest::newRow("function call") << "sqrt(16)"
+                                   << "sqrt"
+                                   << "(16)"
+                                   << "";
+    QTest::newRow("sum call") << "sum(1;2;3)"
+                              << "sum"
+                              << "(1;2;3)"
+                              << "";
+    QTest::newRow("group") << "(1+2)"
+                           << ""
+                           << "(1+2)"
+                           << "";
+    QTest::newRow("percent") << "20%"
+                             << ""
+                             << "20"
+                             << "%";
+    QTest::newRow("unit") << "5 kg"
+                          << ""
+                          << "5"
+                          << "kg";
+    QTest::newRow("degrees") << QString::fromUtf8("sin 30°") << "sin"
+                             << "30" << QString::fromUtf8("°");
+    QTest::newRow("number then word") << "2pi"
+                                      << ""
+                                      << "2"
+                                      << "pi";
+    QTest::newRow("constant") << "pi"
+                              << "pi"
+                              << ""
+                              << "";
+    QTest::newRow("two words") << "my var"
+                               << "my var"
+                               << ""
+                               << "";
+    QTest::newRow("letter then digit") << "x1"
+                                       << "x"
+                                       << "1"
+                                       << "";
+    QTest::newRow("exponent letter") << "3e5"
+                                     << ""
+                                     << "3"
+                                     << "e5";
+    QTest::newRow("group then word") << "(5)abc"
+                                     << ""
+                                     << "(5)"
+                                     << "abc";
+    QTest::newRow("word between number and group") << "5 x (2)"
+                                                   << ""
+                                                   << "5"
+                                                   << "x (2)";
+    QTest::newRow("number then group stays expression") << "2(3)"
+                                                        << ""
+                                                        << "2(3)"
+                                                        << "";
 }
 
 void TestSplitting::operandParts()
@@ -161,10 +219,12 @@ void TestSplitting::operandEquality()
     QVERIFY(!parsed.isEqual(
         OperandExpression::operandExpressionWithPrefix(u"sin"_qs, u"30"_qs, QString())));
     // An absent part differs from an empty one, while two absent parts are equal.
-    const auto absent = OperandExpression::operandExpressionWithPrefix(QString(), u"1"_qs, QString());
+    const auto absent =
+        OperandExpression::operandExpressionWithPrefix(QString(), u"1"_qs, QString());
     QVERIFY(absent.isEqual(
         OperandExpression::operandExpressionWithPrefix(QString(), u"1"_qs, QString())));
-    QVERIFY(!absent.isEqual(OperandExpression::operandExpressionWithPrefix(u""_qs, u"1"_qs, u""_qs)));
+    QVERIFY(
+        !absent.isEqual(OperandExpression::operandExpressionWithPrefix(u""_qs, u"1"_qs, u""_qs)));
     // Copies keep their own text alive.
     OperandExpression copy;
     {
@@ -207,32 +267,60 @@ void TestSplitting::numberReading_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("value"); // plain text; empty: not a number
 
-    QTest::newRow("en integer") << "en_US" << "42" << "42";
-    QTest::newRow("en grouping") << "en_US" << "1,000.5" << "1000.5";
-    QTest::newRow("en spaces removed") << "en_US" << "1 000" << "1000";
-    QTest::newRow("en negative") << "en_US" << "-2.5" << "-2.5";
-    QTest::newRow("en spaced sign") << "en_US" << "- 3" << "-3";
-    QTest::newRow("en two points") << "en_US" << "1.2.3" << "";
-    QTest::newRow("en empty") << "en_US" << "" << "";
-    QTest::newRow("en trailing text") << "en_US" << "12abc" << "";
-    QTest::newRow("en long digit string")
-        << "en_US" << "100000000000000000000000000000000000000000000000000.5"
-        << "100000000000000000000000000000000000000000000000000";
-    QTest::newRow("en long fraction underflows")
-        << "en_US" << "0." + QString(200, u'0') + "1" << "0";
-    QTest::newRow("en all digits kept") << "en_US" << "0.1000000000000000000000000000000000001"
+    QTest::newRow("en integer") << "en_US"
+                                << "42"
+                                << "42";
+    QTest::newRow("en grouping") << "en_US"
+                                 << "1,000.5"
+                                 << "1000.5";
+    QTest::newRow("en spaces removed") << "en_US"
+                                       << "1 000"
+                                       << "1000";
+    QTest::newRow("en negative") << "en_US"
+                                 << "-2.5"
+                                 << "-2.5";
+    QTest::newRow("en spaced sign") << "en_US"
+                                    << "- 3"
+                                    << "-3";
+    QTest::newRow("en two points") << "en_US"
+                                   << "1.2.3"
+                                   << "";
+    QTest::newRow("en empty") << "en_US"
+                              << ""
+                              << "";
+    QTest::newRow("en trailing text") << "en_US"
+                                      << "12abc"
+                                      << "";
+    QTest::newRow("en long digit string") << "en_US"
+                                          << "100000000000000000000000000000000000000000000000000.5"
+                                          << "100000000000000000000000000000000000000000000000000";
+    QTest::newRow("en long fraction underflows") << "en_US"
+                                                 << "0." + QString(200, u'0') + "1"
+                                                 << "0";
+    QTest::newRow("en all digits kept") << "en_US"
+                                        << "0.1000000000000000000000000000000000001"
                                         << "0.1000000000000000000000000000000000001";
-    QTest::newRow("en 38 digits")
-        << "en_US" << "12345678901234567890123456789012345678"
-        << "12345678901234567890123456789012345678";
-    QTest::newRow("en more than 38 digits rounded")
-        << "en_US" << "1234567890123456789012345678901234567890"
-        << "1234567890123456789012345678901234567900";
-    QTest::newRow("de grouping and comma") << "de_DE" << "1.000,5" << "1000.5";
-    QTest::newRow("de comma") << "de_DE" << "0,25" << "0.25";
-    QTest::newRow("de point is grouping") << "de_DE" << "2.500" << "2500";
-    QTest::newRow("fr comma") << "fr_FR" << "3,5" << "3.5";
-    QTest::newRow("C locale") << "C" << "3.5" << "3.5";
+    QTest::newRow("en 38 digits") << "en_US"
+                                  << "12345678901234567890123456789012345678"
+                                  << "12345678901234567890123456789012345678";
+    QTest::newRow("en more than 38 digits rounded") << "en_US"
+                                                    << "1234567890123456789012345678901234567890"
+                                                    << "1234567890123456789012345678901234567900";
+    QTest::newRow("de grouping and comma") << "de_DE"
+                                           << "1.000,5"
+                                           << "1000.5";
+    QTest::newRow("de comma") << "de_DE"
+                              << "0,25"
+                              << "0.25";
+    QTest::newRow("de point is grouping") << "de_DE"
+                                          << "2.500"
+                                          << "2500";
+    QTest::newRow("fr comma") << "fr_FR"
+                              << "3,5"
+                              << "3.5";
+    QTest::newRow("C locale") << "C"
+                              << "3.5"
+                              << "3.5";
 }
 
 void TestSplitting::numberReading()

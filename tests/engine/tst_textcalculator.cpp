@@ -7,7 +7,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 // "a=5;b=NaN", sorted by name, for comparing whole variable stacks.
 QString describe(const VariableStack& stack)
@@ -73,35 +74,60 @@ void TestTextCalculator::operands_data()
     QTest::addColumn<QString>("expected");
 
     const QStringList none;
-    QTest::newRow("pi") << none << "pi" << "3.141592653589793";
-    QTest::newRow("PI") << none << "PI" << "3.141592653589793";
-    QTest::newRow("Pi") << none << "Pi" << "3.141592653589793";
+    QTest::newRow("pi") << none << "pi"
+                        << "3.141592653589793";
+    QTest::newRow("PI") << none << "PI"
+                        << "3.141592653589793";
+    QTest::newRow("Pi") << none << "Pi"
+                        << "3.141592653589793";
     QTest::newRow("sin degrees") << none << QString::fromUtf8("sin 30°") << "0.49999999999999994";
     QTest::newRow("sin 90 degrees") << none << QString::fromUtf8("sin 90°") << "1";
-    QTest::newRow("sin radians") << none << "sin 30" << "-0.9880316240928618";
+    QTest::newRow("sin radians") << none << "sin 30"
+                                 << "-0.9880316240928618";
     QTest::newRow("cos degrees") << none << QString::fromUtf8("cos 60°") << "0.5000000000000001";
     QTest::newRow("tan degrees") << none << QString::fromUtf8("tan 45°") << "0.9999999999999999";
-    QTest::newRow("cos radians") << none << "cos 60" << "-0.9524129804151563";
-    QTest::newRow("tg radians") << none << "tg 45" << "1.6197751905438615";
-    QTest::newRow("sqrt") << none << "sqrt 16" << "4";
-    QTest::newRow("sqrt 2") << none << "sqrt 2" << "1.4142135623730951";
-    QTest::newRow("sqrt ignores later values") << none << "sqrt(16; 9)" << "4";
-    QTest::newRow("sqrt of negative") << none << "sqrt(-4)" << "";
-    QTest::newRow("sum") << none << "sum(1; 2; 3)" << "6";
-    QTest::newRow("SUM") << none << "SUM(1; 2)" << "3";
-    QTest::newRow("sum with unknown") << none << "sum(1; x)" << "";
-    QTest::newRow("sum of one number") << none << "sum 5" << "5";
-    QTest::newRow("variable") << QStringList{"a = 5"} << "a" << "5";
-    QTest::newRow("variable upper case") << QStringList{"a = 5"} << "A" << "5";
-    QTest::newRow("unknown variable") << QStringList{"a = 5"} << "b" << "";
-    QTest::newRow("unknown word before number") << none << "foo 7" << "7";
-    QTest::newRow("currency sign") << none << "$ 5" << "5";
-    QTest::newRow("constant before number") << none << "pi 5" << "5";
-    QTest::newRow("constant beats variable") << QStringList{"pi = 3"} << "pi" << "3.141592653589793";
-    QTest::newRow("variable named like a function") << QStringList{"sum = 4"} << "sum" << "4";
-    QTest::newRow("function still works") << QStringList{"sum = 4"} << "sum(1; 2)" << "3";
-    QTest::newRow("percent alone") << none << "10%" << "10";
-    QTest::newRow("valueless variable") << QStringList{"v = nothing"} << "v" << "";
+    QTest::newRow("cos radians") << none << "cos 60"
+                                 << "-0.9524129804151563";
+    QTest::newRow("tg radians") << none << "tg 45"
+                                << "1.6197751905438615";
+    QTest::newRow("sqrt") << none << "sqrt 16"
+                          << "4";
+    QTest::newRow("sqrt 2") << none << "sqrt 2"
+                            << "1.4142135623730951";
+    QTest::newRow("sqrt ignores later values") << none << "sqrt(16; 9)"
+                                               << "4";
+    QTest::newRow("sqrt of negative") << none << "sqrt(-4)"
+                                      << "";
+    QTest::newRow("sum") << none << "sum(1; 2; 3)"
+                         << "6";
+    QTest::newRow("SUM") << none << "SUM(1; 2)"
+                         << "3";
+    QTest::newRow("sum with unknown") << none << "sum(1; x)"
+                                      << "";
+    QTest::newRow("sum of one number") << none << "sum 5"
+                                       << "5";
+    QTest::newRow("variable") << QStringList{"a = 5"} << "a"
+                              << "5";
+    QTest::newRow("variable upper case") << QStringList{"a = 5"} << "A"
+                                         << "5";
+    QTest::newRow("unknown variable") << QStringList{"a = 5"} << "b"
+                                      << "";
+    QTest::newRow("unknown word before number") << none << "foo 7"
+                                                << "7";
+    QTest::newRow("currency sign") << none << "$ 5"
+                                   << "5";
+    QTest::newRow("constant before number") << none << "pi 5"
+                                            << "5";
+    QTest::newRow("constant beats variable") << QStringList{"pi = 3"} << "pi"
+                                             << "3.141592653589793";
+    QTest::newRow("variable named like a function") << QStringList{"sum = 4"} << "sum"
+                                                    << "4";
+    QTest::newRow("function still works") << QStringList{"sum = 4"} << "sum(1; 2)"
+                                          << "3";
+    QTest::newRow("percent alone") << none << "10%"
+                                   << "10";
+    QTest::newRow("valueless variable") << QStringList{"v = nothing"} << "v"
+                                        << "";
 }
 
 void TestTextCalculator::operands()
@@ -120,45 +146,72 @@ void TestTextCalculator::arithmetic_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("precedence") << "2 + 3 * 4" << "14";
-    QTest::newRow("power first") << "2 * 3 ^ 2" << "18";
-    QTest::newRow("left to right minus") << "10 - 4 - 3" << "3";
-    QTest::newRow("left to right divide") << "8 / 4 / 2" << "1";
-    QTest::newRow("power left to right") << "2 ^ 3 ^ 2" << "64";
-    QTest::newRow("one third") << "1 / 3" << "0.333333333333333";
-    QTest::newRow("two thirds") << "2 / 3" << "0.666666666666667";
-    QTest::newRow("third times three") << "1 / 3 * 3" << "0.999999999999999";
-    QTest::newRow("quotient cut at 15 places") << "1 / 10000000000000000" << "0";
-    QTest::newRow("smallest quotient") << "1 / 1000000000000000" << "0.000000000000001";
-    QTest::newRow("divide by zero") << "1 / 0" << "";
-    QTest::newRow("zero by zero") << "0 / 0" << "";
-    QTest::newRow("divide by zero percent") << "5 / 0%" << "";
+    QTest::newRow("precedence") << "2 + 3 * 4"
+                                << "14";
+    QTest::newRow("power first") << "2 * 3 ^ 2"
+                                 << "18";
+    QTest::newRow("left to right minus") << "10 - 4 - 3"
+                                         << "3";
+    QTest::newRow("left to right divide") << "8 / 4 / 2"
+                                          << "1";
+    QTest::newRow("power left to right") << "2 ^ 3 ^ 2"
+                                         << "64";
+    QTest::newRow("one third") << "1 / 3"
+                               << "0.333333333333333";
+    QTest::newRow("two thirds") << "2 / 3"
+                                << "0.666666666666667";
+    QTest::newRow("third times three") << "1 / 3 * 3"
+                                       << "0.999999999999999";
+    QTest::newRow("quotient cut at 15 places") << "1 / 10000000000000000"
+                                               << "0";
+    QTest::newRow("smallest quotient") << "1 / 1000000000000000"
+                                       << "0.000000000000001";
+    QTest::newRow("divide by zero") << "1 / 0"
+                                    << "";
+    QTest::newRow("zero by zero") << "0 / 0"
+                                  << "";
+    QTest::newRow("divide by zero percent") << "5 / 0%"
+                                            << "";
     QTest::newRow("divisor too small for a float")
-        << "1 / 0.00000000000000000000000000000000000000000000000001" << "";
-    QTest::newRow("add percent") << "100 + 10%" << "110";
-    QTest::newRow("subtract percent") << "100 - 10%" << "90";
-    QTest::newRow("multiply percent") << "200 * 10%" << "20";
-    QTest::newRow("divide percent") << "50 / 10%" << "500";
-    QTest::newRow("percent on the left ignored") << "10% + 100" << "110";
-    QTest::newRow("percent in product first") << "100 + 2 * 10%" << "100.2";
-    QTest::newRow("left percent of product ignored") << "100 + 10% * 2" << "120";
-    QTest::newRow("power ignores percent") << "2 ^ 50%" << "1125899906842624";
-    QTest::newRow("percent forms keep 38 digits")
-        << "1 / 3%" << "33.333333333333333333333333333333333333";
-    QTest::newRow("exact decimal sum") << "0.1 + 0.2" << "0.3";
-    QTest::newRow("long fractions kept")
-        << "1.0000000000000000000000000000001 - 1" << "0.0000000000000000000000000000001";
-    QTest::newRow("square root by power") << "4 ^ 0.5" << "2";
-    QTest::newRow("negative power") << "2 ^ -2" << "0.25";
-    QTest::newRow("overflowing product")
-        << "99999999999999999999999999999999999999 * 10 ^ 127 * 10" << "";
-    QTest::newRow("overflowing sum")
-        << "99999999999999999999999999999999999999 * 10 ^ 127 + "
-           "99999999999999999999999999999999999999 * 10 ^ 127"
+        << "1 / 0.00000000000000000000000000000000000000000000000001"
         << "";
-    QTest::newRow("parentheses") << "(1 + 2) * 3" << "9";
-    QTest::newRow("nested parentheses") << "((1 + 2) * (3 - 1)) ^ 2" << "36";
-    QTest::newRow("function of expression") << "sqrt(3^2 + 4^2)" << "5";
+    QTest::newRow("add percent") << "100 + 10%"
+                                 << "110";
+    QTest::newRow("subtract percent") << "100 - 10%"
+                                      << "90";
+    QTest::newRow("multiply percent") << "200 * 10%"
+                                      << "20";
+    QTest::newRow("divide percent") << "50 / 10%"
+                                    << "500";
+    QTest::newRow("percent on the left ignored") << "10% + 100"
+                                                 << "110";
+    QTest::newRow("percent in product first") << "100 + 2 * 10%"
+                                              << "100.2";
+    QTest::newRow("left percent of product ignored") << "100 + 10% * 2"
+                                                     << "120";
+    QTest::newRow("power ignores percent") << "2 ^ 50%"
+                                           << "1125899906842624";
+    QTest::newRow("percent forms keep 38 digits") << "1 / 3%"
+                                                  << "33.333333333333333333333333333333333333";
+    QTest::newRow("exact decimal sum") << "0.1 + 0.2"
+                                       << "0.3";
+    QTest::newRow("long fractions kept") << "1.0000000000000000000000000000001 - 1"
+                                         << "0.0000000000000000000000000000001";
+    QTest::newRow("square root by power") << "4 ^ 0.5"
+                                          << "2";
+    QTest::newRow("negative power") << "2 ^ -2"
+                                    << "0.25";
+    QTest::newRow("overflowing product") << "99999999999999999999999999999999999999 * 10 ^ 127 * 10"
+                                         << "";
+    QTest::newRow("overflowing sum") << "99999999999999999999999999999999999999 * 10 ^ 127 + "
+                                        "99999999999999999999999999999999999999 * 10 ^ 127"
+                                     << "";
+    QTest::newRow("parentheses") << "(1 + 2) * 3"
+                                 << "9";
+    QTest::newRow("nested parentheses") << "((1 + 2) * (3 - 1)) ^ 2"
+                                        << "36";
+    QTest::newRow("function of expression") << "sqrt(3^2 + 4^2)"
+                                            << "5";
 }
 
 void TestTextCalculator::arithmetic()
@@ -175,28 +228,72 @@ void TestTextCalculator::lines_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("stackAfter");
 
-    QTest::newRow("empty") << "" << "" << "";
-    QTest::newRow("sum") << "2+3" << "5" << "";
-    QTest::newRow("precedence") << "2 + 3 * 4" << "14" << "";
-    QTest::newRow("assignment") << "a = 5" << "5" << "a=5";
-    QTest::newRow("name lower-cased") << "A = 5" << "5" << "a=5";
-    QTest::newRow("first statement shown") << "a = 5; a * 2" << "5" << "a=5";
-    QTest::newRow("two statements") << "5; 6" << "5" << "";
-    QTest::newRow("empty first statement") << "; 6" << "" << "";
-    QTest::newRow("empty name") << "= 5" << "5" << "";
-    QTest::newRow("nothing assigned") << "a =" << "" << "";
-    QTest::newRow("chained assignment") << "a = b = 5" << "" << "a=NaN";
-    QTest::newRow("double equals") << "a == 5" << "" << "a=NaN";
-    QTest::newRow("assignment in parentheses") << "(a = 2) * 3" << "6" << "a=2";
-    QTest::newRow("label") << "Rent: 1200" << "1200" << "";
-    QTest::newRow("two labels") << "a: b: 3" << "3" << "";
-    QTest::newRow("quoted comment") << "Price 'with tax' 5" << "5" << "";
-    QTest::newRow("unclosed quote") << "5 'note" << "5" << "";
-    QTest::newRow("unclosed parenthesis") << "(1 + 2" << "" << "";
-    QTest::newRow("trailing operator") << "5 +" << "" << "";
-    QTest::newRow("sum of statements") << "sum(1; 2; 3)" << "6" << "";
-    QTest::newRow("later statement assigns") << "1; b = 2" << "1" << "b=2";
-    QTest::newRow("own name sees old value") << "n = n + 1" << "" << "n=NaN";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+    QTest::newRow("sum") << "2+3"
+                         << "5"
+                         << "";
+    QTest::newRow("precedence") << "2 + 3 * 4"
+                                << "14"
+                                << "";
+    QTest::newRow("assignment") << "a = 5"
+                                << "5"
+                                << "a=5";
+    QTest::newRow("name lower-cased") << "A = 5"
+                                      << "5"
+                                      << "a=5";
+    QTest::newRow("first statement shown") << "a = 5; a * 2"
+                                           << "5"
+                                           << "a=5";
+    QTest::newRow("two statements") << "5; 6"
+                                    << "5"
+                                    << "";
+    QTest::newRow("empty first statement") << "; 6"
+                                           << ""
+                                           << "";
+    QTest::newRow("empty name") << "= 5"
+                                << "5"
+                                << "";
+    QTest::newRow("nothing assigned") << "a ="
+                                      << ""
+                                      << "";
+    QTest::newRow("chained assignment") << "a = b = 5"
+                                        << ""
+                                        << "a=NaN";
+    QTest::newRow("double equals") << "a == 5"
+                                   << ""
+                                   << "a=NaN";
+    QTest::newRow("assignment in parentheses") << "(a = 2) * 3"
+                                               << "6"
+                                               << "a=2";
+    QTest::newRow("label") << "Rent: 1200"
+                           << "1200"
+                           << "";
+    QTest::newRow("two labels") << "a: b: 3"
+                                << "3"
+                                << "";
+    QTest::newRow("quoted comment") << "Price 'with tax' 5"
+                                    << "5"
+                                    << "";
+    QTest::newRow("unclosed quote") << "5 'note"
+                                    << "5"
+                                    << "";
+    QTest::newRow("unclosed parenthesis") << "(1 + 2"
+                                          << ""
+                                          << "";
+    QTest::newRow("trailing operator") << "5 +"
+                                       << ""
+                                       << "";
+    QTest::newRow("sum of statements") << "sum(1; 2; 3)"
+                                       << "6"
+                                       << "";
+    QTest::newRow("later statement assigns") << "1; b = 2"
+                                             << "1"
+                                             << "b=2";
+    QTest::newRow("own name sees old value") << "n = n + 1"
+                                             << ""
+                                             << "n=NaN";
 }
 
 void TestTextCalculator::lines()
@@ -225,14 +322,26 @@ void TestTextCalculator::filters_data()
     QTest::addColumn<QString>("withoutQuotes");
     QTest::addColumn<QString>("afterColon");
 
-    QTest::newRow("plain") << "1 + 2" << "1 + 2" << "1 + 2";
-    QTest::newRow("quotes") << "a 'b' c" << "a  c" << "a  c";
-    QTest::newRow("mixed quotes close each other") << "a 'b\" c" << "a  c" << "a  c";
-    QTest::newRow("unclosed") << "5 \"rest" << "5 " << "5 ";
+    QTest::newRow("plain") << "1 + 2"
+                           << "1 + 2"
+                           << "1 + 2";
+    QTest::newRow("quotes") << "a 'b' c"
+                            << "a  c"
+                            << "a  c";
+    QTest::newRow("mixed quotes close each other") << "a 'b\" c"
+                                                   << "a  c"
+                                                   << "a  c";
+    QTest::newRow("unclosed") << "5 \"rest"
+                              << "5 "
+                              << "5 ";
     QTest::newRow("typographic quotes are text")
         << QString::fromUtf8("“x” 1") << QString::fromUtf8("“x” 1") << QString::fromUtf8("“x” 1");
-    QTest::newRow("last colon") << "a: b: 3" << "a: b: 3" << " 3";
-    QTest::newRow("colon inside quotes is gone") << "'a:b' 3" << " 3" << " 3";
+    QTest::newRow("last colon") << "a: b: 3"
+                                << "a: b: 3"
+                                << " 3";
+    QTest::newRow("colon inside quotes is gone") << "'a:b' 3"
+                                                 << " 3"
+                                                 << " 3";
 }
 
 void TestTextCalculator::filters()
@@ -317,8 +426,8 @@ void TestTextCalculator::onePassMatchesStepByStep()
             steps.evaluateOperationAtIndex(i, *combined);
         }
         QVERIFY2(onePass.isEqual(stepwise),
-                 qPrintable(QStringLiteral("%1 against %2").arg(onePass.stringValue(),
-                                                                stepwise.stringValue())));
+                 qPrintable(QStringLiteral("%1 against %2")
+                                .arg(onePass.stringValue(), stepwise.stringValue())));
     }
 }
 

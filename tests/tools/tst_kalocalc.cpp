@@ -2,7 +2,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 struct Run {
     int exitCode = -1;
@@ -60,16 +61,19 @@ void TestKalocalc::documents_data()
     QTest::addColumn<QString>("output");
 
     const QStringList english{u"--locale"_qs, u"en_US"_qs};
-    QTest::newRow("results and plain lines")
-        << english << "Rent: 1200\nnotes\n2 + 2" << "Rent: 1200\t= 1,200\nnotes\n2 + 2\t= 4\n";
-    QTest::newRow("running total")
-        << english << "10\n20\ntotal\n\n5\ntotal\n" << "10\t= 10\n20\t= 20\ntotal\t= 30\n\n5\t= 5\ntotal\t= 5\n";
+    QTest::newRow("results and plain lines") << english << "Rent: 1200\nnotes\n2 + 2"
+                                             << "Rent: 1200\t= 1,200\nnotes\n2 + 2\t= 4\n";
+    QTest::newRow("running total") << english << "10\n20\ntotal\n\n5\ntotal\n"
+                                   << "10\t= 10\n20\t= 20\ntotal\t= 30\n\n5\t= 5\ntotal\t= 5\n";
     QTest::newRow("two fraction digits half to even")
-        << english << "0.125\n0.135\n1/3" << "0.125\t= 0.12\n0.135\t= 0.14\n1/3\t= 0.33\n";
+        << english << "0.125\n0.135\n1/3"
+        << "0.125\t= 0.12\n0.135\t= 0.14\n1/3\t= 0.33\n";
     QTest::newRow("more digits") << QStringList{u"--locale=en_US"_qs, u"--digits"_qs, u"5"_qs}
-                                 << "2/3" << "2/3\t= 0.66667\n";
-    QTest::newRow("no fraction digits") << QStringList{u"--digits=0"_qs, u"--locale=en_US"_qs}
-                                        << "2.5\n3.5" << "2.5\t= 2\n3.5\t= 4\n";
+                                 << "2/3"
+                                 << "2/3\t= 0.66667\n";
+    QTest::newRow("no fraction digits")
+        << QStringList{u"--digits=0"_qs, u"--locale=en_US"_qs} << "2.5\n3.5"
+        << "2.5\t= 2\n3.5\t= 4\n";
     QTest::newRow("raw keeps every digit")
         << QStringList{u"--raw"_qs} << "1 / 3%\n0.1 + 0.2\n2^100"
         << "1 / 3%\t= 33.333333333333333333333333333333333333\n0.1 + 0.2\t= 0.3\n"
@@ -78,12 +82,17 @@ void TestKalocalc::documents_data()
         << QStringList{u"--locale"_qs, u"de_DE"_qs} << "1.000,5 + 1\n2,5 * 2"
         << "1.000,5 + 1\t= 1.001,5\n2,5 * 2\t= 5\n";
     QTest::newRow("french grouping copies as spaces")
-        << QStringList{u"--locale"_qs, u"fr_FR"_qs} << "1234567,5" << "1234567,5\t= 1 234 567,5\n";
-    QTest::newRow("CR LF lines") << english << "1\r\n2\r\n" << "1\t= 1\n2\t= 2\n";
-    QTest::newRow("empty document") << english << "" << "";
-    QTest::newRow("only a line feed") << english << "\n" << "\n";
+        << QStringList{u"--locale"_qs, u"fr_FR"_qs} << "1234567,5"
+        << "1234567,5\t= 1 234 567,5\n";
+    QTest::newRow("CR LF lines") << english << "1\r\n2\r\n"
+                                 << "1\t= 1\n2\t= 2\n";
+    QTest::newRow("empty document") << english << ""
+                                    << "";
+    QTest::newRow("only a line feed") << english << "\n"
+                                      << "\n";
     QTest::newRow("comments and variables")
-        << english << "'tea' 3.5\nx = 4; y = 2\nx * y\nz" << "'tea' 3.5\t= 3.5\nx = 4; y = 2\t= 4\nx * y\t= 8\nz\n";
+        << english << "'tea' 3.5\nx = 4; y = 2\nx * y\nz"
+        << "'tea' 3.5\t= 3.5\nx = 4; y = 2\t= 4\nx * y\t= 8\nz\n";
 }
 
 void TestKalocalc::documents()

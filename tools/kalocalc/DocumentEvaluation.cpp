@@ -5,7 +5,8 @@
 
 #include <QEventLoop>
 
-namespace {
+namespace
+{
 
 class RowForwarder : public KaloEngineDelegate
 {

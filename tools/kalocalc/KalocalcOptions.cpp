@@ -1,6 +1,7 @@
 #include "KalocalcOptions.h"
 
-namespace {
+namespace
+{
 
 // QLocale falls back to "C" for a name it does not know; only "C" and "POSIX" mean that.
 std::optional<QLocale> localeFromName(const QString& name)

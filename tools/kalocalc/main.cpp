@@ -7,7 +7,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 constexpr qsizetype kFlushSize = 1 << 16;
 
