@@ -57,6 +57,13 @@ public:
     bool isEmpty() const override { return false; }
 };
 
+// Lets every run end and its queued rows arrive, so a test can see that nothing more comes.
+void settle(KaloEngine& engine)
+{
+    engine.operationQueue()->waitForDone();
+    QTest::qWait(30);
+}
+
 QString documentOfLines(int count, const QString& line)
 {
     QString text;
@@ -137,7 +144,7 @@ void TestKaloEngine::sameTextRunsOnce()
     engine.calculate(u"1\n2"_qs);
     QCOMPARE(engine.modId(), firstModId);
     QTRY_COMPARE(recorder.rows.size(), 2);
-    QTest::qWait(50);
+    settle(engine);
     QCOMPARE(recorder.rows.size(), 2);
 }
 
@@ -148,15 +155,13 @@ void TestKaloEngine::emptyTextReportsNothing()
     engine.setDelegate(&recorder);
     engine.calculate(QString());
     QCOMPARE(engine.modId(), 1u);
-    engine.operationQueue()->waitForDone();
-    QTest::qWait(20);
+    settle(engine);
     QVERIFY(recorder.rows.isEmpty());
 
     // Two lines and a final line feed: rows 0 and 1 only.
     engine.calculate(u"1\n2\n"_qs);
     QTRY_COMPARE(recorder.rows.size(), 2);
-    engine.operationQueue()->waitForDone();
-    QTest::qWait(20);
+    settle(engine);
     QCOMPARE(recorder.rows.size(), 2);
 }
 
@@ -168,8 +173,7 @@ void TestKaloEngine::rowsFollowParagraphsAndTextsFollowLines()
     // One paragraph holds two lines; from there on, row r is evaluated with line r.
     engine.calculate(QStringLiteral("1\u20282\n3\n4"));
     QTRY_COMPARE(recorder.rows.size(), 3);
-    engine.operationQueue()->waitForDone();
-    QTest::qWait(20);
+    settle(engine);
     QCOMPARE(recorder.values(), (QStringList{"1", "2", "3"}));
 }
 
@@ -186,8 +190,7 @@ void TestKaloEngine::onlyTheLatestTextIsDelivered()
     QThread::msleep(20);
     engine.calculate(newer);
     QTRY_COMPARE(recorder.rows.size(), 300);
-    engine.operationQueue()->waitForDone();
-    QTest::qWait(50);
+    settle(engine);
     QCOMPARE(recorder.rows.size(), 300);
     QVERIFY(recorder.inOrderFromZero());
     QVERIFY(recorder.values() == QStringList(300, u"9"_qs));
