@@ -1,0 +1,61 @@
+#include "CalcDoc.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace
+{
+
+const QString textKey = QStringLiteral("text");
+const QString maxFractionDigitsKey = QStringLiteral("maxfrdigits");
+const QString resultPaneEmKey = QStringLiteral("resultPaneEm");
+const QString versionKey = QStringLiteral("version");
+
+// A hand-edited number beyond 32 bits stops at the nearest limit rather than wrapping.
+std::int32_t clampedToInt32(std::int64_t value)
+{
+    return std::int32_t(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                 std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
+
+std::optional<QString> CalcDoc::text() const
+{
+    return stringValueForKey(textKey);
+}
+
+void CalcDoc::setText(const QString& text)
+{
+    setStringValue(text, textKey);
+}
+
+std::int32_t CalcDoc::maxFractionDigits() const
+{
+    return clampedToInt32(integerValueForKey(maxFractionDigitsKey));
+}
+
+void CalcDoc::setMaxFractionDigits(std::int32_t digits)
+{
+    setIntegerValue(digits, maxFractionDigitsKey);
+}
+
+std::int32_t CalcDoc::resultPaneEm() const
+{
+    return clampedToInt32(integerValueForKey(resultPaneEmKey));
+}
+
+void CalcDoc::setResultPaneEm(std::int32_t em)
+{
+    setIntegerValue(em, resultPaneEmKey);
+}
+
+std::int32_t CalcDoc::version() const
+{
+    return clampedToInt32(integerValueForKey(versionKey));
+}
+
+void CalcDoc::setVersion(std::int32_t version)
+{
+    setIntegerValue(version, versionKey);
+}

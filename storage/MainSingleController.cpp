@@ -1,0 +1,157 @@
+#include "MainSingleController.h"
+
+#include "CalculatorView.h"
+#include "EditorFonts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+constexpr int autosaveInterval = 5000; // milliseconds
+constexpr std::int32_t newDocumentFractionDigits = 2;
+constexpr std::int32_t newDocumentResultPaneEm = 9;
+
+} // namespace
+
+MainSingleController::MainSingleController(QObject* parent) : QObject(parent) {}
+
+MainSingleController::~MainSingleController() = default;
+
+SingleCalculatorStorage* MainSingleController::storage()
+{
+    if (!m_storage)
+        m_storage = std::make_unique<SingleCalculatorStorage>();
+    return m_storage.get();
+}
+
+void MainSingleController::start()
+{
+    if (m_autocheckTimer || m_stopped)
+        return;
+    std::unique_ptr<CalcDoc> stored = storage()->loadCalcDoc();
+    if (stored) {
+        m_currentDoc = std::move(stored);
+        currentDocumentToWidget();
+    } else {
+        createNewDocument();
+    }
+    m_autocheckTimer = std::make_unique<QTimer>();
+    m_autocheckTimer->setInterval(autosaveInterval);
+    // A coarse timer may fire late by a twentieth; the promise is five seconds.
+    m_autocheckTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_autocheckTimer.get(), &QTimer::timeout, this, &MainSingleController::timerDing);
+    m_autocheckTimer->start();
+}
+
+void MainSingleController::loadDocument()
+{
+    std::unique_ptr<CalcDoc> stored = storage()->loadCalcDoc();
+    if (!stored) {
+        createNewDocument();
+        return;
+    }
+    m_currentDoc = std::move(stored);
+    currentDocumentToWidget();
+}
+
+void MainSingleController::createNewDocument()
+{
+    m_currentDoc = std::make_unique<CalcDoc>();
+    m_currentDoc->setFileName(QStringLiteral("current"));
+    m_currentDoc->setText(QString());
+    m_currentDoc->setMaxFractionDigits(newDocumentFractionDigits);
+    m_currentDoc->setResultPaneEm(newDocumentResultPaneEm);
+    currentDocumentToWidget();
+}
+
+void MainSingleController::setWidget(KaloWidget* widget)
+{
+    m_widget = widget;
+    if (!m_widget)
+        return;
+    currentDocumentToWidget();
+    m_widget->setCursorLocation(storage()->cursorLocation());
+}
+
+float MainSingleController::_pointSize()
+{
+    const std::optional<QFont>& font = m_widget->font();
+    double size = font ? EditorFonts::fontSize(*font) : 0.0;
+    if (!(size > 0))
+        size = EditorFonts::fontSize(m_widget->view()->font());
+    return size > 0 ? float(size) : 0.0f;
+}
+
+void MainSingleController::currentDocumentToWidget()
+{
+    if (!m_currentDoc || !m_widget)
+        return;
+    m_widget->setText(m_currentDoc->text().value_or(QString()));
+    m_widget->setMaximumFractionDigits(m_currentDoc->maxFractionDigits());
+    // Without a size the width cannot be told in em; the view keeps the width it has.
+    const float size = _pointSize();
+    if (size > 0)
+        m_widget->setResultPaneWidth(double(float(m_currentDoc->resultPaneEm()) * size));
+}
+
+bool MainSingleController::widgetHasChanges()
+{
+    if (!m_widget || !m_currentDoc)
+        return false;
+    const std::optional<QString> text = m_currentDoc->text();
+    return !text || *text != m_widget->text() ||
+           m_currentDoc->maxFractionDigits() != m_widget->maximumFractionDigits();
+}
+
+void MainSingleController::timerDing()
+{
+    if (m_saveFailed || widgetHasChanges())
+        saveCurrentDocument();
+}
+
+void MainSingleController::saveCurrentDocument()
+{
+    if (!m_currentDoc || !m_widget || !(m_saveFailed || widgetHasChanges()))
+        return;
+    m_currentDoc->setText(m_widget->text());
+    m_currentDoc->setMaxFractionDigits(m_widget->maximumFractionDigits());
+    // Without a size the width cannot be told in em; the document keeps the em it has.
+    const float size = _pointSize();
+    if (size > 0) {
+        const double em = std::round(m_widget->resultPaneWidth() / double(size));
+        m_currentDoc->setResultPaneEm(
+            std::int32_t(std::clamp(em, 0.0, double(std::numeric_limits<std::int32_t>::max()))));
+    }
+    m_saveFailed = !storage()->saveDoc(*m_currentDoc);
+}
+
+void MainSingleController::_saveCursorLocation()
+{
+    if (m_widget)
+        storage()->setCursorLocation(m_widget->cursorLocation());
+}
+
+void MainSingleController::commitData()
+{
+    if (m_stopped)
+        return;
+    saveCurrentDocument();
+    _saveCursorLocation();
+}
+
+void MainSingleController::stop()
+{
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    if (m_autocheckTimer)
+        m_autocheckTimer->stop();
+    saveCurrentDocument();
+    _saveCursorLocation();
+    m_storage.reset();
+    m_autocheckTimer.reset();
+    m_currentDoc.reset();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "CalcDoc.h"
+#include "KaloWidget.h"
+#include "SingleCalculatorStorage.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+// Moves the current document between its file and the running mode's widget: loads it at
+// start, polls the widget every five seconds and saves when its text or precision changed,
+// and saves a last time, with the cursor location, at stop. The width of the result column is
+// kept in em, units of the widget's font size, so that it scales with the font.
+class MainSingleController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MainSingleController(QObject* parent = nullptr);
+    ~MainSingleController() override;
+
+    // Loads the stored document or makes a new one, and starts the autosave timer.
+    void start();
+    // Attaches the widget once its font and precision are set and it has its size, copies the
+    // document into it and puts the cursor where it was at the last stop.
+    void setWidget(KaloWidget* widget);
+    KaloWidget* widget() const { return m_widget; }
+    // Created on first access, until stop.
+    SingleCalculatorStorage* storage();
+    CalcDoc* currentDoc() const { return m_currentDoc.get(); }
+    QTimer* autocheckTimer() const { return m_autocheckTimer.get(); }
+
+    void timerDing();
+    // The widget's text or precision differs from the document's.
+    bool widgetHasChanges();
+    void saveCurrentDocument();
+    void currentDocumentToWidget();
+    void createNewDocument();
+    void loadDocument();
+    // Stops the timer, saves what changed and the cursor location, and lets go of the storage
+    // and the document. Later calls do nothing.
+    void stop();
+    // For the session manager, which may end the process once this returns or let it run on:
+    // saves like stop and keeps running.
+    void commitData();
+
+private:
+    // The size the widget shows its text at: its font's, or before one is set the view's own;
+    // 0 when neither has one.
+    float _pointSize();
+    void _saveCursorLocation();
+
+    QPointer<KaloWidget> m_widget;
+    std::unique_ptr<SingleCalculatorStorage> m_storage;
+    std::unique_ptr<CalcDoc> m_currentDoc;
+    std::unique_ptr<QTimer> m_autocheckTimer;
+    // The last save failed (a full disk, a read-only directory): saves go on being tried,
+    // although the document already matches the widget.
+    bool m_saveFailed = false;
+    bool m_stopped = false;
+};

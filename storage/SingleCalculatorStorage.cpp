@@ -1,0 +1,134 @@
+#include "SingleCalculatorStorage.h"
+
+#include "HomeURL.h"
+#include "PropertyList.h"
+#include "StorageLogging.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <limits>
+
+namespace
+{
+
+const QString currentFileName = QStringLiteral("current");
+const QString prefsFileName = QStringLiteral("prefs.plist");
+const QString cursorLocationKey = QStringLiteral("cursorLocation");
+
+QString displayName(const QUrl& url)
+{
+    return url.toDisplayString(QUrl::PreferLocalFile);
+}
+
+QUrl fileInDirectory(const QUrl& directory, const QString& name)
+{
+    return QUrl::fromLocalFile(QDir(directory.toLocalFile()).filePath(name));
+}
+
+// Something stands at the path, even a dangling link, which a save would write through.
+bool isReachable(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+SingleCalculatorStorage::SingleCalculatorStorage()
+{
+    setStorageURL(HomeURL::applicationFilesDirectory());
+    _ensureDirectoryExists(m_storageURL);
+    setPrefsURL(fileInDirectory(m_storageURL, prefsFileName));
+    QFile file(m_prefsURL.toLocalFile());
+    if (file.exists() && file.open(QIODevice::ReadOnly)) {
+        const std::optional<QVariant> read = PropertyList::propertyListFromData(file.readAll());
+        if (read && read->typeId() == QMetaType::QVariantMap) {
+            const QVariantMap entries = read->toMap();
+            for (auto entry = entries.constBegin(); entry != entries.constEnd(); ++entry)
+                m_prefs.insert(entry.key(), entry.value());
+        }
+    }
+}
+
+QUrl SingleCalculatorStorage::_currentURL() const
+{
+    return fileInDirectory(m_storageURL, currentFileName);
+}
+
+std::unique_ptr<CalcDoc> SingleCalculatorStorage::loadCalcDoc()
+{
+    const QUrl url = _currentURL();
+    const QString path = url.toLocalFile();
+    if (!isReachable(path))
+        return nullptr;
+    auto document = std::make_unique<CalcDoc>();
+    // A file whose root is not `content`, or that holds several texts, loads, but its text
+    // would not show and the first save would replace it: it is as unreadable as a broken one.
+    if (!document->loadFromURL(url) || document->xmlDocument().rootName() != u"content" ||
+        document->valueCountForKey(QStringLiteral("text")) > 1) {
+        _moveAside(path);
+        return nullptr;
+    }
+    document->setFileName(currentFileName);
+    return document;
+}
+
+void SingleCalculatorStorage::_moveAside(const QString& path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = path + QStringLiteral(".unreadable-") + stamp;
+    QString aside = base;
+    // Never over an earlier one kept aside in the same second.
+    for (int n = 2; isReachable(aside); ++n)
+        aside = base + QStringLiteral("-%1").arg(n);
+    if (QDir().rename(path, aside))
+        qCWarning(lcStorage, "Moved unreadable %s aside to %s", qUtf8Printable(path),
+                  qUtf8Printable(aside));
+    else
+        qCWarning(lcStorage, "Can't move unreadable %s aside to %s", qUtf8Printable(path),
+                  qUtf8Printable(aside));
+}
+
+bool SingleCalculatorStorage::saveDoc(CalcDoc& document)
+{
+    return document.saveToURL(_currentURL());
+}
+
+void SingleCalculatorStorage::setCursorLocation(std::int32_t location)
+{
+    m_prefs.insert(cursorLocationKey, qint64(location));
+    _savePrefs();
+}
+
+std::int32_t SingleCalculatorStorage::cursorLocation() const
+{
+    bool ok = false;
+    const qint64 location = m_prefs.value(cursorLocationKey).toLongLong(&ok);
+    if (!ok)
+        return 0;
+    return std::int32_t(std::clamp<qint64>(location, std::numeric_limits<std::int32_t>::min(),
+                                           std::numeric_limits<std::int32_t>::max()));
+}
+
+void SingleCalculatorStorage::_savePrefs()
+{
+    const QByteArray data = PropertyList::dataFromPropertyList(m_prefs);
+    QSaveFile file(m_prefsURL.toLocalFile());
+    if (data.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size() ||
+        !file.commit())
+        qCWarning(lcStorage, "Can't write to %s", qUtf8Printable(displayName(m_prefsURL)));
+}
+
+void SingleCalculatorStorage::_ensureDirectoryExists(const QUrl& url)
+{
+    const QString path = url.toLocalFile();
+    if (isReachable(path))
+        return;
+    if (!QDir().mkpath(path))
+        qCWarning(lcStorage, "Error creating directory %s", qUtf8Printable(displayName(url)));
+}

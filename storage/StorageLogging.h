@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Every line the storage logs goes through this category.
+Q_DECLARE_LOGGING_CATEGORY(lcStorage)
