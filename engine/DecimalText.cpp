@@ -1,0 +1,239 @@
+#include "DecimalInternals.h"
+
+#include <cstdlib>
+#include <limits>
+
+using namespace DecimalInternals;
+
+// Text forms of Decimal: the locale-independent reader and the plain and scientific writers,
+// and the conversions to binary floating point, which go through the text when they must.
+
+namespace
+{
+
+template<typename Char> constexpr bool isDigit(Char c)
+{
+    return c >= Char('0') && c <= Char('9');
+}
+
+// [+-]digits[.digits][(e|E)[+-]digits], at least one mantissa digit. One pass, so a very long
+// text costs linear time; the exponent saturates instead of overflowing.
+template<typename Char> Decimal parseDecimal(const Char* p, std::size_t n)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < n && (p[i] == Char('+') || p[i] == Char('-'))) {
+        negative = p[i] == Char('-');
+        ++i;
+    }
+    u128 coefficient = 0;
+    int kept = 0;
+    long long scale = 0; // power of ten that the kept digits are to be multiplied by
+    bool anyDigit = false;
+    bool dropped = false;
+    unsigned guard = 0; // the first digit beyond 38
+    auto take = [&](unsigned digit, bool fraction) {
+        anyDigit = true;
+        if (kept == 0 && digit == 0) {
+            scale -= fraction;
+        } else if (kept < kPrecision) {
+            coefficient = coefficient * 10 + digit;
+            ++kept;
+            scale -= fraction;
+        } else {
+            if (!dropped) {
+                guard = digit;
+                dropped = true;
+            }
+            scale += !fraction;
+        }
+    };
+    for (; i < n && isDigit(p[i]); ++i)
+        take(static_cast<unsigned>(p[i] - Char('0')), false);
+    if (i < n && p[i] == Char('.')) {
+        for (++i; i < n && isDigit(p[i]); ++i)
+            take(static_cast<unsigned>(p[i] - Char('0')), true);
+    }
+    if (!anyDigit)
+        return Decimal::notANumber();
+    long long exponent = 0;
+    if (i < n && (p[i] == Char('e') || p[i] == Char('E'))) {
+        ++i;
+        bool exponentNegative = false;
+        if (i < n && (p[i] == Char('+') || p[i] == Char('-'))) {
+            exponentNegative = p[i] == Char('-');
+            ++i;
+        }
+        if (i == n || !isDigit(p[i]))
+            return Decimal::notANumber();
+        for (; i < n && isDigit(p[i]); ++i) {
+            if (exponent < 1'000'000'000'000LL)
+                exponent = exponent * 10 + (p[i] - Char('0'));
+        }
+        if (exponentNegative)
+            exponent = -exponent;
+    }
+    if (i != n)
+        return Decimal::notANumber();
+    if (coefficient == 0)
+        return makeZero(exponent + scale);
+    // Rounding half away from zero needs only the first dropped digit: from 5 up, away.
+    const Tail tail = tailFromDigits(guard >= 5 ? 5 : guard, false);
+    return finalize128(negative, coefficient, exponent + scale, tail, RoundingMode::RoundPlain);
+}
+
+// Writes the digits of v (no leading zeros, "0" for zero) ending at `end`; returns the start.
+char* writeDigitsBackwards(u128 v, char* end)
+{
+    char* p = end;
+    while (v >= kU64Limit) {
+        const u128 q = v / kPow10u64[19];
+        u64 chunk = static_cast<u64>(v - q * kPow10u64[19]);
+        for (int i = 0; i < 19; ++i) {
+            *--p = static_cast<char>('0' + chunk % 10);
+            chunk /= 10;
+        }
+        v = q;
+    }
+    u64 rest = static_cast<u64>(v);
+    do {
+        *--p = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    return p;
+}
+
+// Plain text without exponent and without trailing fraction zeros. The buffer holds the
+// longest case: "-0." + 127 zeros + 38 digits.
+constexpr std::size_t kTextCapacity = 3 + 128 + kPrecision + 8;
+
+std::size_t formatPlain(const Decimal& d, char* out)
+{
+    if (d.isNaN()) {
+        std::copy_n("NaN", 3, out);
+        return 3;
+    }
+    if (d.isZero()) {
+        out[0] = '0';
+        return 1;
+    }
+    char digits[48];
+    char* const digitsEnd = digits + sizeof digits;
+    const char* first = writeDigitsBackwards(d.coefficient(), digitsEnd);
+    const char* last = digitsEnd;
+    int exponent = d.exponent();
+    while (exponent < 0 && last[-1] == '0') {
+        --last;
+        ++exponent;
+    }
+    const int count = static_cast<int>(last - first);
+    char* p = out;
+    if (d.isNegative())
+        *p++ = '-';
+    if (exponent >= 0) {
+        p = std::copy(first, last, p);
+        p = std::fill_n(p, exponent, '0');
+    } else if (count > -exponent) {
+        p = std::copy(first, last + exponent, p);
+        *p++ = '.';
+        p = std::copy(last + exponent, last, p);
+    } else {
+        *p++ = '0';
+        *p++ = '.';
+        p = std::fill_n(p, -exponent - count, '0');
+        p = std::copy(first, last, p);
+    }
+    return static_cast<std::size_t>(p - out);
+}
+
+// Digits and exponent as "dddde-nn", NUL-terminated, for strtod and strtof.
+void formatScientific(const Decimal& d, char* out)
+{
+    char digits[48];
+    char* const digitsEnd = digits + sizeof digits;
+    const char* first = writeDigitsBackwards(d.coefficient(), digitsEnd);
+    char* p = out;
+    if (d.isNegative())
+        *p++ = '-';
+    p = std::copy(first, static_cast<const char*>(digitsEnd), p);
+    *p++ = 'e';
+    int exponent = d.exponent();
+    if (exponent < 0) {
+        *p++ = '-';
+        exponent = -exponent;
+    }
+    char buffer[8];
+    char* e = writeDigitsBackwards(static_cast<u128>(exponent), buffer + sizeof buffer);
+    p = std::copy(static_cast<const char*>(e), static_cast<const char*>(buffer + sizeof buffer), p);
+    *p = '\0';
+}
+
+constexpr auto kPow10Double = [] {
+    std::array<double, 23> t{};
+    double v = 1;
+    for (auto& x : t) {
+        x = v;
+        v *= 10;
+    }
+    return t;
+}();
+
+} // namespace
+
+Decimal Decimal::decimalNumberWithString(std::string_view text)
+{
+    return parseDecimal(text.data(), text.size());
+}
+
+Decimal Decimal::decimalNumberWithString(QStringView text)
+{
+    return parseDecimal(text.utf16(), static_cast<std::size_t>(text.size()));
+}
+
+double Decimal::doubleValue() const
+{
+    if (m_nan)
+        return std::numeric_limits<double>::quiet_NaN();
+    if (m_coefficient == 0)
+        return 0.0;
+    // One correctly rounded operation on exact operands gives the nearest double.
+    if (m_coefficient <= (u128(1) << 53) && m_exponent >= -22 && m_exponent <= 22) {
+        const double c = static_cast<double>(static_cast<u64>(m_coefficient));
+        const double v =
+            m_exponent < 0 ? c / kPow10Double[-m_exponent] : c * kPow10Double[m_exponent];
+        return m_negative ? -v : v;
+    }
+    char text[64];
+    formatScientific(*this, text);
+    return std::strtod(text, nullptr);
+}
+
+float Decimal::floatValue() const
+{
+    if (m_nan)
+        return std::numeric_limits<float>::quiet_NaN();
+    if (m_coefficient == 0)
+        return 0.0f;
+    if (m_coefficient <= (u128(1) << 24) && m_exponent >= -10 && m_exponent <= 10) {
+        const float c = static_cast<float>(static_cast<u64>(m_coefficient));
+        const float p = static_cast<float>(kPow10Double[m_exponent < 0 ? -m_exponent : m_exponent]);
+        const float v = m_exponent < 0 ? c / p : c * p;
+        return m_negative ? -v : v;
+    }
+    char text[64];
+    formatScientific(*this, text);
+    return std::strtof(text, nullptr);
+}
+
+QString Decimal::stringValue() const
+{
+    char text[kTextCapacity];
+    const std::size_t length = formatPlain(*this, text);
+    return QString::fromLatin1(text, static_cast<qsizetype>(length));
+}
+
+std::string Decimal::toStdString() const
+{
+    char text[kTextCapacity];
+    return std::string(text, formatPlain(*this, text));
+}
