@@ -1,0 +1,7 @@
+#pragma once
+
+#include "TrayAnchorExport.h"
+
+TRAYANCHOR_EXPORT extern const double TrayAnchorVersionNumber;
+// A what(1) identification string, ending in a line feed.
+TRAYANCHOR_EXPORT extern const char TrayAnchorVersionString[];
