@@ -6,27 +6,15 @@
 #include "TextCalculator.h"
 #include "WhiteSpace.h"
 
+#include "BenchDocuments.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 namespace
 {
-
-QString document(int lines)
-{
-    const char* folder = std::getenv("KALO_BENCH_DOCUMENTS");
-    QFile file(QString::fromLocal8Bit(folder ? folder : ".") +
-               QStringLiteral("/mixed-%1.txt").arg(lines));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s; run bench/run", qPrintable(file.fileName()));
-    return QString::fromUtf8(file.readAll());
-}
 
 class Timing : public KaloEngineDelegate
 {
@@ -57,7 +45,7 @@ private:
 void runEngine(benchmark::State& state, bool untilFirstRow)
 {
     const int lines = int(state.range(0));
-    const QString text = document(lines);
+    const QString text = BenchDocuments::mixed(lines);
     KaloEngine engine;
     engine.setLocale(QLocale(QStringLiteral("en_US")));
     Timing timing(lines - 1);
@@ -85,7 +73,7 @@ void BM_FirstRow(benchmark::State& state)
 void BM_LineCalculator(benchmark::State& state)
 {
     const int lines = int(state.range(0));
-    const QString text = document(lines);
+    const QString text = BenchDocuments::mixed(lines);
     const QList<QStringView> rows = LineSplit::componentsSeparatedByLineSeparators(text);
     const TextCalculator calculator(QLocale(QStringLiteral("en_US")));
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Runs the engine benchmark, kalocalc and bc on the generated documents and prints one table."""
+"""Runs the engine, editor and storage benchmarks, kalocalc and bc on the generated documents and
+prints one table."""
 import json
 import os
 import resource
@@ -63,6 +64,48 @@ bc_seconds, _ = whole_process(["bc", "-l"], plain, repeats=3)
 rows.append(("kalocalc --raw, 100000 plain lines", f"{kalocalc_seconds:.3f} s"))
 rows.append(("bc -l scale=38, same file", f"{bc_seconds:.3f} s"))
 rows.append(("  bc time / kalocalc time", f"{bc_seconds / kalocalc_seconds:.2f}"))
+
+
+
+def editor_run(kind, lines):
+    """The editor harness's figures for one document, and the process's peak memory in MB."""
+    process = subprocess.Popen([build / "bench" / "bench_editor", kind, str(lines)],
+                               stdout=subprocess.PIPE, env=environment, text=True)
+    out = process.stdout.read()
+    _, status, usage = os.wait4(process.pid, 0)
+    if status != 0:
+        raise SystemExit(f"bench_editor {kind} {lines} failed with status {status}")
+    figures = json.loads(out)
+    figures["peak_mb"] = usage.ru_maxrss / 1024
+    return figures
+
+
+for lines in (1000, 10000, 50000):
+    calculator = editor_run("calculator", lines)
+    bare = editor_run("bare", lines)
+
+    def compared(name, key, unit="ms"):
+        ratio = calculator[key] / bare[key] if bare[key] else float("nan")
+        rows.append((name, f"{calculator[key]:.2f} {unit} (bare {bare[key]:.2f}, x{ratio:.2f})"))
+
+    rows.append((f"editor, {lines} lines", ""))
+    compared("  load: text set to first paint", "load_ms")
+    compared("  keystroke at the end, through paint", "keystroke_end_ms")
+    compared("  keystroke in the middle, through paint", "keystroke_middle_ms")
+    rows.append(("  keystroke at the end to visible results", f"{calculator['results_end_ms']:.2f} ms"))
+    rows.append(("  keystroke in the middle to visible results",
+                 f"{calculator['results_middle_ms']:.2f} ms"))
+    compared("  peak memory", "peak_mb", "MB")
+
+out = subprocess.run(
+    [build / "bench" / "bench_storage", "--benchmark_format=json", "--benchmark_min_time=0.5"],
+    env=environment, check=True, capture_output=True, text=True).stdout
+storage = {entry["name"]: entry for entry in json.loads(out)["benchmarks"]}
+for lines in (10000, 100000):
+    rows.append((f"storage, {lines} lines: save", f"{storage[f'BM_Save/{lines}']['real_time']:.2f} ms"))
+    rows.append((f"  load", f"{storage[f'BM_Load/{lines}']['real_time']:.2f} ms"))
+    rows.append((f"  autosave poll, nothing changed",
+                 f"{storage[f'BM_PollUnchanged/{lines}']['real_time']:.1f} us"))
 
 width = max(len(name) for name, _ in rows)
 print(f"{'figure'.ljust(width)}  value")

@@ -157,7 +157,7 @@ void CalculatorView::setCursorLocation(std::int32_t location)
     m_restoreSelectionTimer.stop();
     // The cancelled restore would have allowed scrolling again.
     m_calcTextView->setDisableTextScrolling(false);
-    location = std::clamp<std::int32_t>(location, 0, std::int32_t(m_text.size()));
+    location = std::clamp<std::int32_t>(location, 0, m_textLength);
     QTextCursor cursor = m_calcTextView->textCursor();
     cursor.setPosition(location);
     m_calcTextView->setTextCursor(cursor);
@@ -211,7 +211,7 @@ void CalculatorView::setFont(const QFont& font)
     m_textFormatter->setFont(font);
     m_calcTextStorage->setDefaultFont(font);
     _applyParagraphStyle();
-    m_textFormatter->formatAttributedString(m_calcTextStorage, m_text, 0, int(m_text.size()));
+    m_textFormatter->formatAttributedString(m_calcTextStorage, 0, m_textLength);
     m_resultViewController->setFont(font);
     setResultPaneWidth(m_resultPaneWidth);
 }
@@ -293,15 +293,34 @@ void CalculatorView::_textViewFrameUpdated()
 void CalculatorView::_updateText(int position, int charsRemoved, int charsAdded)
 {
     const int documentLength = m_calcTextStorage->characterCount() - 1;
-    const int oldLength = int(m_text.size());
+    const int oldLength = m_textLength;
+    m_textLength = documentLength;
+    if (m_textNeedsReading)
+        return;
     const int from = std::clamp(position, 0, oldLength);
     const int removed = std::clamp(charsRemoved, 0, oldLength - from);
     const int added = std::clamp(charsAdded, 0, std::max(0, documentLength - from));
-    if (oldLength - removed + added != documentLength) {
-        m_text = OperatorSymbols::plainText(m_calcTextStorage, 0, documentLength);
+    // A change reported over the final paragraph separator does not add up: read it all.
+    if (oldLength - removed + added != documentLength || m_pendingTextEdits.size() > 1000) {
+        m_textNeedsReading = true;
+        m_pendingTextEdits.clear();
         return;
     }
-    m_text.replace(from, removed, OperatorSymbols::plainText(m_calcTextStorage, from, added));
+    m_pendingTextEdits.append(
+        {from, removed, OperatorSymbols::plainText(m_calcTextStorage, from, added)});
+}
+
+const QString& CalculatorView::text() const
+{
+    if (m_textNeedsReading) {
+        m_text = OperatorSymbols::plainText(m_calcTextStorage, 0, m_textLength);
+        m_textNeedsReading = false;
+    } else {
+        for (const TextEdit& edit : std::as_const(m_pendingTextEdits))
+            m_text.replace(edit.from, edit.removed, edit.added);
+    }
+    m_pendingTextEdits.clear();
+    return m_text;
 }
 
 void CalculatorView::textStorageWillProcessEditing(int position, int charsRemoved, int charsAdded)
@@ -309,13 +328,13 @@ void CalculatorView::textStorageWillProcessEditing(int position, int charsRemove
     if (m_inFormatChange)
         return;
     _updateText(position, charsRemoved, charsAdded);
-    const int added = std::clamp(charsAdded, 0, std::max(0, int(m_text.size()) - position));
+    const int added = std::clamp(charsAdded, 0, std::max(0, m_textLength - position));
 
     m_resultViewController->setResultsCount(m_calcLayoutManager->paragraphCount());
     m_savedSelectedRange = {std::uint64_t(position + added), 0};
     m_calcTextView->setDisableTextScrolling(true);
     m_restoreSelectionTimer.start();
-    m_textFormatter->formatAttributedString(m_calcTextStorage, m_text, position, added);
+    m_textFormatter->formatAttributedString(m_calcTextStorage, position, added);
     if (m_textChanged)
         m_textChanged();
 }
@@ -323,7 +342,7 @@ void CalculatorView::textStorageWillProcessEditing(int position, int charsRemove
 void CalculatorView::_applySavedSelectedRange()
 {
     m_calcTextView->setDisableTextScrolling(false);
-    const int length = int(m_text.size());
+    const int length = m_textLength;
     const int start = std::clamp(int(m_savedSelectedRange.location), 0, length);
     const int end =
         std::clamp(int(m_savedSelectedRange.location + m_savedSelectedRange.length), start, length);
@@ -370,6 +389,6 @@ QString CalculatorView::_stringForPasteboard() const
     const int start = cursor.selectionStart();
     const int end = cursor.selectionEnd();
     return CalculatorPasteboard::stringForPasteboardWithSelectedRange(
-        m_text, {std::uint64_t(start), std::uint64_t(end - start)},
+        text(), {std::uint64_t(start), std::uint64_t(end - start)},
         m_resultViewController->stringResultsArray());
 }

@@ -42,7 +42,7 @@ public:
     }
 
     // The text with "*", "-" and "/" as typed and "\n" between lines.
-    const QString& text() const { return m_text; }
+    const QString& text() const;
     // Replaces the whole text; the replacement cannot be undone and the undo history is
     // emptied.
     void setText(const QString& text);
@@ -97,7 +97,17 @@ private:
     QString _stringForPasteboard() const;
 
     std::function<void()> m_textChanged;
-    QString m_text;
+    // The text is brought up to date when it is read, so that a keystroke does not copy the
+    // whole document before it is on screen: the edits since, in order, or a full re-read.
+    struct TextEdit {
+        int from;
+        int removed;
+        QString added;
+    };
+    mutable QString m_text;
+    mutable QList<TextEdit> m_pendingTextEdits;
+    mutable bool m_textNeedsReading = false;
+    int m_textLength = 0;
     double m_resultPaneWidth = 0;
     std::int32_t m_maximumFractionDigits = 0;
     QFont m_font;

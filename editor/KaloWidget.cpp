@@ -2,6 +2,15 @@
 
 #include "CalculatorView.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace {
+
+const QEvent::Type kCalculateEvent = QEvent::Type(QEvent::registerEventType());
+
+} // namespace
+
 KaloWidget::KaloWidget(QObject* parent) : QObject(parent) {}
 
 KaloWidget::~KaloWidget()
@@ -25,9 +34,8 @@ CalculatorView* KaloWidget::calculatorView()
     if (!m_viewCreated) {
         m_viewCreated = true;
         m_calculatorView = new CalculatorView;
-        KaloEngine* calculator = engine();
-        CalculatorView* view = m_calculatorView;
-        view->setTextChanged([view, calculator] { calculator->calculate(view->text()); });
+        engine();
+        m_calculatorView->setTextChanged([this] { _scheduleCalculation(); });
     }
     return m_calculatorView;
 }
@@ -112,6 +120,27 @@ void KaloWidget::setLocale(const QLocale& locale)
 {
     engine()->setLocale(locale);
     calculatorView()->setLocale(locale);
+}
+
+void KaloWidget::_scheduleCalculation()
+{
+    // The engine gets the text once the edit is on screen: posted below the repaint's own
+    // priority, so the layout and paint of a keystroke never wait for a worker thread that
+    // starts beside them, and keystrokes typed in one go start one run.
+    if (m_calculationPending)
+        return;
+    m_calculationPending = true;
+    QCoreApplication::postEvent(this, new QEvent(kCalculateEvent), Qt::LowEventPriority - 1);
+}
+
+bool KaloWidget::event(QEvent* event)
+{
+    if (event->type() != kCalculateEvent)
+        return QObject::event(event);
+    m_calculationPending = false;
+    if (m_calculatorView)
+        engine()->calculate(m_calculatorView->text());
+    return true;
 }
 
 void KaloWidget::kaloEngineResultsCalculatedForRow(std::int32_t row, const QString&,

@@ -55,8 +55,14 @@ public:
     void kaloEngineResultsCalculatedForRow(std::int32_t row, const QString& type,
                                            const std::optional<Decimal>& value) override;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void _scheduleCalculation();
+
     QPointer<CalculatorView> m_calculatorView;
+    bool m_calculationPending = false;
     bool m_viewCreated = false;
     std::unique_ptr<KaloEngine> m_engine;
     std::optional<QFont> m_font;

@@ -112,4 +112,27 @@ QString plainText(const QTextDocument* document, int from, int length)
     return text;
 }
 
+QString blockText(const QTextBlock& block)
+{
+    QString text;
+    text.reserve(block.length());
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (isMarked(fragment.charFormat())) {
+            QString piece = fragment.text();
+            for (QChar& c : piece) {
+                const QChar ascii = asciiOperator(c);
+                if (!ascii.isNull())
+                    c = ascii;
+            }
+            text += piece;
+        } else {
+            text += fragment.text();
+        }
+    }
+    if (block.next().isValid())
+        text += u'\n';
+    return text;
+}
+
 } // namespace OperatorSymbols

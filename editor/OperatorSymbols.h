@@ -6,6 +6,7 @@
 #include <QTextCharFormat>
 #include <QTextFormat>
 
+class QTextBlock;
 class QTextCursor;
 class QTextDocument;
 
@@ -33,5 +34,7 @@ void insertText(QTextCursor& cursor, QStringView text);
 // The document's text over [from, from + length) as the calculator reads it: marked symbols
 // back to ASCII, "\n" between blocks, other characters as they are.
 QString plainText(const QTextDocument* document, int from, int length);
+// One block's text read the same way, with "\n" after it unless it is the last block.
+QString blockText(const QTextBlock& block);
 
 } // namespace OperatorSymbols

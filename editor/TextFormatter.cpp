@@ -2,6 +2,7 @@
 
 #include "CharacterSequence.h"
 #include "EditorFonts.h"
+#include "OperatorSymbols.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -105,8 +106,8 @@ QList<QTextLayout::FormatRange> TextFormatter::formatRangesForParagraph(QStringV
     return ranges;
 }
 
-void TextFormatter::formatAttributedString(QTextDocument* document, QStringView plainText,
-                                           int location, int length) const
+void TextFormatter::formatAttributedString(QTextDocument* document, int location,
+                                           int length) const
 {
     QTextBlock block = document->findBlock(location);
     const QTextBlock last = document->findBlock(location + length);
@@ -116,10 +117,8 @@ void TextFormatter::formatAttributedString(QTextDocument* document, QStringView 
     while (block.isValid()) {
         const int start = block.position();
         // The paragraph with its terminator; the last block has none.
-        const QStringView paragraph =
-            plainText.mid(qMin<qsizetype>(start, plainText.size()),
-                          qMin<qsizetype>(block.length(), plainText.size() - start));
-        QList<QTextLayout::FormatRange> ranges = formatRangesForParagraph(paragraph);
+        QList<QTextLayout::FormatRange> ranges =
+            formatRangesForParagraph(OperatorSymbols::blockText(block));
         // The layout holds the block's text without its terminator.
         const int textLength = block.length() - 1;
         for (qsizetype k = ranges.size() - 1; k >= 0; --k) {

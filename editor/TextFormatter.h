@@ -33,10 +33,9 @@ public:
 
     static QColor textColor();
 
-    // Restyles every block that the character range touches. `plainText` is the document's
-    // text as the calculator reads it (ASCII operators, "\n" between blocks).
-    void formatAttributedString(QTextDocument* document, QStringView plainText, int location,
-                                int length) const;
+    // Restyles every block that the character range touches, reading each block's text as
+    // the calculator does (ASCII operators, its line feed).
+    void formatAttributedString(QTextDocument* document, int location, int length) const;
 
     // The styling of one paragraph, its terminator included: format ranges relative to the
     // paragraph's start that cover every character.

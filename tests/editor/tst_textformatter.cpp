@@ -128,7 +128,7 @@ void TestTextFormatter::restylesTouchedBlocksOnly()
     TextFormatter formatter;
     formatter.setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 26));
     // The range touches the first two lines only.
-    formatter.formatAttributedString(&document, text, 1, 4);
+    formatter.formatAttributedString(&document, 1, 4);
     const QTextBlock first = document.firstBlock();
     const QTextBlock second = first.next();
     const QTextBlock third = second.next();

@@ -1,0 +1,269 @@
+// Editor latency on the generated documents (bench/generate_documents.py), for the calculator
+// and for a bare editor of the same kind: the same Qt text widget, window, wrap width, insets,
+// character and paragraph formats, without the calculator.
+//
+//   bench_editor calculator|bare LINES
+//
+// Prints one JSON object: the load (text set to first paint), one keystroke at the end and in
+// the middle (key event through layout and the paint of the visible area), and for the
+// calculator the time from the keystroke until every visible row shows its new result. Each
+// keystroke is timed after the previous one's results are in; figures are medians.
+// The documents' folder comes from KALO_BENCH_DOCUMENTS; runs on the offscreen platform.
+#include "BenchDocuments.h"
+#include "CalculatorTextView.h"
+#include "CalculatorView.h"
+#include "EditorFonts.h"
+#include "KaloWidget.h"
+#include "ResultViewController.h"
+#include "TextFormatter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFrame>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+
+constexpr QSize kWindow(800, 600);
+constexpr double kInset = 24;
+constexpr double kResultPane = 162;
+constexpr int kKeystrokes = 15;
+
+QString document(int lines)
+{
+    // 50,000 lines are the first half of the 100,000-line document.
+    const int fileLines = lines == 50000 ? 100000 : lines;
+    QString text = BenchDocuments::mixed(fileLines);
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    if (fileLines != lines) {
+        qsizetype cut = 0;
+        for (int i = 0; i < lines; ++i)
+            cut = text.indexOf(u'\n', cut) + 1;
+        text.truncate(cut - 1);
+    }
+    return text;
+}
+
+double milliseconds(qint64 nanoseconds)
+{
+    return double(nanoseconds) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Counts the rows of the latest text as they arrive; the engine delivers no other.
+class TimedWidget : public KaloWidget
+{
+public:
+    void kaloEngineResultsCalculatedForRow(std::int32_t row, const QString& type,
+                                           const std::optional<Decimal>& value) override
+    {
+        KaloWidget::kaloEngineResultsCalculatedForRow(row, type, value);
+        if (engine()->modId() != m_run) {
+            m_run = engine()->modId();
+            m_rows = 0;
+        }
+        m_rows = std::max(m_rows, row + 1);
+    }
+    // Rows of the latest text delivered so far.
+    std::int32_t deliveredRows() { return engine()->modId() == m_run ? m_rows : 0; }
+
+private:
+    std::uint32_t m_run = 0;
+    std::int32_t m_rows = 0;
+};
+
+void keyClick(QWidget* target, QChar character)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QString(character));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, QString(character));
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+}
+
+// What the event loop does after a keystroke up to its paint: the queued calls (the result
+// column's placement) and then the paint of the visible area. Work posted below the paint's
+// priority (the calculator starting its engine) comes after.
+void paintNow(QTextEdit* edit)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    edit->viewport()->repaint();
+}
+
+struct Figures {
+    double loadMs = 0;
+    double keystrokeEndMs = 0;
+    double keystrokeMiddleMs = 0;
+    double resultsEndMs = 0;
+    double resultsMiddleMs = 0;
+};
+
+void placeCursor(QTextEdit* edit, int position)
+{
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(position);
+    edit->setTextCursor(cursor);
+    edit->ensureCursorVisible();
+    paintNow(edit);
+}
+
+Figures runCalculator(const QString& text)
+{
+    Figures figures;
+    QWidget window;
+    window.resize(kWindow);
+    TimedWidget widget;
+    widget.setLocale(QLocale(QStringLiteral("en_US")));
+    widget.setTextContainerInset(QSizeF(kInset, kInset));
+    widget.setResultRightOffset(20);
+    widget.setParagraphSpacingK(0.5f);
+    widget.setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
+    widget.setMaximumFractionDigits(2);
+    widget.view()->setParent(&window);
+    widget.view()->setGeometry(QRect(QPoint(0, 0), kWindow));
+    window.show();
+    QCoreApplication::processEvents();
+    widget.setResultPaneWidth(kResultPane);
+    CalculatorTextView* edit = widget.view()->calcTextView();
+    edit->setFocus();
+
+    QElapsedTimer clock;
+    clock.start();
+    widget.setText(text);
+    widget.setCursorLocation(0);
+    paintNow(edit);
+    figures.loadMs = milliseconds(clock.nsecsElapsed());
+
+    const auto waitForVisibleResults = [&](std::uint32_t runBefore) {
+        // Every row in sight, and only the results of the run that the keystroke started.
+        const std::int64_t lastVisible = widget.view()->resultViewController()->shownRows().last();
+        while (widget.engine()->modId() == runBefore || widget.deliveredRows() <= lastVisible)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        edit->viewport()->repaint();
+    };
+    const auto waitForWholeRun = [&] {
+        QCoreApplication::processEvents(); // the calculation starts after the paint
+        const std::int32_t rows =
+            std::int32_t(widget.view()->resultViewController()->resultsCount());
+        while (widget.deliveredRows() < rows)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    };
+    waitForWholeRun();
+
+    for (const bool atEnd : {true, false}) {
+        std::vector<double> keystrokes;
+        std::vector<double> results;
+        for (int i = 0; i < kKeystrokes; ++i) {
+            const int position = atEnd ? int(widget.text().size()) : int(widget.text().size() / 2);
+            placeCursor(edit, position);
+            QCoreApplication::processEvents();
+            const std::uint32_t runBefore = widget.engine()->modId();
+            clock.restart();
+            keyClick(edit, u'1');
+            paintNow(edit);
+            keystrokes.push_back(milliseconds(clock.nsecsElapsed()));
+            waitForVisibleResults(runBefore);
+            results.push_back(milliseconds(clock.nsecsElapsed()));
+            waitForWholeRun();
+        }
+        (atEnd ? figures.keystrokeEndMs : figures.keystrokeMiddleMs) = median(keystrokes);
+        (atEnd ? figures.resultsEndMs : figures.resultsMiddleMs) = median(results);
+    }
+    return figures;
+}
+
+// The same widget and formats without the calculator: the text goes in with its character
+// formats as stored formats, and typing is the text edit's own.
+Figures runBare(const QString& text)
+{
+    Figures figures;
+    QWidget window;
+    window.resize(kWindow);
+    QTextEdit edit(&window);
+    edit.setGeometry(QRect(QPoint(0, 0), kWindow));
+    edit.setFrameShape(QFrame::NoFrame);
+    edit.setAcceptRichText(false);
+    edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit.setLineWrapMode(QTextEdit::FixedPixelWidth);
+    edit.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    window.show();
+    QCoreApplication::processEvents();
+    edit.setLineWrapColumnOrWidth(int(edit.viewport()->width() - kResultPane));
+    QTextDocument* document = edit.document();
+    TextFormatter formatter;
+    formatter.setParagraphSpacingK(0.5f);
+    formatter.setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
+    document->setDefaultFont(formatter.font());
+    QTextFrameFormat frame = document->rootFrame()->frameFormat();
+    frame.setMargin(kInset);
+    document->rootFrame()->setFrameFormat(frame);
+    edit.setFocus();
+
+    QElapsedTimer clock;
+    clock.start();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.setBlockFormat(formatter.paragraphStyle());
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock();
+        for (const QTextLayout::FormatRange& range : formatter.formatRangesForParagraph(lines[i]))
+            cursor.insertText(lines[i].mid(range.start, range.length), range.format);
+    }
+    cursor.endEditBlock();
+    document->setUndoRedoEnabled(true);
+    placeCursor(&edit, 0);
+    figures.loadMs = milliseconds(clock.nsecsElapsed());
+
+    for (const bool atEnd : {true, false}) {
+        std::vector<double> keystrokes;
+        for (int i = 0; i < kKeystrokes; ++i) {
+            const int length = document->characterCount() - 1;
+            placeCursor(&edit, atEnd ? length : length / 2);
+            QCoreApplication::processEvents();
+            clock.restart();
+            keyClick(&edit, u'1');
+            paintNow(&edit);
+            keystrokes.push_back(milliseconds(clock.nsecsElapsed()));
+        }
+        (atEnd ? figures.keystrokeEndMs : figures.keystrokeMiddleMs) = median(keystrokes);
+    }
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (argc != 3)
+        qFatal("usage: bench_editor calculator|bare LINES");
+    const QString kind = QString::fromLocal8Bit(argv[1]);
+    const int lines = QString::fromLocal8Bit(argv[2]).toInt();
+    const QString text = document(lines);
+    const Figures figures = kind == u"bare" ? runBare(text) : runCalculator(text);
+    std::printf("{\"load_ms\": %.3f, \"keystroke_end_ms\": %.3f, \"keystroke_middle_ms\": %.3f, "
+                "\"results_end_ms\": %.3f, \"results_middle_ms\": %.3f}\n",
+                figures.loadMs, figures.keystrokeEndMs, figures.keystrokeMiddleMs,
+                figures.resultsEndMs, figures.resultsMiddleMs);
+    return 0;
+}

@@ -1,0 +1,96 @@
+// Storage figures on the generated documents (bench/generate_documents.py): saving the current
+// document as the autosave does (the text into the tree, then the atomic write), loading it
+// with its text, and one autosave poll that finds nothing changed. Files go to a temporary
+// data home; the documents' folder comes from KALO_BENCH_DOCUMENTS.
+#include "CalculatorView.h"
+#include "EditorFonts.h"
+#include "KaloWidget.h"
+#include "MainSingleController.h"
+#include "SingleCalculatorStorage.h"
+
+#include "BenchDocuments.h"
+#include <QApplication>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+void BM_Save(benchmark::State& state)
+{
+    const QString text = BenchDocuments::mixed(int(state.range(0)));
+    SingleCalculatorStorage storage;
+    CalcDoc calcDoc;
+    calcDoc.setMaxFractionDigits(2);
+    calcDoc.setResultPaneEm(9);
+    for (auto _ : state) {
+        // A fresh copy, as the widget hands over after an edit.
+        QString edited = text;
+        edited.detach();
+        calcDoc.setText(edited);
+        if (!storage.saveDoc(calcDoc))
+            state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
+}
+
+void BM_Load(benchmark::State& state)
+{
+    const QString text = BenchDocuments::mixed(int(state.range(0)));
+    SingleCalculatorStorage storage;
+    {
+        CalcDoc calcDoc;
+        calcDoc.setText(text);
+        storage.saveDoc(calcDoc);
+    }
+    for (auto _ : state) {
+        std::unique_ptr<CalcDoc> loaded = storage.loadCalcDoc();
+        if (!loaded || loaded->text()->size() != text.size())
+            state.SkipWithError("load failed");
+    }
+}
+
+void BM_PollUnchanged(benchmark::State& state)
+{
+    const QString text = BenchDocuments::mixed(int(state.range(0)));
+    {
+        CalcDoc calcDoc;
+        calcDoc.setText(text);
+        calcDoc.setMaxFractionDigits(2);
+        calcDoc.setResultPaneEm(9);
+        SingleCalculatorStorage().saveDoc(calcDoc);
+    }
+    MainSingleController controller;
+    controller.start();
+    KaloWidget widget;
+    widget.setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
+    widget.view()->resize(460, 400);
+    controller.setWidget(&widget);
+    if (controller.widgetHasChanges())
+        state.SkipWithError("the widget changed the text");
+    for (auto _ : state)
+        controller.timerDing();
+    controller.stop();
+}
+
+} // namespace
+
+BENCHMARK(BM_Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PollUnchanged)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
