@@ -1,0 +1,172 @@
+// The panel of the menu-bar mode: where it goes for an icon on the screen, what it paints,
+// and that the content it holds outlives it.
+#include "AttachedPanelWindow.h"
+#include "PanelPlacement.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QTest>
+
+using PanelPlacement::Placement;
+
+Q_DECLARE_METATYPE(std::optional<QRect>)
+
+class MenuBarPanelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void placement_data();
+    void placement();
+    void painting_data();
+    void painting();
+    void contentOutlivesTheWindow();
+};
+
+namespace
+{
+
+const QSize content(460, 420);
+// A 1440 x 900 screen with a 24-point panel along its top edge.
+const QRect screen(0, 0, 1440, 900);
+const QRect freeBelowTopPanel(0, 24, 1440, 876);
+
+QRect icon(int middleX, int top = 1, int size = 22)
+{
+    return QRect(middleX - size / 2, top, size, size);
+}
+
+} // namespace
+
+void MenuBarPanelTest::placement_data()
+{
+    QTest::addColumn<std::optional<QRect>>("icon");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<int>("arrowX");
+    QTest::addColumn<bool>("extendsLeft");
+    QTest::addColumn<bool>("above");
+
+    const std::optional<QRect> none;
+    // Below the top panel: 24 + 5, the arrow's 10 points above the body's 420.
+    QTest::newRow("middle of the screen: centred under the icon")
+        << std::optional(icon(711)) << screen << freeBelowTopPanel << QRect(481, 29, 460, 430)
+        << 230 << false << false;
+    QTest::newRow("250 points of room is enough to centre")
+        << std::optional(icon(1190)) << screen << freeBelowTopPanel << QRect(960, 29, 460, 430)
+        << 230 << false << false;
+    QTest::newRow("249 points of room: extends to the left")
+        << std::optional(icon(1191)) << screen << freeBelowTopPanel << QRect(746, 29, 460, 430)
+        << 445 << true << false;
+    QTest::newRow("at the right edge: kept on the screen, arrow as far right as it goes")
+        << std::optional(icon(1432)) << screen << freeBelowTopPanel << QRect(980, 29, 460, 430)
+        << 445 << true << false;
+    QTest::newRow("near the left edge: kept on the screen, arrow at the icon")
+        << std::optional(icon(100)) << screen << freeBelowTopPanel << QRect(0, 29, 460, 430) << 100
+        << false << false;
+    QTest::newRow("second screen: its own right edge counts")
+        << std::optional(icon(1440 + 1800)) << QRect(1440, 0, 1920, 1080)
+        << QRect(1440, 30, 1920, 1050) << QRect(1440 + 1800 - 445, 35, 460, 430) << 445 << true
+        << false;
+    QTest::newRow("our own button inside the free area: just below it")
+        << std::optional(QRect(1414, 28, 22, 22)) << screen << freeBelowTopPanel
+        << QRect(980, 55, 460, 430) << 445 << true << false;
+    QTest::newRow("tray at the bottom: above the icon, arrow down")
+        << std::optional(icon(711, 872)) << screen << QRect(0, 0, 1440, 868)
+        << QRect(481, 868 - 5 - 430, 460, 430) << 230 << false << true;
+    QTest::newRow("a click point for an icon: centred under it")
+        << std::optional(QRect(700, 12, 0, 0)) << screen << freeBelowTopPanel
+        << QRect(470, 29, 460, 430) << 230 << false << false;
+    QTest::newRow("icon unknown: the top right corner of the free area")
+        << none << screen << freeBelowTopPanel << QRect(980, 29, 460, 430) << 445 << true << false;
+}
+
+void MenuBarPanelTest::placement()
+{
+    QFETCH(std::optional<QRect>, icon);
+    QFETCH(QRect, screen);
+    QFETCH(QRect, available);
+    QFETCH(QRect, frame);
+    QFETCH(int, arrowX);
+    QFETCH(bool, extendsLeft);
+    QFETCH(bool, above);
+
+    const Placement placement = PanelPlacement::place(icon, screen, available, content);
+    QCOMPARE(placement.frame, frame);
+    QCOMPARE(placement.arrowTip.x(), arrowX);
+    QCOMPARE(placement.extendsLeft, extendsLeft);
+    QCOMPARE(placement.above, above);
+    // The body fills the window but for the arrow's strip, on the icon's side.
+    QCOMPARE(placement.body.size(), content);
+    QCOMPARE(placement.body.top(), above ? 0 : PanelPlacement::arrowHeight);
+    QCOMPARE(placement.arrowTip.y(), above ? frame.height() : 0);
+}
+
+void MenuBarPanelTest::painting_data()
+{
+    QTest::addColumn<std::optional<QRect>>("icon");
+    QTest::newRow("centred") << std::optional(icon(711));
+    QTest::newRow("extending to the left") << std::optional(icon(1300));
+}
+
+// White body with round corners, an arrow 20 wide and 10 high, transparent around both.
+void MenuBarPanelTest::painting()
+{
+    QFETCH(std::optional<QRect>, icon);
+    const Placement placement = PanelPlacement::place(icon, screen, freeBelowTopPanel, content);
+    AttachedPanelWindow window(nullptr, placement);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.geometry(), placement.frame);
+
+    const QImage image = window.grab().toImage();
+    const auto alpha = [&](int x, int y) { return qAlpha(image.pixel(x, y)); };
+    const auto white = [&](int x, int y) { return image.pixel(x, y) == qRgba(255, 255, 255, 255); };
+    const int tip = placement.arrowTip.x();
+    const QRect body = placement.body;
+
+    QVERIFY(white(body.center().x(), body.center().y()));
+    QVERIFY(white(body.left() + 10, body.bottom() - 1));
+    // Round corners: the very corner pixels stay clear, a few points in is white.
+    QCOMPARE(alpha(body.left(), body.top()), 0);
+    QCOMPARE(alpha(body.right(), body.bottom()), 0);
+    QVERIFY(white(body.left() + 5, body.top() + 5));
+    // The arrow: filled below its tip, 20 wide at its base, nothing beside it.
+    QVERIFY(white(tip, 2));
+    QVERIFY(white(tip - 8, 9));
+    QVERIFY(white(tip + 8, 9));
+    QCOMPARE(alpha(tip - 12, 9), 0);
+    QCOMPARE(alpha(tip + 12, 9), 0);
+    QCOMPARE(alpha(tip - 30, 5), 0);
+}
+
+// Hiding the panel throws the window away; the content goes back to its owner, unharmed.
+void MenuBarPanelTest::contentOutlivesTheWindow()
+{
+    QWidget content;
+    content.resize(content.size());
+    QPointer<QWidget> child = new QWidget(&content);
+    const Placement placement =
+        PanelPlacement::place(icon(711), screen, freeBelowTopPanel, QSize(460, 420));
+    {
+        AttachedPanelWindow window(&content, placement);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(content.parentWidget(), &window);
+        QCOMPARE(content.geometry(), placement.body);
+        QVERIFY(content.isVisible());
+    }
+    QVERIFY(child);
+    QVERIFY(!content.parentWidget());
+    QVERIFY(!content.isVisible());
+
+    // A second window takes it again.
+    AttachedPanelWindow again(&content, placement);
+    QCOMPARE(content.parentWidget(), &again);
+    QCOMPARE(again.takeContentView(), &content);
+    QVERIFY(!again.contentView());
+}
+
+QTEST_MAIN(MenuBarPanelTest)
+#include "tst_menubarpanel.moc"
