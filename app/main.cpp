@@ -1,39 +1,33 @@
-// Until the application shell exists: one ordinary window with the calculator in the dock
-// mode's settings.
-#include "CalculatorTextView.h"
-#include "CalculatorView.h"
-#include "EditorFonts.h"
-#include "KaloWidget.h"
+#include "AppDelegate.h"
+#include "QuitSignalNotifier.h"
 
 #include <QApplication>
-#include <QVBoxLayout>
-#include <QWidget>
+
+#include <csignal>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kalo"));
+    // The settings store: ~/.config/quellmark/kalo2.conf.
+    QApplication::setOrganizationName(QStringLiteral("quellmark"));
+    QApplication::setApplicationName(QStringLiteral("kalo2"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kalo"));
+    QApplication::setDesktopFileName(QStringLiteral("com.quellmark.kalo2"));
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Kalo"));
-    window.resize(460, 400);
+    // Before anything is loaded, so that a request to end during start-up waits in the pipe
+    // and ends the process through the same saving path once the event loop runs.
+    QuitSignalNotifier quitSignals({SIGTERM, SIGINT, SIGHUP});
+    QObject::connect(&quitSignals, &QuitSignalNotifier::received, &application,
+                     &QApplication::quit);
 
-    KaloWidget calculator;
-    calculator.setTextContainerInset(QSizeF(24, 24));
-    calculator.setResultRightOffset(20);
-    calculator.setParagraphSpacingK(0.5f);
-    calculator.setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
-    calculator.setMaximumFractionDigits(2);
-
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(calculator.view());
-    window.show();
-    // The column's width is clamped to the view's width, which it has once shown: 9 em.
-    calculator.setResultPaneWidth(9 * 18);
-    calculator.view()->calcTextView()->setFocus();
+    AppDelegate delegate;
+    QObject::connect(&application, &QApplication::aboutToQuit, &delegate,
+                     &AppDelegate::applicationWillTerminate);
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &delegate,
+                     &AppDelegate::commitData, Qt::DirectConnection);
+    delegate.applicationDidFinishLaunching();
 
     const int status = application.exec();
-    // The window owns the view; the calculator goes first with its engine.
+    delegate.applicationWillTerminate();
     return status;
 }

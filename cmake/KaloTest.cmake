@@ -1,10 +1,12 @@
-# kalo_add_test(NAME SOURCES src... LIBS lib... [GUI] [DBUS])
+# kalo_add_test(NAME SOURCES src... LIBS lib... [GUI] [DBUS] [XVFB])
 # One line per test: the test links the targets it tests and never re-lists their sources.
 # GUI tests run on the offscreen platform so that no test needs a display.
 # DBUS tests run inside a private session bus of their own (dbus-run-session) that offers no
 # activatable services, so they never reach the user's bus or start a real desktop service.
+# XVFB tests run on an X server of their own (xvfb-run, a 1440x900 screen) for programs that need
+# a real window system: xdotool input, window positions, selections.
 function(kalo_add_test name)
-    cmake_parse_arguments(ARG "GUI;DBUS" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;DBUS;XVFB" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     if(ARG_DBUS)
@@ -23,13 +25,20 @@ function(kalo_add_test name)
   </policy>
 </busconfig>
 ]=])
-        add_test(NAME ${name}
-                 COMMAND ${KALO_DBUS_RUN_SESSION} --config-file=${config} -- $<TARGET_FILE:${name}>)
+        set(command ${KALO_DBUS_RUN_SESSION} --config-file=${config} -- $<TARGET_FILE:${name}>)
     else()
-        add_test(NAME ${name} COMMAND ${name})
+        set(command $<TARGET_FILE:${name}>)
     endif()
+    if(ARG_XVFB)
+        find_program(KALO_XVFB_RUN xvfb-run REQUIRED)
+        set(command ${KALO_XVFB_RUN} --auto-servernum "--server-args=-screen 0 1440x900x24"
+            ${command})
+    endif()
+    add_test(NAME ${name} COMMAND ${command})
     set(env "LC_ALL=C.UTF-8")
-    if(ARG_GUI)
+    if(ARG_XVFB)
+        list(APPEND env "QT_QPA_PLATFORM=xcb")
+    elseif(ARG_GUI)
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
     endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)

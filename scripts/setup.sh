@@ -11,7 +11,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     qt6-svg-dev libgl-dev libxkbcommon-dev
     libicu-dev libxml2-dev libboost-dev libbenchmark-dev
-    python3 bc xvfb xauth dbus dbus-x11
+    python3 bc xvfb xauth xdotool dbus dbus-x11
     # fontconfig maps "Helvetica" to URW's Nimbus Sans (metric-compatible) and
     # "Lucida Grande", which has no free twin, to the default sans face, DejaVu Sans.
     fonts-urw-base35 fonts-dejavu-core

@@ -1,0 +1,198 @@
+#pragma once
+
+// Runs the real kalo program on the test's X server with a home of its own, and drives it the
+// way a person does: X key and mouse events through xdotool.
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <optional>
+
+#include "CalcDoc.h"
+#include "PropertyList.h"
+
+namespace KaloProcessSupport
+{
+
+// Generous: a loaded machine may take long to start a program, and a deadline only decides
+// how long a broken run takes to fail.
+constexpr int patience = 30000;
+
+// Private HOME and XDG directories, so that nothing touches the user's files.
+struct TemporaryHome {
+    TemporaryHome()
+    {
+        for (const char* sub : {"home", "data", "config", "cache", "runtime"})
+            QDir().mkpath(dir.filePath(QString::fromLatin1(sub)));
+        QFile::setPermissions(dir.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner |
+                                                                           QFileDevice::WriteOwner |
+                                                                           QFileDevice::ExeOwner);
+    }
+    QString path(const char* sub) const { return dir.filePath(QString::fromLatin1(sub)); }
+    QString storagePath() const { return path("data") + QStringLiteral("/com.quellmark.kalo2"); }
+    QString currentPath() const { return storagePath() + QStringLiteral("/current"); }
+    QString prefsPath() const { return storagePath() + QStringLiteral("/prefs.plist"); }
+    QString settingsPath() const
+    {
+        return path("config") + QStringLiteral("/quellmark/kalo2.conf");
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), path("home"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), path("data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), path("cache"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("runtime"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+        env.remove(QStringLiteral("SESSION_MANAGER"));
+        return env;
+    }
+
+    // The text of "current"; none when there is no readable file.
+    std::optional<QString> storedText() const
+    {
+        if (!QFile::exists(currentPath()))
+            return std::nullopt;
+        CalcDoc document;
+        if (!document.loadFromURL(QUrl::fromLocalFile(currentPath())))
+            return std::nullopt;
+        return document.text();
+    }
+
+    // "cursorLocation" of "prefs.plist"; none without one.
+    std::optional<qint64> storedCursorLocation() const
+    {
+        QFile file(prefsPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const std::optional<QVariant> prefs = PropertyList::propertyListFromData(file.readAll());
+        if (!prefs)
+            return std::nullopt;
+        const QVariant location = prefs->toMap().value(QStringLiteral("cursorLocation"));
+        return location.isValid() ? std::optional<qint64>(location.toLongLong()) : std::nullopt;
+    }
+
+    QTemporaryDir dir;
+};
+
+inline QString xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(patience) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+class KaloProcess
+{
+public:
+    explicit KaloProcess(const TemporaryHome& home) : m_home(home) {}
+    ~KaloProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(patience);
+        }
+    }
+
+    // Starts kalo and waits for its window; false when none shows.
+    bool start()
+    {
+        m_process.setProcessEnvironment(m_home.environment());
+        m_process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        m_process.setReadChannel(QProcess::StandardError);
+        m_process.start(QStringLiteral(KALO_PATH), {});
+        if (!m_process.waitForStarted(patience))
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (m_windowId.isEmpty() && waited.elapsed() < patience &&
+               m_process.state() == QProcess::Running) {
+            const QString found =
+                xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                         QStringLiteral("--pid"), QString::number(m_process.processId()),
+                         QStringLiteral("--name"), QStringLiteral("^Kalo$")});
+            m_windowId = found.section(QLatin1Char('\n'), 0, 0);
+            if (m_windowId.isEmpty())
+                QTest::qWait(100);
+        }
+        return !m_windowId.isEmpty();
+    }
+
+    const QString& windowId() const { return m_windowId; }
+    QProcess& process() { return m_process; }
+    QString standardError() { return QString::fromUtf8(m_process.readAllStandardError()); }
+
+    void focus() { xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_windowId}); }
+
+    // Keys go to the focused window, as a person's do; "\n" is Return (xdotool would send
+    // Linefeed, which no editor takes for a new line).
+    void type(const QString& text)
+    {
+        focus();
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            if (!lines[i].isEmpty())
+                xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"),
+                         lines[i]});
+        }
+    }
+    void key(const QStringList& keys)
+    {
+        focus();
+        xdotool(QStringList{QStringLiteral("key")} + keys);
+    }
+
+    // X events reach kalo in order, but a signal overtakes them. Selecting the character
+    // before the cursor (shift+Left) makes kalo offer it as the X primary selection; once it
+    // does, every key sent before has been handled.
+    bool selectCharacterBeforeCursor(const QString& character)
+    {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("\u2400 no selection yet"), QClipboard::Selection);
+        key({QStringLiteral("shift+Left")});
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < patience) {
+            if (clipboard->text(QClipboard::Selection) == character)
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+    bool signal(int signalNumber)
+    {
+        return ::kill(pid_t(m_process.processId()), signalNumber) == 0;
+    }
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(patience);
+    }
+    // Waits for an ordinary end: exit status 0, no crash.
+    bool finishesNormally()
+    {
+        return m_process.waitForFinished(patience) &&
+               m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+
+private:
+    const TemporaryHome& m_home;
+    QProcess m_process;
+    QString m_windowId;
+};
+
+} // namespace KaloProcessSupport

@@ -1,0 +1,133 @@
+// The real kalo program on an X server of its own with a private home: what is typed reaches
+// the disk through the autosave and at every ordinary end, comes back at the next start with
+// the cursor where it was, and a damaged document is kept aside.
+#include "KaloProcess.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <memory>
+
+using namespace KaloProcessSupport;
+
+namespace QTest
+{
+template<> inline char* toString(const std::optional<QString>& value)
+{
+    return value ? QTest::toString(*value) : qstrdup("<none>");
+}
+} // namespace QTest
+
+class TestKaloEndToEnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_home = std::make_unique<TemporaryHome>(); }
+    void cleanup() { m_home.reset(); }
+
+    void autosaveSurvivesKill();
+    void ordinaryEndSavesTextAndCursor_data();
+    void ordinaryEndSavesTextAndCursor();
+    void damagedDocumentIsKeptAside();
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+};
+
+void TestKaloEndToEnd::autosaveSurvivesKill()
+{
+    const QString typed = QStringLiteral("price: 12 + 30\ntax 19 * 2 - 1");
+    {
+        KaloProcess kalo(*m_home);
+        QVERIFY(kalo.start());
+        kalo.type(typed);
+        // No end of the process saves here: only the timer can have written this.
+        QTRY_COMPARE_WITH_TIMEOUT(m_home->storedText(), std::optional<QString>(typed), patience);
+        kalo.kill();
+    }
+    QVERIFY(!m_home->storedCursorLocation());
+
+    // The second run shows the stored text: had it started empty, its end would store that.
+    KaloProcess again(*m_home);
+    QVERIFY(again.start());
+    again.type(QStringLiteral("x"));
+    QVERIFY(again.selectCharacterBeforeCursor(QStringLiteral("x")));
+    QVERIFY(again.signal(SIGTERM));
+    QVERIFY(again.finishesNormally());
+    // Without a stored cursor location the cursor starts at the beginning.
+    QCOMPARE(m_home->storedText(), std::optional<QString>(QStringLiteral("x") + typed));
+}
+
+void TestKaloEndToEnd::ordinaryEndSavesTextAndCursor_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestKaloEndToEnd::ordinaryEndSavesTextAndCursor()
+{
+    QFETCH(int, signalNumber);
+    const QString typed = QStringLiteral("1 + 2\n3 / 4\nabc");
+    // Between "a" and "b": the selection's end.
+    const qint64 cursor = typed.size() - 2;
+    {
+        KaloProcess kalo(*m_home);
+        QVERIFY(kalo.start());
+        kalo.type(typed);
+        kalo.key({QStringLiteral("Left"), QStringLiteral("Left")});
+        QVERIFY(kalo.selectCharacterBeforeCursor(QStringLiteral("a")));
+        QVERIFY(kalo.signal(signalNumber));
+        QVERIFY(kalo.finishesNormally());
+    }
+    QCOMPARE(m_home->storedText(), std::optional<QString>(typed));
+    QCOMPARE(m_home->storedCursorLocation(), std::optional<qint64>(cursor));
+
+    // The next run puts the cursor back: typing goes in where it was.
+    KaloProcess again(*m_home);
+    QVERIFY(again.start());
+    again.type(QStringLiteral("Z"));
+    QVERIFY(again.selectCharacterBeforeCursor(QStringLiteral("Z")));
+    QVERIFY(again.signal(SIGTERM));
+    QVERIFY(again.finishesNormally());
+    QCOMPARE(m_home->storedText(), std::optional<QString>(QStringLiteral("1 + 2\n3 / 4\naZbc")));
+}
+
+void TestKaloEndToEnd::damagedDocumentIsKeptAside()
+{
+    const QByteArray damaged = "<?xml version=\"1.0\"?>\n<content><text>rent 1200\nfood 3";
+    QVERIFY(QDir().mkpath(m_home->storagePath()));
+    {
+        QFile file(m_home->currentPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+
+    KaloProcess kalo(*m_home);
+    QVERIFY(kalo.start());
+    const QStringList aside = QDir(m_home->storagePath())
+                                  .entryList({QStringLiteral("current.unreadable-*")}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QVERIFY(QRegularExpression(QStringLiteral("^current\\.unreadable-\\d{8}-\\d{6}$"))
+                .match(aside.first())
+                .hasMatch());
+    QFile kept(QDir(m_home->storagePath()).filePath(aside.first()));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damaged);
+
+    // A new, empty document: what is typed is all that is stored.
+    kalo.type(QStringLiteral("7 * 6"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_home->storedText(), std::optional<QString>(QStringLiteral("7 * 6")),
+                              patience);
+    QVERIFY(kalo.signal(SIGTERM));
+    QVERIFY(kalo.finishesNormally());
+    const QString log = kalo.standardError();
+    QVERIFY2(log.contains(m_home->currentPath() + QStringLiteral(" aside")) &&
+                 log.contains(aside.first()),
+             qPrintable(log));
+}
+
+QTEST_MAIN(TestKaloEndToEnd)
+#include "tst_kalo_endtoend.moc"
