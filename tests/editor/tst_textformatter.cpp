@@ -31,6 +31,8 @@ private slots:
     void derivedFonts();
     void spacingFactorWaitsForSetFont();
     void restylesTouchedBlocksOnly();
+    void namedFontsResolveToMetricTwins_data();
+    void namedFontsResolveToMetricTwins();
 };
 
 void TestTextFormatter::characterStyles_data()
@@ -144,6 +146,28 @@ void TestTextFormatter::restylesTouchedBlocksOnly()
     QCOMPARE(ranges[1].length, 2);
     QCOMPARE(ranges[1].format.font().pixelSize(), 18);
     QCOMPARE(ranges[1].format.fontLetterSpacing(), 0.0);
+}
+
+void TestTextFormatter::namedFontsResolveToMetricTwins_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("resolved");
+    // The set-up scripts install these faces; another face would change every line's width.
+    QTest::newRow("Helvetica") << "Helvetica"
+                               << "Nimbus Sans";
+    QTest::newRow("Lucida Grande") << "Lucida Grande"
+                                   << "DejaVu Sans";
+}
+
+void TestTextFormatter::namedFontsResolveToMetricTwins()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, resolved);
+    const QFontInfo info(EditorFonts::namedFont(family, 18));
+    // Qt adds the foundry, "Nimbus Sans [urw]", when two foundries offer the family.
+    QVERIFY2(info.family() == resolved || info.family().startsWith(resolved + QStringLiteral(" [")),
+             qPrintable(info.family()));
+    QCOMPARE(info.pixelSize(), 18);
 }
 
 QTEST_MAIN(TestTextFormatter)
