@@ -100,7 +100,7 @@ void keyClick(QWidget* target, QChar character)
 // What the event loop does after a keystroke up to its paint: the queued calls (the result
 // column's placement) and then the paint of the visible area. Work posted below the paint's
 // priority (the calculator starting its engine) comes after.
-void paintNow(QTextEdit* edit)
+[[gnu::noinline]] void paintNow(QTextEdit* edit)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     edit->viewport()->repaint();

@@ -11,6 +11,17 @@ TextMomentaryButton::TextMomentaryButton(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
     setCursor(Qt::ArrowCursor);
+    m_staticText.setTextFormat(Qt::PlainText);
+    _textOrFontChanged();
+}
+
+void TextMomentaryButton::_textOrFontChanged()
+{
+    const QFontMetricsF metrics(m_font);
+    const double width = m_text.isEmpty() ? 0.0 : metrics.horizontalAdvance(m_text);
+    m_contentSize = QSizeF(width, metrics.ascent() + metrics.descent());
+    m_staticText.setText(m_text);
+    m_staticText.prepare(QTransform(), m_font);
 }
 
 void TextMomentaryButton::setText(const QString& text)
@@ -18,6 +29,7 @@ void TextMomentaryButton::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
+    _textOrFontChanged();
     setFrame(QRectF(m_frame.topLeft(), intrinsicContentSize()));
     update();
 }
@@ -27,6 +39,7 @@ void TextMomentaryButton::setFont(const QFont& font)
     if (font == m_font)
         return;
     m_font = font;
+    _textOrFontChanged();
     setFrame(QRectF(m_frame.topLeft(), intrinsicContentSize()));
     update();
 }
@@ -57,9 +70,7 @@ void TextMomentaryButton::setBackgroundColor(const std::optional<QColor>& color)
 
 QSizeF TextMomentaryButton::intrinsicContentSize() const
 {
-    const QFontMetricsF metrics(m_font);
-    const double width = m_text.isEmpty() ? 0.0 : metrics.horizontalAdvance(m_text);
-    return QSizeF(width, metrics.ascent() + metrics.descent());
+    return m_contentSize;
 }
 
 double TextMomentaryButton::baselineOffsetFromBottom() const
@@ -108,8 +119,7 @@ void TextMomentaryButton::paintEvent(QPaintEvent* event)
         return;
     painter.setFont(m_font);
     painter.setPen(_currentColor());
-    const QFontMetricsF metrics(m_font);
-    painter.drawText(m_textOrigin + QPointF(0, metrics.ascent()), m_text);
+    painter.drawStaticText(m_textOrigin, m_staticText);
 }
 
 void TextMomentaryButton::_updateState()

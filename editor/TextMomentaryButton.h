@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPointF>
 #include <QSizeF>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -76,6 +77,7 @@ protected:
 private:
     void _updateState();
     QColor _currentColor() const;
+    void _textOrFontChanged();
 
     QString m_text;
     QFont m_font;
@@ -90,4 +92,8 @@ private:
     TextMomentaryButtonDelegate* m_delegate = nullptr;
     QRectF m_frame;
     QPointF m_textOrigin;
+    // Laid out once per text and font: the column repaints every visible result on each
+    // keystroke, and shaping the text at each paint cost more than the editor's own paint.
+    QStaticText m_staticText;
+    QSizeF m_contentSize;
 };
