@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
+#include <QWidget>
+
+class ImageMomentaryButton;
+class TextMomentaryButton;
+
+// What the menu-bar panel shows: the calculator above a strip with the dock-mode button at
+// the left and the preferences and quit buttons at the right. The calculator's view is held,
+// not owned: it goes with this view as a child, as any child does.
+class MenuBarContentView final : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr QSize contentSize{460, 420};
+
+    // Frames in the view's coordinates (origin at the top left).
+    struct Frames {
+        QRectF widgetView;
+        QRectF dockModeButton;
+        QRectF quitButton;
+        QRectF preferencesButton;
+    };
+    // The quit button is as large as its text: its right end stays put, the preferences
+    // button keeps its distance to the text's left end.
+    static Frames frames(const QSizeF& content, const QSizeF& quitButtonSize);
+
+    explicit MenuBarContentView(QWidget* widgetView, QWidget* parent = nullptr);
+
+    QWidget* widgetView() const { return m_widgetView; }
+    ImageMomentaryButton* dockModeButton() const { return m_dockModeButton; }
+    TextMomentaryButton* quitButton() const { return m_quitButton; }
+    ImageMomentaryButton* preferencesButton() const { return m_preferencesButton; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _layout();
+
+    QWidget* m_widgetView;
+    ImageMomentaryButton* m_dockModeButton;
+    TextMomentaryButton* m_quitButton;
+    ImageMomentaryButton* m_preferencesButton;
+};

@@ -1,0 +1,154 @@
+#include "MenuBarModeController.h"
+
+#include "AttachedPanelWindow.h"
+#include "CalculatorTextView.h"
+#include "CalculatorView.h"
+#include "KaloWidget.h"
+#include "MenuBarContentView.h"
+#include "PanelPlacement.h"
+#include "TextMomentaryButton.h"
+#include "TrayAnchor.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QScreen>
+
+#include "ImageMomentaryButton.h"
+
+namespace
+{
+
+const QSizeF textContainerInset(17, 16);
+constexpr double resultRightOffset = 12;
+
+QScreen* screenOf(const std::optional<QRect>& icon)
+{
+    QScreen* screen = icon ? QGuiApplication::screenAt(icon->center()) : nullptr;
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+MenuBarModeController::MenuBarModeController(QObject* parent) : QObject(parent) {}
+
+MenuBarModeController::~MenuBarModeController() = default;
+
+KaloWidget* MenuBarModeController::widget()
+{
+    if (!m_widget) {
+        m_widget = std::make_unique<KaloWidget>();
+        m_widget->setTextContainerInset(textContainerInset);
+        m_widget->setResultRightOffset(resultRightOffset);
+    }
+    return m_widget.get();
+}
+
+MenuBarContentView* MenuBarModeController::contentView()
+{
+    if (!m_contentView) {
+        m_contentView = std::make_unique<MenuBarContentView>(widget()->view());
+        m_contentView->dockModeButton()->setAction(
+            [this](ImageMomentaryButton*) { dockModeButtonClicked(); });
+        m_contentView->preferencesButton()->setAction(
+            [this](ImageMomentaryButton*) { preferencesButtonClicked(); });
+        m_contentView->quitButton()->setAction(
+            [this](TextMomentaryButton*) { quitButtonClicked(); });
+    }
+    return m_contentView.get();
+}
+
+AttachedPanelWindow* MenuBarModeController::window()
+{
+    if (!m_window) {
+        const std::optional<QRect> icon =
+            m_trayAnchor ? m_trayAnchor->statusItemView() : std::nullopt;
+        const QScreen* screen = screenOf(icon);
+        const QRect frame = screen ? screen->geometry() : QRect();
+        const QRect available = screen ? screen->availableGeometry() : QRect();
+        MenuBarContentView* content = contentView();
+        m_window = std::make_unique<AttachedPanelWindow>(
+            content, PanelPlacement::place(icon, frame, available, content->size()));
+        m_window->setCloseRequest([this] { resign(); });
+    }
+    return m_window.get();
+}
+
+bool MenuBarModeController::isWindowVisible() const
+{
+    return m_window && m_window->isVisible();
+}
+
+void MenuBarModeController::startMode()
+{
+    auto menu = std::make_unique<QMenu>(tr("Menu"));
+    menu->addAction(tr("Switch to dock"), this, [this] { dockModeButtonClicked(); });
+    const QIcon image(QStringLiteral(":/images/traylogo.svg"));
+    m_trayAnchor = std::make_unique<TrayAnchor>(
+        image, std::move(menu), [this](bool leftClick) { _statusItemClicked(leftClick); });
+    contentView();
+    // Another program taking the focus hides the panel, as a click outside it does.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive)
+                    resign();
+            });
+}
+
+void MenuBarModeController::showWindow()
+{
+    AttachedPanelWindow* panel = window();
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+    widget()->view()->calcTextView()->setFocus();
+}
+
+void MenuBarModeController::activate()
+{
+    if (isWindowVisible())
+        _hide();
+    else
+        showWindow();
+}
+
+void MenuBarModeController::resign()
+{
+    _hide();
+}
+
+void MenuBarModeController::dockModeButtonClicked()
+{
+    if (m_switchToDockModeRequestBlock)
+        m_switchToDockModeRequestBlock();
+}
+
+void MenuBarModeController::preferencesButtonClicked()
+{
+    if (m_preferencesButtonPressedBlock)
+        m_preferencesButtonPressedBlock();
+}
+
+void MenuBarModeController::quitButtonClicked()
+{
+    QCoreApplication::quit();
+}
+
+void MenuBarModeController::_statusItemClicked(bool leftClick)
+{
+    if (leftClick)
+        activate();
+    else
+        resign();
+}
+
+void MenuBarModeController::_hide()
+{
+    if (!m_window)
+        return;
+    m_window->hide();
+    m_window->takeContentView();
+    // The request may come from inside the window's own event handling.
+    m_window.release()->deleteLater();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class AttachedPanelWindow;
+class KaloWidget;
+class MenuBarContentView;
+class TrayAnchor;
+
+// Menu-bar mode: an icon in the system tray and the calculator in a panel that drops from it.
+// A click on the icon or the hot key toggles the panel; a right click, the application losing
+// focus or the window system closing it hides it. The panel window is made afresh each time
+// it shows, at the icon's current place; the content and the calculator live as long as the
+// controller.
+class MenuBarModeController final : public QObject
+{
+    Q_OBJECT
+public:
+    using Block = std::function<void()>;
+
+    explicit MenuBarModeController(QObject* parent = nullptr);
+    ~MenuBarModeController() override;
+
+    const Block& switchToDockModeRequestBlock() const { return m_switchToDockModeRequestBlock; }
+    void setSwitchToDockModeRequestBlock(Block block)
+    {
+        m_switchToDockModeRequestBlock = std::move(block);
+    }
+    const Block& preferencesButtonPressedBlock() const { return m_preferencesButtonPressedBlock; }
+    void setPreferencesButtonPressedBlock(Block block)
+    {
+        m_preferencesButtonPressedBlock = std::move(block);
+    }
+
+    KaloWidget* widget();
+    // None before startMode.
+    TrayAnchor* trayAnchor() const { return m_trayAnchor.get(); }
+    MenuBarContentView* contentView();
+    // The panel while it is shown; built at the icon's place on first access.
+    AttachedPanelWindow* window();
+    bool isWindowVisible() const;
+
+    // Puts the icon into the tray and builds the content.
+    void startMode();
+    void showWindow();
+    // The hot key: hides a shown panel, shows a hidden one.
+    void activate();
+    void resign();
+
+    void dockModeButtonClicked();
+    void preferencesButtonClicked();
+    void quitButtonClicked();
+
+private:
+    void _statusItemClicked(bool leftClick);
+    void _hide();
+
+    Block m_switchToDockModeRequestBlock;
+    Block m_preferencesButtonPressedBlock;
+    // Destroyed in reverse: the panel lets go of the content, the calculator and its engine go
+    // before the content that holds its view.
+    std::unique_ptr<MenuBarContentView> m_contentView;
+    std::unique_ptr<KaloWidget> m_widget;
+    std::unique_ptr<TrayAnchor> m_trayAnchor;
+    std::unique_ptr<AttachedPanelWindow> m_window;
+};

@@ -1,0 +1,239 @@
+// The menu-bar mode on the offscreen platform without a system tray: the icon is the tray
+// library's own button, so the clicks are real clicks on a real window.
+#include "AttachedPanelWindow.h"
+#include "CalculatorTextView.h"
+#include "CalculatorView.h"
+#include "EditorFonts.h"
+#include "ImageMomentaryButton.h"
+#include "KaloWidget.h"
+#include "MenuBarContentView.h"
+#include "MenuBarModeController.h"
+#include "PanelPlacement.h"
+#include "TextMomentaryButton.h"
+#include "TrayAnchor.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTranslator>
+
+#include <memory>
+
+namespace
+{
+
+// A translation whose "Quit" is much longer than the English one.
+class LongQuitTranslator : public QTranslator
+{
+public:
+    QString translate(const char*, const char* sourceText, const char* = nullptr,
+                      int = -1) const override
+    {
+        return QLatin1String(sourceText) == QLatin1String("Quit")
+                   ? QStringLiteral("Programm beenden")
+                   : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+void click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mouseClick(widget, button, {}, widget->rect().center());
+}
+
+} // namespace
+
+class MenuBarModeControllerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void contentLayout_data();
+    void contentLayout();
+    void iconClickTogglesThePanel();
+    void rightClickHidesAndOffersDockMode();
+    void losingFocusHides();
+    void buttonsCallTheirBlocks();
+
+private:
+    std::unique_ptr<MenuBarModeController> m_controller;
+    int m_dockRequests = 0;
+    int m_preferencesRequests = 0;
+};
+
+void MenuBarModeControllerTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+}
+
+void MenuBarModeControllerTest::init()
+{
+    m_dockRequests = 0;
+    m_preferencesRequests = 0;
+    m_controller = std::make_unique<MenuBarModeController>();
+    // As the start-up does.
+    m_controller->widget()->setParagraphSpacingK(0.4f);
+    m_controller->widget()->setFont(EditorFonts::namedFont(QStringLiteral("Lucida Grande"), 13));
+    m_controller->setSwitchToDockModeRequestBlock([this] { ++m_dockRequests; });
+    m_controller->setPreferencesButtonPressedBlock([this] { ++m_preferencesRequests; });
+}
+
+void MenuBarModeControllerTest::cleanup()
+{
+    m_controller.reset();
+}
+
+void MenuBarModeControllerTest::contentLayout_data()
+{
+    QTest::addColumn<bool>("longQuit");
+    QTest::newRow("short Quit") << false;
+    QTest::newRow("long translated Quit") << true;
+}
+
+// Frames from the panel's design, turned to a top-left origin in the 460 x 420 content.
+void MenuBarModeControllerTest::contentLayout()
+{
+    QFETCH(bool, longQuit);
+    LongQuitTranslator translator;
+    if (longQuit)
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    MenuBarContentView* content = m_controller->contentView();
+    QCoreApplication::removeTranslator(&translator);
+
+    QCOMPARE(content->size(), QSize(460, 420));
+    QCOMPARE(content->widgetView(), m_controller->widget()->view());
+    QCOMPARE(content->widgetView()->geometry(), QRect(0, 6, 460, 379));
+    QCOMPARE(content->dockModeButton()->geometry(), QRect(8, 394, 18, 18));
+
+    TextMomentaryButton* quit = content->quitButton();
+    QCOMPARE(quit->text(), longQuit ? QStringLiteral("Programm beenden") : QStringLiteral("Quit"));
+    QCOMPARE(quit->font().family(), QStringLiteral("Helvetica"));
+    const QRectF quitFrame = quit->frame();
+    QCOMPARE(quitFrame.size(), quit->intrinsicContentSize());
+    QCOMPARE(quitFrame.right(), 460.0 - 16);
+    QCOMPARE(quitFrame.bottom(), 420.0 - 10);
+    if (longQuit)
+        QVERIFY(quitFrame.width() > 100);
+
+    const QRect preferences = content->preferencesButton()->geometry();
+    QCOMPARE(preferences.size(), QSize(22, 22));
+    QCOMPARE(preferences.bottom() + 1, 420 - 8);
+    QCOMPARE(preferences.x(), qRound(quitFrame.x() - 30));
+    // Never under the text, whatever its length.
+    QVERIFY(preferences.right() < quitFrame.left());
+}
+
+void MenuBarModeControllerTest::iconClickTogglesThePanel()
+{
+    m_controller->startMode();
+    TrayAnchor* anchor = m_controller->trayAnchor();
+    QVERIFY(anchor);
+    StatusItemButton* icon = anchor->statusItemButton();
+    QVERIFY(QTest::qWaitForWindowExposed(icon));
+    QVERIFY(!m_controller->isWindowVisible());
+
+    click(icon);
+    QVERIFY(m_controller->isWindowVisible());
+    QPointer<AttachedPanelWindow> first = m_controller->window();
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    // Under the icon, which sits at the top right corner: extending to the left.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const PanelPlacement::Placement expected = PanelPlacement::place(
+        icon->frameGeometry(), screen->geometry(), screen->availableGeometry(), QSize(460, 420));
+    QVERIFY(expected.extendsLeft);
+    QCOMPARE(first->geometry(), expected.frame);
+    QCOMPARE(first->contentView(), m_controller->contentView());
+    QTest::keyClicks(m_controller->widget()->view()->calcTextView(), QStringLiteral("2+3"));
+    QCOMPARE(m_controller->widget()->text(), QStringLiteral("2+3"));
+
+    click(icon);
+    QVERIFY(!m_controller->isWindowVisible());
+    QTRY_VERIFY(!first); // thrown away
+    QVERIFY(m_controller->contentView());
+
+    // Shown afresh, with the same content and text.
+    click(icon);
+    QVERIFY(m_controller->isWindowVisible());
+    QCOMPARE(m_controller->window()->contentView(), m_controller->contentView());
+    QCOMPARE(m_controller->widget()->text(), QStringLiteral("2+3"));
+
+    // The hot key toggles as well.
+    m_controller->activate();
+    QVERIFY(!m_controller->isWindowVisible());
+    m_controller->activate();
+    QVERIFY(m_controller->isWindowVisible());
+}
+
+void MenuBarModeControllerTest::rightClickHidesAndOffersDockMode()
+{
+    m_controller->startMode();
+    StatusItemButton* icon = m_controller->trayAnchor()->statusItemButton();
+    QVERIFY(QTest::qWaitForWindowExposed(icon));
+    m_controller->showWindow();
+    QVERIFY(m_controller->isWindowVisible());
+
+    click(icon, Qt::RightButton);
+    QVERIFY(!m_controller->isWindowVisible());
+    QMenu* menu = m_controller->trayAnchor()->menu();
+    QVERIFY(menu->isVisible());
+    QCOMPARE(menu->title(), QStringLiteral("Menu"));
+    QCOMPARE(menu->actions().size(), 1);
+    QAction* item = menu->actions().constFirst();
+    QCOMPARE(item->text(), QStringLiteral("Switch to dock"));
+    QVERIFY(item->shortcut().isEmpty());
+    item->trigger();
+    QCOMPARE(m_dockRequests, 1);
+}
+
+// The offscreen platform has no other programs to take the focus, so the test reports the
+// change of the application's state as the window system would.
+void MenuBarModeControllerTest::losingFocusHides()
+{
+    m_controller->startMode();
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+
+    m_controller->showWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_controller->window()));
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    // Another window of ours keeps the application active: the panel stays.
+    QVERIFY(m_controller->isWindowVisible());
+
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    QVERIFY(!m_controller->isWindowVisible());
+}
+
+void MenuBarModeControllerTest::buttonsCallTheirBlocks()
+{
+    m_controller->startMode();
+    m_controller->showWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_controller->window()));
+    MenuBarContentView* content = m_controller->contentView();
+
+    click(content->dockModeButton());
+    QCOMPARE(m_dockRequests, 1);
+    click(content->preferencesButton());
+    QCOMPARE(m_preferencesRequests, 1);
+
+    // Without blocks the buttons do nothing.
+    m_controller->setSwitchToDockModeRequestBlock({});
+    m_controller->setPreferencesButtonPressedBlock({});
+    click(content->dockModeButton());
+    click(content->preferencesButton());
+    QCOMPARE(m_dockRequests, 1);
+    QCOMPARE(m_preferencesRequests, 1);
+}
+
+QTEST_MAIN(MenuBarModeControllerTest)
+#include "tst_menubarmodecontroller.moc"
