@@ -12,6 +12,8 @@ packages=(
     qt6-svg-dev libgl-dev libxkbcommon-dev
     libicu-dev libxml2-dev libboost-dev libbenchmark-dev
     python3 bc xvfb xauth xdotool dbus dbus-x11
+    # gio: the tests start autostart entries the way GNOME's session does.
+    libglib2.0-bin
     # fontconfig maps "Helvetica" to URW's Nimbus Sans (metric-compatible) and
     # "Lucida Grande", which has no free twin, to the default sans face, DejaVu Sans.
     fonts-urw-base35 fonts-dejavu-core

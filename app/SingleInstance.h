@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QLockFile;
+
+// Makes sure one Kalo owns the document. The first process to claim takes the session-bus name
+// "com.quellmark.kalo2" and the lock file; a later one asks the owner to come forward and is
+// told to exit. Releasing hands both back, so that a mode switch can start its successor.
+class SingleInstance final : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.quellmark.kalo2.Instance")
+
+public:
+    // On the session bus, with the lock file in the runtime directory.
+    explicit SingleInstance(QObject* parent = nullptr);
+    SingleInstance(const QDBusConnection& bus, const QString& lockFilePath,
+                   QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when this process now owns the document. False when another Kalo does; that one
+    // has been asked to come forward where it shares this session bus.
+    bool claim();
+    // Gives up the name and the lock; claim() may take them again.
+    void release();
+    bool isOwner() const { return m_owner; }
+
+    // Called when another launch asks this one to come forward.
+    std::function<void()> activateRequested() const { return m_activateRequested; }
+    void setActivateRequested(std::function<void()> callback)
+    {
+        m_activateRequested = std::move(callback);
+    }
+
+public slots:
+    Q_SCRIPTABLE void activate();
+
+private:
+    bool _registerName();
+    void _unregisterName();
+    bool _activateOwner();
+
+    QDBusConnection m_bus;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_ownsName = false;
+    bool m_owner = false;
+    std::function<void()> m_activateRequested;
+};

@@ -1,0 +1,54 @@
+// A Kalo stand-in for the tests: claims the instance as Kalo does and reports on stdout
+// ("owner" or "other", then "activated" and "released"). Commands on stdin: "release", "quit".
+#include "SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace
+{
+
+void say(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    SingleInstance instance;
+    instance.setActivateRequested([] { say("activated"); });
+    if (!instance.claim()) {
+        say("other");
+        return 0;
+    }
+    say("owner");
+
+    QByteArray pending;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[256];
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count <= 0) {
+            QCoreApplication::quit();
+            return;
+        }
+        pending.append(buffer, count);
+        for (qsizetype end; (end = pending.indexOf('\n')) >= 0; pending.remove(0, end + 1)) {
+            const QByteArray command = pending.left(end);
+            if (command == "release") {
+                instance.release();
+                say("released");
+            } else if (command == "quit") {
+                QCoreApplication::quit();
+            }
+        }
+    });
+    return application.exec();
+}

@@ -1,0 +1,162 @@
+// One Kalo per user: the bus name, the activation of the first by a second launch, release for
+// the mode switch, and the lock file where there is no session bus. Runs on a private bus;
+// rivals are real processes.
+#include "KaloInstance.h"
+#include "RivalProcess.h"
+#include "SingleInstance.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void secondLaunchBringsFirstForward();
+    void releaseLetsTheNextClaim();
+    void lockGuardsWhereTheBusCannotReach_data();
+    void lockGuardsWhereTheBusCannotReach();
+
+private:
+    QProcessEnvironment rivalEnvironment(bool withBus) const;
+    static QDBusConnection noBus();
+
+    QTemporaryDir m_runtime;
+    QString m_lockPath;
+};
+
+void TestSingleInstance::initTestCase()
+{
+    QVERIFY(m_runtime.isValid());
+    QVERIFY(QDBusConnection::sessionBus().isConnected());
+    // The default lock is looked for here, by this process and by the rivals alike.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    m_lockPath = KaloInstance::defaultLockFilePath();
+    QCOMPARE(QFileInfo(m_lockPath).path(), m_runtime.path());
+}
+
+void TestSingleInstance::init()
+{
+    QVERIFY(!KaloInstance::isRunning(QDBusConnection::sessionBus(), m_lockPath));
+}
+
+QProcessEnvironment TestSingleInstance::rivalEnvironment(bool withBus) const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    if (!withBus)
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=/nonexistent/kalo-test-bus"));
+    return environment;
+}
+
+QDBusConnection TestSingleInstance::noBus()
+{
+    return QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/kalo-test-bus"),
+                                         QStringLiteral("kalo-test-no-bus"));
+}
+
+void TestSingleInstance::secondLaunchBringsFirstForward()
+{
+    RivalProcess first(rivalEnvironment(true));
+    QCOMPARE(first.start(), QStringLiteral("owner"));
+    QVERIFY(KaloInstance::isRunning(QDBusConnection::sessionBus(), m_lockPath));
+    QVERIFY(QFileInfo::exists(m_lockPath));
+
+    RivalProcess second(rivalEnvironment(true));
+    QCOMPARE(second.start(), QStringLiteral("other"));
+    QVERIFY(second.waitForExit());
+    QCOMPARE(second.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.process().exitCode(), 0);
+    QTRY_VERIFY(first.saw(QStringLiteral("activated")));
+
+    // A clean quit gives both back.
+    first.send("quit");
+    QVERIFY(first.waitForExit());
+    QVERIFY(!KaloInstance::isRunning(QDBusConnection::sessionBus(), m_lockPath));
+}
+
+void TestSingleInstance::releaseLetsTheNextClaim()
+{
+    RivalProcess outgoing(rivalEnvironment(true));
+    QCOMPARE(outgoing.start(), QStringLiteral("owner"));
+    {
+        SingleInstance early(QDBusConnection::sessionBus(), m_lockPath);
+        QVERIFY(!early.claim());
+        QVERIFY(!early.isOwner());
+    }
+    QTRY_VERIFY(outgoing.saw(QStringLiteral("activated")));
+
+    // The mode switch: the outgoing process releases, then its successor starts and claims,
+    // while the outgoing one is still running.
+    outgoing.send("release");
+    QTRY_VERIFY(outgoing.saw(QStringLiteral("released")));
+    QVERIFY(!KaloInstance::isRunning(QDBusConnection::sessionBus(), m_lockPath));
+
+    SingleInstance successor(QDBusConnection::sessionBus(), m_lockPath);
+    int activations = 0;
+    successor.setActivateRequested([&] { ++activations; });
+    QVERIFY(successor.claim());
+    QVERIFY(successor.isOwner());
+
+    RivalProcess later(rivalEnvironment(true));
+    QCOMPARE(later.start(), QStringLiteral("other"));
+    QTRY_COMPARE(activations, 1);
+
+    successor.release();
+    QVERIFY(!KaloInstance::isRunning(QDBusConnection::sessionBus(), m_lockPath));
+    QVERIFY(successor.claim());
+}
+
+void TestSingleInstance::lockGuardsWhereTheBusCannotReach_data()
+{
+    QTest::addColumn<bool>("ownerHasBus");
+    // The owner in this session, a launch from somewhere without the bus (another session of
+    // the same user, a shell without DBUS_SESSION_BUS_ADDRESS); and neither with a bus.
+    QTest::newRow("owner on the bus") << true;
+    QTest::newRow("no bus at all") << false;
+}
+
+void TestSingleInstance::lockGuardsWhereTheBusCannotReach()
+{
+    QFETCH(bool, ownerHasBus);
+    RivalProcess owner(rivalEnvironment(ownerHasBus));
+    QCOMPARE(owner.start(), QStringLiteral("owner"));
+    // Kalo runs for days: an old lock of a live owner still holds.
+    QFile lockFile(m_lockPath);
+    QVERIFY(lockFile.open(QIODevice::ReadOnly));
+    QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addDays(-3),
+                                 QFileDevice::FileModificationTime));
+    lockFile.close();
+    QVERIFY(KaloInstance::isRunning(noBus(), m_lockPath));
+
+    RivalProcess outsider(rivalEnvironment(false));
+    QCOMPARE(outsider.start(), QStringLiteral("other"));
+    QVERIFY(outsider.waitForExit());
+    QCOMPARE(outsider.process().exitCode(), 0);
+    {
+        SingleInstance here(noBus(), m_lockPath);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("already runs")));
+        QVERIFY(!here.claim());
+    }
+
+    // An owner that dies without releasing leaves a stale lock, which does not count.
+    owner.process().kill();
+    QVERIFY(owner.waitForExit());
+    QVERIFY(QFileInfo::exists(m_lockPath));
+    QTRY_VERIFY(!KaloInstance::isRunning(QDBusConnection::sessionBus(), m_lockPath));
+    SingleInstance next(QDBusConnection::sessionBus(), m_lockPath);
+    QVERIFY(next.claim());
+}
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"
