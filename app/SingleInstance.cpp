@@ -58,7 +58,8 @@ bool SingleInstance::claim()
             QString hostName;
             QString appName;
             m_lock->getLockInfo(&pid, &hostName, &appName);
-            qCWarning(lcInstance, "Kalo already runs as process %lld outside this session",
+            qCWarning(lcInstance,
+                      "Kalo already runs as process %lld, out of reach of this session bus",
                       static_cast<long long>(pid));
             _unregisterName();
             return false;
