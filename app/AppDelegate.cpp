@@ -1,55 +1,190 @@
 #include "AppDelegate.h"
 
-#include "CalculatorTextView.h"
-#include "CalculatorView.h"
+#include "DockModeController.h"
 #include "EditorFonts.h"
+#include "FontString.h"
 #include "KaloWidget.h"
 #include "MainSingleController.h"
+#include "TitleBarWindow.h"
+#include "UserDefaults.h"
 
-#include <QVBoxLayout>
-#include <QWidget>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QKeySequence>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMessageBox>
+#include <QUrl>
 
-AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {}
+namespace
+{
 
-// The window holds the view; the widget, with its engine, goes after it.
+Q_LOGGING_CATEGORY(lcApp, "kalo.app")
+
+const QString firstRunKey = QStringLiteral("firstRun");
+const QString dockFontKey = QStringLiteral("dockFont");
+const QString menuBarFontKey = QStringLiteral("menuBarFont");
+const QString maximumFractDigitsKey = QStringLiteral("maximumFractDigits");
+const QString hotkeyKey = QStringLiteral("hotkey");
+const QString menuBarModeKey = QStringLiteral("menuBarMode");
+
+// The maker's web site, a build option; its default contacts no one.
+#ifndef KALO_WEB_SITE
+#define KALO_WEB_SITE "https://www.example.com"
+#endif
+
+QFont fontForKey(const UserDefaults& defaults, const QString& key)
+{
+    // A setting that cannot be read falls back to the registered font, never to none.
+    if (std::optional<QFont> font = FontString::fontFromString(defaults.stringForKey(key)))
+        return *font;
+    qCWarning(lcApp, "Can't read the font setting %s: %s", qUtf8Printable(key),
+              qUtf8Printable(defaults.stringForKey(key)));
+    return *FontString::fontFromString(AppDelegate::registeredDefaults().value(key).toString());
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(QObject* parent) : AppDelegate(std::make_unique<UserDefaults>(), parent) {}
+
+AppDelegate::AppDelegate(std::unique_ptr<UserDefaults> defaults, QObject* parent)
+    : QObject(parent), m_defaults(std::move(defaults))
+{
+}
+
 AppDelegate::~AppDelegate()
 {
-    m_window.reset();
-    m_widget.reset();
+    m_dockController.reset();
+    m_mainMenu.reset();
+}
+
+QVariantMap AppDelegate::registeredDefaults()
+{
+    return {
+        {firstRunKey, true},
+        {dockFontKey, QStringLiteral("Helvetica, 18")},
+        {menuBarFontKey, QStringLiteral("Lucida Grande, 13")},
+        {maximumFractDigitsKey, 2},
+        {hotkeyKey, QVariantMap()},
+    };
+}
+
+DockModeController* AppDelegate::dockController()
+{
+    if (!m_dockController) {
+        m_dockController = std::make_unique<DockModeController>(*m_defaults);
+        m_dockController->widget()->setParagraphSpacingK(0.5f);
+    }
+    return m_dockController.get();
 }
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    m_defaults->registerDefaults(registeredDefaults());
+
+    // The document is read before any widget exists; it reaches the widget at setWidget.
     m_mainSingleController = std::make_unique<MainSingleController>();
     m_mainSingleController->start();
 
-    m_widget = std::make_unique<KaloWidget>();
-    m_widget->setTextContainerInset(QSizeF(24, 24));
-    m_widget->setResultRightOffset(20);
-    m_widget->setParagraphSpacingK(0.5f);
-    m_widget->setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
-    m_widget->setMaximumFractionDigits(2);
+    initModeControllers();
+    if (m_defaults->boolForKey(menuBarModeKey))
+        qCWarning(lcApp, "Menu-bar mode is not available in this build; starting in dock mode");
+    m_dockMode = true;
+    dockController()->setMainMenu(mainMenu());
+    dockController()->startMode();
+    loadPreferences();
+    m_mainSingleController->setWidget(dockController()->widget());
+    if (m_defaults->boolForKey(firstRunKey)) {
+        dockController()->showSampleText();
+        dockController()->showWelcome();
+    }
+    m_defaults->setObject(false, firstRunKey);
+}
 
-    m_window = std::make_unique<QWidget>();
-    m_window->setWindowTitle(QStringLiteral("Kalo"));
-    m_window->resize(460, 400);
-    auto* layout = new QVBoxLayout(m_window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_widget->view());
-    m_window->show();
-    // The result column's width is clamped to the view's, which it has once shown.
-    m_mainSingleController->setWidget(m_widget.get());
-    m_widget->view()->calcTextView()->setFocus();
+void AppDelegate::initModeControllers()
+{
+    dockController()->setSwitchToMenuBarModeRequestBlock([this] { switchMode(true); });
+}
+
+void AppDelegate::loadPreferences()
+{
+    dockController()->widget()->setFont(fontForKey(*m_defaults, dockFontKey));
+    if (m_dockMode)
+        dockController()->widget()->setMaximumFractionDigits(
+            std::int32_t(m_defaults->integerForKey(maximumFractDigitsKey)));
+}
+
+void AppDelegate::switchMode(bool menuBarMode)
+{
+    qCWarning(lcApp, "Switching to %s mode is not available in this build",
+              menuBarMode ? "menu-bar" : "dock");
+}
+
+QMenu* AppDelegate::mainMenu()
+{
+    if (!m_mainMenu)
+        _buildMainMenu();
+    return m_mainMenu.get();
+}
+
+void AppDelegate::_buildMainMenu()
+{
+    m_mainMenu = std::make_unique<QMenu>();
+    QMenu* menu = m_mainMenu.get();
+    // Present, and enabled once the preferences window and the updater exist.
+    QAction* preferences =
+        menu->addAction(QStringLiteral("Preferences…"), this, &AppDelegate::preferencesClicked);
+    preferences->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
+    preferences->setEnabled(false);
+    QAction* updates =
+        menu->addAction(QStringLiteral("Check for Updates"), this, &AppDelegate::update);
+    updates->setEnabled(false);
+    menu->addSeparator();
+    QAction* help = menu->addAction(QStringLiteral("Kalo Help"), this, &AppDelegate::helpClicked);
+    help->setShortcut(QKeySequence::HelpContents);
+    menu->addAction(QStringLiteral("About Kalo"), this, &AppDelegate::aboutClicked);
+    menu->addSeparator();
+    QAction* quit = menu->addAction(QStringLiteral("Quit Kalo"), qApp, &QApplication::quit);
+    quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    for (QAction* action : menu->actions())
+        action->setShortcutContext(Qt::WindowShortcut);
+}
+
+void AppDelegate::preferencesClicked() {}
+
+void AppDelegate::update() {}
+
+void AppDelegate::helpClicked()
+{
+    QDesktopServices::openUrl(QUrl(QStringLiteral(KALO_WEB_SITE "/help2/")));
+}
+
+void AppDelegate::aboutClicked()
+{
+    QMessageBox::about(
+        m_dockController ? m_dockController->window() : nullptr, QStringLiteral("About Kalo"),
+        QStringLiteral("<b>Kalo</b> %1<p>A notepad that calculates: one calculation per line, "
+                       "results at the right.</p>")
+            .arg(QApplication::applicationVersion()));
 }
 
 void AppDelegate::applicationWillTerminate()
 {
+    if (m_terminated)
+        return;
+    m_terminated = true;
+    if (m_dockController)
+        m_dockController->saveFrame();
     if (m_mainSingleController)
         m_mainSingleController->stop();
+    m_defaults->synchronize();
 }
 
 void AppDelegate::commitData()
 {
+    if (m_dockController)
+        m_dockController->saveFrame();
     if (m_mainSingleController)
         m_mainSingleController->commitData();
+    m_defaults->synchronize();
 }

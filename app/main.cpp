@@ -13,6 +13,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("kalo2"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kalo"));
     QApplication::setDesktopFileName(QStringLiteral("com.quellmark.kalo2"));
+    QApplication::setApplicationVersion(QStringLiteral(KALO_VERSION));
 
     // Before anything is loaded, so that a request to end during start-up waits in the pipe
     // and ends the process through the same saving path once the event loop runs.

@@ -6,8 +6,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMap>
 #include <QProcess>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,7 +36,13 @@ struct TemporaryHome {
         QFile::setPermissions(dir.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner |
                                                                            QFileDevice::WriteOwner |
                                                                            QFileDevice::ExeOwner);
+        // Not a first start, unless a test says so: no sample text and no welcome sheet.
+        QDir().mkpath(QFileInfo(settingsPath()).path());
+        QFile settings(settingsPath());
+        if (settings.open(QIODevice::WriteOnly))
+            settings.write("[General]\nfirstRun=false\n");
     }
+    void makeFirstStart() const { QFile::remove(settingsPath()); }
     QString path(const char* sub) const { return dir.filePath(QString::fromLatin1(sub)); }
     QString storagePath() const { return path("data") + QStringLiteral("/com.quellmark.kalo2"); }
     QString currentPath() const { return storagePath() + QStringLiteral("/current"); }
@@ -130,6 +139,33 @@ public:
     }
 
     const QString& windowId() const { return m_windowId; }
+    // The process's visible windows: the calculator's, and a sheet while one shows.
+    QStringList visibleWindows() const
+    {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                        QStringLiteral("--pid"), QString::number(m_process.processId()),
+                        QStringLiteral("--name"), QStringLiteral(".")})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // The window's frame on the screen: x, y, width, height.
+    QRect windowFrame() const
+    {
+        const QString shell =
+            xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_windowId});
+        QMap<QString, int> values;
+        for (const QString& line : shell.split(QLatin1Char('\n')))
+            values.insert(line.section(QLatin1Char('='), 0, 0),
+                          line.section(QLatin1Char('='), 1).toInt());
+        return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+                     values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
+    }
+    // A click at a point of the window, in its own coordinates.
+    void click(const QPoint& at)
+    {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_windowId,
+                 QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+                 QStringLiteral("1")});
+    }
     QProcess& process() { return m_process; }
     QString standardError() { return QString::fromUtf8(m_process.readAllStandardError()); }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 
 #include <memory>
@@ -30,6 +31,8 @@ private slots:
     void ordinaryEndSavesTextAndCursor_data();
     void ordinaryEndSavesTextAndCursor();
     void damagedDocumentIsKeptAside();
+    void closingTheWindowQuitsAndSaves();
+    void firstStartAndTheNext();
 
 private:
     std::unique_ptr<TemporaryHome> m_home;
@@ -127,6 +130,72 @@ void TestKaloEndToEnd::damagedDocumentIsKeptAside()
     QVERIFY2(log.contains(m_home->currentPath() + QStringLiteral(" aside")) &&
                  log.contains(aside.first()),
              qPrintable(log));
+}
+
+void TestKaloEndToEnd::closingTheWindowQuitsAndSaves()
+{
+    KaloProcess kalo(*m_home);
+    QVERIFY(kalo.start());
+    kalo.type(QStringLiteral("2 * 21"));
+    // The close button, the first of the title bar's round buttons: X events come in order,
+    // so the click follows the keys.
+    kalo.click(QPoint(1 + 10 + 6, 1 + 12));
+    QVERIFY(kalo.finishesNormally());
+    QCOMPARE(m_home->storedText(), std::optional<QString>(QStringLiteral("2 * 21")));
+    QCOMPARE(m_home->storedCursorLocation(), std::optional<qint64>(6));
+}
+
+// Saves what the X screen shows, for a person to look at.
+void saveScreen(const QString& name)
+{
+    const QString path = QDir::temp().filePath(name);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+    qInfo("Screen saved to %s", qPrintable(path));
+}
+
+void TestKaloEndToEnd::firstStartAndTheNext()
+{
+    m_home->makeFirstStart();
+    QFile sample(QStringLiteral(KALO_SAMPLE_PATH));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    const QString sampleText = QString::fromUtf8(sample.readAll());
+    QRect frame;
+    {
+        KaloProcess kalo(*m_home);
+        QVERIFY(kalo.start());
+        // The content area, 460 by 400, centred on the 1440 by 900 screen under a 24-point
+        // title bar and a one-point border.
+        frame = kalo.windowFrame();
+        QCOMPARE(frame, QRect(489, 225, 462, 426));
+        QTRY_COMPARE_WITH_TIMEOUT(kalo.visibleWindows().size(), 2, patience);
+        QTest::qWait(500); // only for the picture: results arrive after the first paint
+        saveScreen(QStringLiteral("kalo-first-start.png"));
+        // Continue is the sheet's default button.
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QTRY_COMPARE_WITH_TIMEOUT(kalo.visibleWindows().size(), 1, patience);
+        saveScreen(QStringLiteral("kalo-after-welcome.png"));
+        // Moved by its title bar, as a person would drag it.
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), kalo.windowId(),
+                 QStringLiteral("200"), QStringLiteral("10"), QStringLiteral("mousedown"),
+                 QStringLiteral("1"), QStringLiteral("mousemove_relative"), QStringLiteral("--"),
+                 QStringLiteral("-100"), QStringLiteral("-50"), QStringLiteral("mouseup"),
+                 QStringLiteral("1")});
+        QTRY_VERIFY_WITH_TIMEOUT(kalo.windowFrame() != frame, patience);
+        frame = kalo.windowFrame();
+        kalo.click(QPoint(1 + 10 + 6, 1 + 12));
+        QVERIFY(kalo.finishesNormally());
+    }
+    QCOMPARE(m_home->storedText(), std::optional<QString>(sampleText));
+
+    KaloProcess again(*m_home);
+    QVERIFY(again.start());
+    QCOMPARE(again.windowFrame(), frame);
+    QTest::qWait(500); // a sheet would show with the window
+    QCOMPARE(again.visibleWindows().size(), 1);
+    saveScreen(QStringLiteral("kalo-second-start.png"));
+    QVERIFY(again.signal(SIGTERM));
+    QVERIFY(again.finishesNormally());
+    QCOMPARE(m_home->storedText(), std::optional<QString>(sampleText));
 }
 
 QTEST_MAIN(TestKaloEndToEnd)

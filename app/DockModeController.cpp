@@ -1,0 +1,201 @@
+#include "DockModeController.h"
+
+#include "CalculatorTextView.h"
+#include "CalculatorView.h"
+#include "ColorFromHexRGB.h"
+#include "ImageMomentaryButton.h"
+#include "KaloWidget.h"
+#include "TintImageWithColor.h"
+#include "TitleBarWindow.h"
+#include "UserDefaults.h"
+#include "WelcomeWindowController.h"
+#include "WindowFrame.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace
+{
+
+Q_LOGGING_CATEGORY(lcDock, "kalo.dock")
+
+const QString frameKey = QStringLiteral("mainwindow");
+constexpr int borderWidth = 1;
+constexpr int buttonSide = 14;
+constexpr int buttonRightMargin = 10;
+constexpr int buttonTop = 4;
+
+// An SVG drawn at twice its size, so it stays sharp on a doubled screen.
+QImage imageResource(const QString& name, const QSize& size)
+{
+    QImageReader reader(QStringLiteral(":/images/%1.svg").arg(name));
+    reader.setScaledSize(size * 2);
+    QImage image = reader.read();
+    if (image.isNull())
+        qCWarning(lcDock, "Can't read the image %s: %s", qUtf8Printable(name),
+                  qUtf8Printable(reader.errorString()));
+    image.setDevicePixelRatio(2);
+    return image;
+}
+
+} // namespace
+
+DockModeController::DockModeController(UserDefaults& defaults, QObject* parent)
+    : QObject(parent), m_defaults(defaults)
+{
+}
+
+// The window holds the widget's view; it goes first, the widget with its engine after.
+DockModeController::~DockModeController()
+{
+    m_welcomeWindowController.reset();
+    m_window.reset();
+    m_widget.reset();
+}
+
+KaloWidget* DockModeController::widget()
+{
+    if (!m_widget) {
+        m_widget = std::make_unique<KaloWidget>();
+        m_widget->setTextContainerInset(QSizeF(24, 24));
+        m_widget->setResultRightOffset(20);
+    }
+    return m_widget.get();
+}
+
+WelcomeWindowController* DockModeController::welcomeWindowController()
+{
+    if (!m_welcomeWindowController)
+        m_welcomeWindowController = std::make_unique<WelcomeWindowController>();
+    return m_welcomeWindowController.get();
+}
+
+TitleBarWindow* DockModeController::window()
+{
+    if (!m_window)
+        _buildWindow();
+    return m_window.get();
+}
+
+QRect DockModeController::initialFrame(const QRect& screen)
+{
+    const QPoint content(screen.x() + int(screen.width() * 0.5 - contentSize.width() / 2),
+                         screen.y() + int(screen.height() * 0.5 - contentSize.height() / 2));
+    return QRect(content.x() - borderWidth, content.y() - titleBarHeight - borderWidth,
+                 contentSize.width() + 2 * borderWidth,
+                 contentSize.height() + titleBarHeight + 2 * borderWidth);
+}
+
+void DockModeController::_buildWindow()
+{
+    QScreen* primary = QGuiApplication::primaryScreen();
+    QRect frame = initialFrame(primary ? primary->geometry() : QRect());
+
+    m_window = std::make_unique<TitleBarWindow>();
+    m_window->setMinimumSize(minimumSize);
+    QPalette palette = m_window->palette();
+    palette.setColor(QPalette::Window, colorFromHexRGB(u"ffffff"));
+    m_window->setPalette(palette);
+    m_window->setAutoFillBackground(true);
+    m_window->setWindowTitle(QStringLiteral("Kalo"));
+    m_window->setTitleBarHeight(titleBarHeight);
+
+    // A frame saved by an earlier run wins, brought back onto a screen if it lies off them.
+    if (const std::optional<QRect> saved =
+            WindowFrame::frameFromString(m_defaults.stringForKey(frameKey))) {
+        QList<QRect> screens;
+        for (QScreen* screen : QGuiApplication::screens())
+            screens.append(screen->availableGeometry());
+        frame = WindowFrame::frameOnScreens(*saved, screens, minimumSize);
+    }
+    m_window->setGeometry(frame);
+
+    const QImage arrow = imageResource(QStringLiteral("uparrow"), QSize(buttonSide, buttonSide));
+    m_goMenuBarButton = new ImageMomentaryButton(QRect(0, buttonTop, buttonSide, buttonSide),
+                                                 m_window->titleBarView());
+    m_goMenuBarButton->setDefaultImage(tintImageWithColor(arrow, colorFromHexRGB(u"333333")));
+    m_goMenuBarButton->setDisabledImage(tintImageWithColor(arrow, colorFromHexRGB(u"888888")));
+    m_goMenuBarButton->setToolTip(QStringLiteral("Menu-bar mode"));
+    m_goMenuBarButton->setAction([this](ImageMomentaryButton*) { goMenuBarButtonClicked(); });
+    m_window->addRightAnchoredView(m_goMenuBarButton, buttonRightMargin);
+
+    auto* layout = new QVBoxLayout(m_window->contentView());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(widget()->view());
+
+    connect(m_window.get(), &TitleBarWindow::windowWillClose, this,
+            &DockModeController::windowWillClose);
+    connect(m_window.get(), &TitleBarWindow::menuRequested, this, [this](const QPoint& at) {
+        if (m_mainMenu)
+            m_mainMenu->popup(at);
+    });
+    if (m_mainMenu)
+        m_window->addActions(m_mainMenu->actions());
+}
+
+void DockModeController::setMainMenu(QMenu* menu)
+{
+    m_mainMenu = menu;
+    if (m_window && menu)
+        m_window->addActions(menu->actions());
+}
+
+void DockModeController::startMode()
+{
+    TitleBarWindow* shown = window();
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
+    widget()->view()->calcTextView()->setFocus();
+}
+
+void DockModeController::activate()
+{
+    if (m_window && m_window->isMinimized())
+        m_window->showNormal();
+    startMode();
+}
+
+void DockModeController::showSampleText()
+{
+    QFile sample(QStringLiteral(":/Sample.txt"));
+    if (!sample.open(QIODevice::ReadOnly)) {
+        qCWarning(lcDock, "Can't read the sample text");
+        return;
+    }
+    widget()->setText(QString::fromUtf8(sample.readAll()));
+    // A new reader starts at the top.
+    widget()->setCursorLocation(0);
+}
+
+void DockModeController::showWelcome()
+{
+    welcomeWindowController()->beginSheet(window(), titleBarHeight + borderWidth);
+}
+
+void DockModeController::goMenuBarButtonClicked()
+{
+    if (m_switchToMenuBarModeRequestBlock)
+        m_switchToMenuBarModeRequestBlock();
+}
+
+void DockModeController::saveFrame()
+{
+    if (!m_window || m_window->isMinimized())
+        return;
+    // A zoomed window keeps the frame it goes back to.
+    const QRect frame = m_window->isMaximized() ? m_window->normalGeometry() : m_window->geometry();
+    if (frame.isValid())
+        m_defaults.setObject(WindowFrame::stringFromFrame(frame), frameKey);
+}
+
+void DockModeController::windowWillClose()
+{
+    saveFrame();
+    QApplication::quit();
+}

@@ -1,0 +1,373 @@
+#include "TitleBarWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWindow>
+
+namespace
+{
+
+constexpr int borderWidth = 1;
+// How far into the window an edge can be taken to resize it.
+constexpr int edgeGrip = 5;
+constexpr int controlDiameter = 12;
+constexpr int controlSpacing = 8;
+constexpr int controlLeft = 10;
+constexpr int menuButtonSize = 16;
+// The menu button stands left of the place the application's own button takes at the right.
+constexpr int menuButtonRight = 30;
+
+const QColor borderColor(0xb4, 0xb4, 0xb4);
+const QColor titleBarTop(0xf7, 0xf7, 0xf7);
+const QColor titleBarBottom(0xea, 0xea, 0xea);
+const QColor separatorColor(0xd2, 0xd2, 0xd2);
+
+} // namespace
+
+// The bar itself: paints the title and moves the window when dragged.
+class TitleBar : public QWidget
+{
+public:
+    explicit TitleBar(TitleBarWindow* window) : QWidget(window), m_window(window) {}
+
+    QList<QPointer<QWidget>> rightAnchored;
+    QList<int> rightMargins;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QLinearGradient fill(0, 0, 0, height());
+        fill.setColorAt(0, titleBarTop);
+        fill.setColorAt(1, titleBarBottom);
+        painter.fillRect(rect(), fill);
+        painter.setPen(separatorColor);
+        painter.drawLine(0, height() - 1, width(), height() - 1);
+
+        QFont font = painter.font();
+        font.setPixelSize(13);
+        painter.setFont(font);
+        const bool active = m_window->isActiveWindow();
+        painter.setPen(active ? QColor(0x4d, 0x4d, 0x4d) : QColor(0xa0, 0xa0, 0xa0));
+        // Centred on the window, clear of the buttons at both ends.
+        const int reserve = 90;
+        const QRect room(reserve, 0, std::max(0, width() - 2 * reserve), height() - 1);
+        const QString title =
+            painter.fontMetrics().elidedText(m_window->windowTitle(), Qt::ElideRight, room.width());
+        painter.drawText(room, Qt::AlignCenter, title);
+    }
+
+    void resizeEvent(QResizeEvent*) override
+    {
+        for (qsizetype i = 0; i < rightAnchored.size(); ++i) {
+            if (QWidget* view = rightAnchored[i])
+                view->move(width() - rightMargins[i] - view->width(), view->y());
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        if (m_window->windowHandle() && m_window->windowHandle()->startSystemMove())
+            return;
+        m_dragOffset = event->globalPosition().toPoint() - m_window->pos();
+        m_dragging = true;
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (m_dragging)
+            m_window->move(event->globalPosition().toPoint() - m_dragOffset);
+    }
+
+    void mouseReleaseEvent(QMouseEvent*) override { m_dragging = false; }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_window->zoom();
+    }
+
+private:
+    TitleBarWindow* m_window;
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+};
+
+TitleBarControl::TitleBarControl(Kind kind, QWidget* parent) : QAbstractButton(parent), m_kind(kind)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::ArrowCursor);
+    resize(sizeHint());
+    static const char* const names[] = {"Close", "Minimise", "Zoom", "Menu"};
+    setAccessibleName(QString::fromLatin1(names[kind]));
+    setToolTip(kind == Menu ? QStringLiteral("Menu") : QString());
+}
+
+QSize TitleBarControl::sizeHint() const
+{
+    return m_kind == Menu ? QSize(menuButtonSize, menuButtonSize)
+                          : QSize(controlDiameter, controlDiameter);
+}
+
+void TitleBarControl::enterEvent(QEnterEvent*)
+{
+    m_hovered = true;
+    update();
+}
+
+void TitleBarControl::leaveEvent(QEvent*)
+{
+    m_hovered = false;
+    update();
+}
+
+void TitleBarControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool active = window()->isActiveWindow();
+    if (m_kind == Menu) {
+        const QColor ink = isDown()    ? QColor(0x00, 0x00, 0x00)
+                           : m_hovered ? QColor(0x55, 0x55, 0x55)
+                                       : QColor(0x88, 0x88, 0x88);
+        painter.setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap));
+        for (const double y : {4.5, 8.0, 11.5})
+            painter.drawLine(QPointF(3, y), QPointF(width() - 3, y));
+        return;
+    }
+    static const QColor fills[] = {QColor(0xff, 0x5f, 0x57), QColor(0xfe, 0xbc, 0x2e),
+                                   QColor(0x28, 0xc8, 0x40)};
+    // Grey while the window is in the background, as the window system's own buttons are.
+    const bool lit = active || m_hovered;
+    QColor fill = lit ? fills[m_kind] : QColor(0xd0, 0xd0, 0xd0);
+    if (isDown())
+        fill = fill.darker(115);
+    const QRectF circle = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(fill.darker(125), 0.8));
+    painter.setBrush(fill);
+    painter.drawEllipse(circle);
+    if (!m_hovered)
+        return;
+    // The symbol shows under the pointer.
+    painter.setPen(QPen(QColor(0, 0, 0, 150), 1.2, Qt::SolidLine, Qt::RoundCap));
+    const QPointF c = circle.center();
+    const double r = 2.6;
+    switch (m_kind) {
+    case Close:
+        painter.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
+        painter.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
+        break;
+    case Minimise:
+        painter.drawLine(c + QPointF(-r - 0.5, 0), c + QPointF(r + 0.5, 0));
+        break;
+    case Zoom:
+        painter.drawLine(c + QPointF(-r - 0.5, 0), c + QPointF(r + 0.5, 0));
+        painter.drawLine(c + QPointF(0, -r - 0.5), c + QPointF(0, r + 0.5));
+        break;
+    case Menu:
+        break;
+    }
+}
+
+TitleBarWindow::TitleBarWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_titleBar(new TitleBar(this)),
+      m_contentView(new QWidget(this)),
+      m_closeButton(new TitleBarControl(TitleBarControl::Close, m_titleBar)),
+      m_minimiseButton(new TitleBarControl(TitleBarControl::Minimise, m_titleBar)),
+      m_zoomButton(new TitleBarControl(TitleBarControl::Zoom, m_titleBar)),
+      m_menuButton(new TitleBarControl(TitleBarControl::Menu, m_titleBar))
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setMouseTracking(true);
+    int x = controlLeft;
+    for (TitleBarControl* control : {m_closeButton, m_minimiseButton, m_zoomButton}) {
+        control->move(x, (m_titleBarHeight - controlDiameter) / 2);
+        x += controlDiameter + controlSpacing;
+    }
+    connect(m_closeButton, &QAbstractButton::clicked, this, &QWidget::close);
+    connect(m_minimiseButton, &QAbstractButton::clicked, this, &QWidget::showMinimized);
+    connect(m_zoomButton, &QAbstractButton::clicked, this, &TitleBarWindow::zoom);
+    m_menuButton->move(0, (m_titleBarHeight - menuButtonSize) / 2);
+    addRightAnchoredView(m_menuButton, menuButtonRight);
+    connect(m_menuButton, &QAbstractButton::pressed, this, [this] {
+        emit menuRequested(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
+        m_menuButton->setDown(false);
+    });
+    _layout();
+}
+
+TitleBarWindow::~TitleBarWindow()
+{
+    if (m_overrideCursor)
+        QApplication::restoreOverrideCursor();
+}
+
+void TitleBarWindow::setTitleBarHeight(int height)
+{
+    m_titleBarHeight = height;
+    _layout();
+}
+
+QWidget* TitleBarWindow::titleBarView() const
+{
+    return m_titleBar;
+}
+
+void TitleBarWindow::addRightAnchoredView(QWidget* view, int rightMargin)
+{
+    view->setParent(m_titleBar);
+    // The bar's width follows the window's at once, even before the window shows.
+    _layout();
+    m_titleBar->rightAnchored.append(view);
+    m_titleBar->rightMargins.append(rightMargin);
+    view->move(m_titleBar->width() - rightMargin - view->width(), view->y());
+    view->show();
+}
+
+void TitleBarWindow::zoom()
+{
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}
+
+void TitleBarWindow::_layout()
+{
+    const QRect inside = rect().adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth);
+    m_titleBar->setGeometry(inside.x(), inside.y(), inside.width(), m_titleBarHeight);
+    m_contentView->setGeometry(inside.x(), inside.y() + m_titleBarHeight, inside.width(),
+                               std::max(0, inside.height() - m_titleBarHeight));
+}
+
+void TitleBarWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    _layout();
+}
+
+void TitleBarWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(borderColor);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TitleBarWindow::closeEvent(QCloseEvent* event)
+{
+    emit windowWillClose();
+    event->accept();
+}
+
+void TitleBarWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Every mouse event of the window passes here before any view in it sees it, so the
+    // edges can be taken wherever the views reach.
+    if (!m_filterInstalled && windowHandle()) {
+        windowHandle()->installEventFilter(this);
+        m_filterInstalled = true;
+    }
+}
+
+Qt::Edges TitleBarWindow::_edgesAt(const QPoint& position) const
+{
+    Qt::Edges edges;
+    if (isMaximized() || isFullScreen())
+        return edges;
+    if (position.x() < edgeGrip)
+        edges |= Qt::LeftEdge;
+    if (position.x() >= width() - edgeGrip)
+        edges |= Qt::RightEdge;
+    if (position.y() < edgeGrip)
+        edges |= Qt::TopEdge;
+    if (position.y() >= height() - edgeGrip)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
+void TitleBarWindow::_setResizeCursor(Qt::Edges edges)
+{
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge))
+        shape = Qt::SizeFDiagCursor;
+    else if (edges == (Qt::RightEdge | Qt::TopEdge) || edges == (Qt::LeftEdge | Qt::BottomEdge))
+        shape = Qt::SizeBDiagCursor;
+    else if (edges & (Qt::LeftEdge | Qt::RightEdge))
+        shape = Qt::SizeHorCursor;
+    else if (edges & (Qt::TopEdge | Qt::BottomEdge))
+        shape = Qt::SizeVerCursor;
+    if (edges && !m_overrideCursor) {
+        QApplication::setOverrideCursor(shape);
+        m_overrideCursor = true;
+    } else if (edges && m_overrideCursor) {
+        QApplication::changeOverrideCursor(shape);
+    } else if (!edges && m_overrideCursor) {
+        QApplication::restoreOverrideCursor();
+        m_overrideCursor = false;
+    }
+}
+
+bool TitleBarWindow::_manualResize(QEvent* event)
+{
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (event->type() == QEvent::MouseButtonRelease) {
+        m_resizeEdges = {};
+        return true;
+    }
+    if (event->type() != QEvent::MouseMove)
+        return true;
+    const QPoint delta = (mouse->globalPosition() - m_resizeStart).toPoint();
+    QRect frame = m_resizeStartFrame;
+    const QSize minimum = minimumSize();
+    if (m_resizeEdges & Qt::LeftEdge)
+        frame.setLeft(std::min(frame.left() + delta.x(), frame.right() + 1 - minimum.width()));
+    if (m_resizeEdges & Qt::RightEdge)
+        frame.setRight(std::max(frame.right() + delta.x(), frame.left() + minimum.width() - 1));
+    if (m_resizeEdges & Qt::TopEdge)
+        frame.setTop(std::min(frame.top() + delta.y(), frame.bottom() + 1 - minimum.height()));
+    if (m_resizeEdges & Qt::BottomEdge)
+        frame.setBottom(std::max(frame.bottom() + delta.y(), frame.top() + minimum.height() - 1));
+    setGeometry(frame);
+    return true;
+}
+
+bool TitleBarWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != windowHandle())
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+        if (m_resizeEdges)
+            return _manualResize(event);
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const Qt::Edges edges = _edgesAt(mouse->position().toPoint());
+        if (event->type() == QEvent::MouseMove && mouse->buttons() == Qt::NoButton)
+            _setResizeCursor(edges);
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
+            edges) {
+            if (!windowHandle()->startSystemResize(edges)) {
+                m_resizeEdges = edges;
+                m_resizeStart = mouse->globalPosition();
+                m_resizeStartFrame = geometry();
+            }
+            return true;
+        }
+        break;
+    }
+    case QEvent::Leave:
+        _setResizeCursor({});
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class TitleBar;
+
+// A control of the title bar: the three round window buttons and the menu button.
+class TitleBarControl : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    enum Kind { Close, Minimise, Zoom, Menu };
+    TitleBarControl(Kind kind, QWidget* parent);
+    Kind kind() const { return m_kind; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    Kind m_kind;
+    bool m_hovered = false;
+};
+
+// A window that draws its own, taller title bar: the title, close, minimise and zoom at the
+// left, room for the application's buttons at the right. Dragging the title bar moves the
+// window and its edges resize it, through the window system where it offers that.
+class TitleBarWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TitleBarWindow(QWidget* parent = nullptr);
+    ~TitleBarWindow() override;
+
+    int titleBarHeight() const { return m_titleBarHeight; }
+    void setTitleBarHeight(int height);
+    // The view that holds the window's close button.
+    QWidget* titleBarView() const;
+    // Puts a view into the title bar at its height, rightMargin from its right edge, where it
+    // stays when the window is resized.
+    void addRightAnchoredView(QWidget* view, int rightMargin);
+    // Everything below the title bar.
+    QWidget* contentView() const { return m_contentView; }
+    TitleBarControl* closeButton() const { return m_closeButton; }
+    TitleBarControl* minimiseButton() const { return m_minimiseButton; }
+    TitleBarControl* zoomButton() const { return m_zoomButton; }
+    TitleBarControl* menuButton() const { return m_menuButton; }
+
+    // Zoom: fills the screen's free area, or goes back to the frame it had.
+    void zoom();
+
+signals:
+    // The window closes; it is still on screen.
+    void windowWillClose();
+    void menuRequested(const QPoint& globalPosition);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class TitleBar;
+    Qt::Edges _edgesAt(const QPoint& position) const;
+    void _layout();
+    void _setResizeCursor(Qt::Edges edges);
+    bool _manualResize(QEvent* event);
+
+    int m_titleBarHeight = 24;
+    TitleBar* m_titleBar;
+    QWidget* m_contentView;
+    TitleBarControl* m_closeButton;
+    TitleBarControl* m_minimiseButton;
+    TitleBarControl* m_zoomButton;
+    TitleBarControl* m_menuButton;
+    bool m_filterInstalled = false;
+    bool m_overrideCursor = false;
+    // Where the window system cannot resize: the edges held and where the drag began.
+    Qt::Edges m_resizeEdges;
+    QPointF m_resizeStart;
+    QRect m_resizeStartFrame;
+};

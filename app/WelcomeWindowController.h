@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+#include <QDialog>
+class QTextBrowser;
+class QWidget;
+namespace Ui
+{
+class WelcomeWindow;
+}
+
+// The welcome sheet of the first start: the window of "WelcomeWindow.ui" with the "Welcome"
+// text, shown over the calculator window until Continue is pressed.
+class WelcomeWindowController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit WelcomeWindowController(QObject* parent = nullptr);
+    ~WelcomeWindowController() override;
+
+    // Loaded on first access, with its text read in.
+    QDialog* window();
+    QTextBrowser* textView();
+    // Shows the window as a sheet: modal for the parent window only, attached below its
+    // title bar, following it when it moves.
+    void beginSheet(QWidget* parentWindow, int titleBarHeight);
+    void continueButtonClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void _windowDidLoad();
+    void _placeSheet();
+
+    std::unique_ptr<Ui::WelcomeWindow> m_ui;
+    // Owned here until it hangs from its window, which then owns it.
+    QPointer<QDialog> m_window;
+    QPointer<QWidget> m_sheetParent;
+    int m_titleBarHeight = 0;
+};
