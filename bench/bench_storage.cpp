@@ -67,7 +67,11 @@ void BM_PollUnchanged(benchmark::State& state)
     controller.start();
     KaloWidget widget;
     widget.setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
+    // On screen at its size before the document arrives, as in the application: a view that
+    // was never shown lays the text out in a sliver.
     widget.view()->resize(460, 400);
+    widget.view()->show();
+    QCoreApplication::processEvents();
     controller.setWidget(&widget);
     if (controller.widgetHasChanges())
         state.SkipWithError("the widget changed the text");
