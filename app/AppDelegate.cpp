@@ -50,6 +50,10 @@ AppDelegate::AppDelegate(QObject* parent) : AppDelegate(std::make_unique<UserDef
 AppDelegate::AppDelegate(std::unique_ptr<UserDefaults> defaults, QObject* parent)
     : QObject(parent), m_defaults(std::move(defaults))
 {
+    // Only the preferences window posts, so listening from the start changes nothing before
+    // it first opens.
+    connect(&m_preferencesNotifier, &PreferencesNotifier::preferencesChanged, this,
+            &AppDelegate::preferencesDidChanged);
 }
 
 AppDelegate::~AppDelegate()
@@ -112,6 +116,11 @@ void AppDelegate::loadPreferences()
     if (m_dockMode)
         dockController()->widget()->setMaximumFractionDigits(
             std::int32_t(m_defaults->integerForKey(maximumFractDigitsKey)));
+}
+
+void AppDelegate::preferencesDidChanged()
+{
+    loadPreferences();
 }
 
 void AppDelegate::switchMode(bool menuBarMode)

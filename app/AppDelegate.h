@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PreferencesNotifier.h"
+
 #include <QObject>
 #include <QVariantMap>
 
@@ -33,6 +35,8 @@ public:
 
     // Applies the fonts and fraction digits of the settings to the running mode's widget.
     void loadPreferences();
+    // "PreferencesChangesNotification" arrived: re-apply every setting.
+    void preferencesDidChanged();
     void initModeControllers();
     // Menu actions.
     void preferencesClicked();
@@ -48,6 +52,8 @@ public:
     DockModeController* dockController();
     MainSingleController* mainSingleController() const { return m_mainSingleController.get(); }
     QMenu* mainMenu();
+    // The app-wide "PreferencesChangesNotification"; whoever writes settings posts on it.
+    PreferencesNotifier* preferencesNotifier() { return &m_preferencesNotifier; }
 
     static QVariantMap registeredDefaults();
 
@@ -58,6 +64,7 @@ private:
     std::unique_ptr<MainSingleController> m_mainSingleController;
     std::unique_ptr<DockModeController> m_dockController;
     std::unique_ptr<QMenu> m_mainMenu;
+    PreferencesNotifier m_preferencesNotifier;
     bool m_dockMode = true;
     bool m_terminated = false;
 };
