@@ -142,18 +142,18 @@ void AppDelegate::_buildMainMenu()
     QMenu* menu = m_mainMenu.get();
     // Present, and enabled once the preferences window and the updater exist.
     QAction* preferences =
-        menu->addAction(QStringLiteral("Preferences…"), this, &AppDelegate::preferencesClicked);
+        menu->addAction(tr("Preferences…"), this, &AppDelegate::preferencesClicked);
     preferences->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
     preferences->setEnabled(false);
     QAction* updates =
-        menu->addAction(QStringLiteral("Check for Updates"), this, &AppDelegate::update);
+        menu->addAction(tr("Check for Updates"), this, &AppDelegate::update);
     updates->setEnabled(false);
     menu->addSeparator();
-    QAction* help = menu->addAction(QStringLiteral("Kalo Help"), this, &AppDelegate::helpClicked);
+    QAction* help = menu->addAction(tr("Kalo Help"), this, &AppDelegate::helpClicked);
     help->setShortcut(QKeySequence::HelpContents);
-    menu->addAction(QStringLiteral("About Kalo"), this, &AppDelegate::aboutClicked);
+    menu->addAction(tr("About Kalo"), this, &AppDelegate::aboutClicked);
     menu->addSeparator();
-    QAction* quit = menu->addAction(QStringLiteral("Quit Kalo"), qApp, &QApplication::quit);
+    QAction* quit = menu->addAction(tr("Quit Kalo"), qApp, &QApplication::quit);
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     for (QAction* action : menu->actions())
         action->setShortcutContext(Qt::WindowShortcut);
@@ -171,9 +171,9 @@ void AppDelegate::helpClicked()
 void AppDelegate::aboutClicked()
 {
     QMessageBox::about(
-        m_dockController ? m_dockController->window() : nullptr, QStringLiteral("About Kalo"),
-        QStringLiteral("<b>Kalo</b> %1<p>A notepad that calculates: one calculation per line, "
-                       "results at the right.</p>")
+        m_dockController ? m_dockController->window() : nullptr, tr("About Kalo"),
+        tr("<b>Kalo</b> %1<p>A notepad that calculates: one calculation per line, "
+           "results at the right.</p>")
             .arg(QApplication::applicationVersion()));
 }
 

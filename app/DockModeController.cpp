@@ -4,6 +4,7 @@
 #include "CalculatorView.h"
 #include "ColorFromHexRGB.h"
 #include "ImageMomentaryButton.h"
+#include "KaloTranslations.h"
 #include "KaloWidget.h"
 #include "TintImageWithColor.h"
 #include "TitleBarWindow.h"
@@ -120,7 +121,7 @@ void DockModeController::_buildWindow()
                                                  m_window->titleBarView());
     m_goMenuBarButton->setDefaultImage(tintImageWithColor(arrow, colorFromHexRGB(u"333333")));
     m_goMenuBarButton->setDisabledImage(tintImageWithColor(arrow, colorFromHexRGB(u"888888")));
-    m_goMenuBarButton->setToolTip(QStringLiteral("Menu-bar mode"));
+    m_goMenuBarButton->setToolTip(tr("Menu-bar mode"));
     m_goMenuBarButton->setAction([this](ImageMomentaryButton*) { goMenuBarButtonClicked(); });
     m_window->addRightAnchoredView(m_goMenuBarButton, buttonRightMargin);
 
@@ -163,7 +164,7 @@ void DockModeController::activate()
 
 void DockModeController::showSampleText()
 {
-    QFile sample(QStringLiteral(":/Sample.txt"));
+    QFile sample(KaloTranslations::localizedResourcePath(QStringLiteral(":/Sample.txt")));
     if (!sample.open(QIODevice::ReadOnly)) {
         qCWarning(lcDock, "Can't read the sample text");
         return;

@@ -97,7 +97,8 @@ bool StartAtLogin::_writeEntry() const
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(AutostartEntry::entryForProgram(
-        QStringLiteral("Kalo"), QStringLiteral("Starts Kalo unless it is already running"),
+        QStringLiteral("Kalo"),
+        QCoreApplication::translate("StartAtLogin", "Starts Kalo unless it is already running"),
         m_helperPath));
     return file.commit();
 }

@@ -104,9 +104,10 @@ TitleBarControl::TitleBarControl(Kind kind, QWidget* parent) : QAbstractButton(p
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
     resize(sizeHint());
-    static const char* const names[] = {"Close", "Minimise", "Zoom", "Menu"};
-    setAccessibleName(QString::fromLatin1(names[kind]));
-    setToolTip(kind == Menu ? QStringLiteral("Menu") : QString());
+    static const char* const names[] = {
+        QT_TR_NOOP("Close"), QT_TR_NOOP("Minimise"), QT_TR_NOOP("Zoom"), QT_TR_NOOP("Menu")};
+    setAccessibleName(tr(names[kind]));
+    setToolTip(kind == Menu ? tr("Menu") : QString());
 }
 
 QSize TitleBarControl::sizeHint() const

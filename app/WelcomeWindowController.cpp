@@ -1,5 +1,6 @@
 #include "WelcomeWindowController.h"
 
+#include "KaloTranslations.h"
 #include "ui_WelcomeWindow.h"
 
 #include <QDialog>
@@ -37,7 +38,7 @@ QTextBrowser* WelcomeWindowController::textView()
 
 void WelcomeWindowController::_windowDidLoad()
 {
-    QFile welcome(QStringLiteral(":/Welcome.html"));
+    QFile welcome(KaloTranslations::localizedResourcePath(QStringLiteral(":/Welcome.html")));
     if (welcome.open(QIODevice::ReadOnly))
         m_ui->textView->setHtml(QString::fromUtf8(welcome.readAll()));
 }

@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "KaloTranslations.h"
 #include "QuitSignalNotifier.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Kalo"));
     QApplication::setDesktopFileName(QStringLiteral("com.quellmark.kalo2"));
     QApplication::setApplicationVersion(QStringLiteral(KALO_VERSION));
+    KaloTranslations::install(&application, QLocale::system());
 
     // Before anything is loaded, so that a request to end during start-up waits in the pipe
     // and ends the process through the same saving path once the event loop runs.

@@ -206,14 +206,21 @@ QMimeData* CalculatorTextView::createMimeDataFromSelection() const
     return data;
 }
 
+// Plain text only: QMimeData::hasText() also answers for a list of addresses, and a file dropped
+// from a file manager would then type its "file://" address into the calculation.
+static bool hasPlainText(const QMimeData* source)
+{
+    return source->hasFormat(QStringLiteral("text/plain"));
+}
+
 bool CalculatorTextView::canInsertFromMimeData(const QMimeData* source) const
 {
-    return source->hasText();
+    return hasPlainText(source);
 }
 
 void CalculatorTextView::insertFromMimeData(const QMimeData* source)
 {
-    if (isReadOnly() || !source->hasText())
+    if (isReadOnly() || !hasPlainText(source))
         return;
     if (m_readFromPasteboard)
         m_readFromPasteboard(source);

@@ -33,6 +33,7 @@ private slots:
     void cutLeavesPlainTextRemoved();
     void pasteStripsResultsAndConvertsOperators();
     void richTextPastesPlainText();
+    void addressListsAreNotText();
 
     void freshViewClampsToNarrowestColumn();
     void separatorDragClamps_data();
@@ -243,6 +244,19 @@ void TestCalculatorView::richTextPastesPlainText()
     const QTextCharFormat format =
         dock.view->calcTextStorage()->begin().begin().fragment().charFormat();
     QVERIFY(!format.hasProperty(QTextFormat::FontWeight));
+}
+
+void TestCalculatorView::addressListsAreNotText()
+{
+    // What a file manager offers for a copied file.
+    DockView dock;
+    dock.view->setText(QStringLiteral("1+1"));
+    auto* files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/prices.txt"))});
+    QGuiApplication::clipboard()->setMimeData(files);
+    QVERIFY(!dock.textView()->canPaste());
+    dock.textView()->paste();
+    QCOMPARE(dock.view->text(), QStringLiteral("1+1"));
 }
 
 void TestCalculatorView::freshViewClampsToNarrowestColumn()
