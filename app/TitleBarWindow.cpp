@@ -104,8 +104,8 @@ TitleBarControl::TitleBarControl(Kind kind, QWidget* parent) : QAbstractButton(p
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
     resize(sizeHint());
-    static const char* const names[] = {
-        QT_TR_NOOP("Close"), QT_TR_NOOP("Minimise"), QT_TR_NOOP("Zoom"), QT_TR_NOOP("Menu")};
+    static const char* const names[] = {QT_TR_NOOP("Close"), QT_TR_NOOP("Minimise"),
+                                        QT_TR_NOOP("Zoom"), QT_TR_NOOP("Menu")};
     setAccessibleName(tr(names[kind]));
     setToolTip(kind == Menu ? tr("Menu") : QString());
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Shared set-up for run.sh and test.sh: install what is missing, then configure and build.
-#   scripts/setup.sh release|test
+#   scripts/setup.sh release|test|package
 # Prints the build directory on its last line.
 set -euo pipefail
 kind=${1:?release or test}
@@ -17,6 +17,9 @@ packages=(
     # fontconfig maps "Helvetica" to URW's Nimbus Sans (metric-compatible) and
     # "Lucida Grande", which has no free twin, to the default sans face, DejaVu Sans.
     fonts-urw-base35 fonts-dejavu-core
+    # The application icon's PNG sizes are rendered from its SVG; the tests validate the
+    # desktop entry and the AppStream metainfo; cpack's .deb needs dpkg-shlibdeps and file.
+    librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()
@@ -39,7 +42,10 @@ case "$kind" in
     # Optimised, but with assertions and debug information.
     test) dir="$top/build/test"; cfg=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g" -DKALO_WERROR=ON) ;;
-    *) echo "usage: $0 release|test" >&2; exit 2 ;;
+    # What scripts/package.sh turns into a .deb: installed under /usr, no tests.
+    package) dir="$top/build/package"; cfg=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
+        -DKALO_BUILD_TESTS=OFF -DKALO_BUILD_BENCH=OFF) ;;
+    *) echo "usage: $0 release|test|package" >&2; exit 2 ;;
 esac
 
 cmake -S "$top" -B "$dir" "${cfg[@]}" >&2

@@ -1,5 +1,6 @@
 #include "DocumentEvaluation.h"
 #include "DocumentPrinter.h"
+#include "KaloTranslations.h"
 #include "KalocalcOptions.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,8 @@ int main(int argc, char* argv[])
         writeOut(KalocalcOptions::helpText());
         return 0;
     }
+    // The word for "total" is the one of the language whose numbers are read.
+    KaloTranslations::install(&application, options->locale);
 
     DocumentPrinter printer =
         options->raw ? DocumentPrinter() : DocumentPrinter(options->locale, options->digits);
