@@ -7,16 +7,19 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QLoggingCategory>
+#include <QThread>
 
 namespace
 {
 
 Q_LOGGING_CATEGORY(lcInstance, "kalo.app")
 
-// A hung owner must not keep the second launch waiting for the bus's own 25 seconds.
-constexpr int activateTimeoutMs = 5000;
-// The login launcher holds the lock for a moment while it looks; that is not a rival.
-constexpr int lockWaitMs = 500;
+// How long a launch waits for a Kalo that is ending (saving the document, or a mode switch
+// handing over) before it counts as running. Also the bound on asking a hung owner to come
+// forward, instead of the bus's own 25 seconds.
+constexpr int predecessorWaitMs = 5000;
+// Between two attempts on a name whose owner neither answers nor lets go.
+constexpr int retryPauseMs = 50;
 
 } // namespace
 
@@ -42,17 +45,21 @@ bool SingleInstance::claim()
 {
     if (m_owner)
         return true;
+    const QDeadlineTimer deadline(predecessorWaitMs);
     if (m_bus.isConnected()) {
-        // The owner may quit between our failed claim and our call: then claim once more.
-        for (int attempt = 0; attempt < 2 && !m_ownsName; ++attempt) {
-            if (_registerName())
-                break;
-            if (_activateOwner())
+        // An owner that does not answer is ending, or hung: the name comes free with its end.
+        while (!_registerName()) {
+            if (_activateOwner(deadline))
                 return false;
+            if (deadline.hasExpired())
+                break;
+            QThread::msleep(retryPauseMs);
         }
         // Neither the name nor its owner: the lock alone decides.
     }
-    if (!m_lock->tryLock(lockWaitMs)) {
+    // Held by a Kalo that is saving on its way out, by the login launcher for a moment while it
+    // looks, or by a Kalo out of reach of this bus; only the last one outlasts the wait.
+    if (!m_lock->tryLock(int(qMax<qint64>(0, deadline.remainingTime())))) {
         if (m_lock->error() == QLockFile::LockFailedError) {
             qint64 pid = 0;
             QString hostName;
@@ -77,6 +84,11 @@ void SingleInstance::release()
     if (m_lock->isLocked())
         m_lock->unlock();
     m_owner = false;
+}
+
+void SingleInstance::releaseName()
+{
+    _unregisterName();
 }
 
 void SingleInstance::activate()
@@ -109,11 +121,12 @@ void SingleInstance::_unregisterName()
     m_ownsName = false;
 }
 
-bool SingleInstance::_activateOwner()
+bool SingleInstance::_activateOwner(const QDeadlineTimer& deadline)
 {
     const QDBusMessage call =
         QDBusMessage::createMethodCall(KaloInstance::serviceName(), KaloInstance::objectPath(),
                                        KaloInstance::interfaceName(), QStringLiteral("activate"));
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, activateTimeoutMs);
+    const QDBusMessage reply =
+        m_bus.call(call, QDBus::Block, int(qMax<qint64>(1, deadline.remainingTime())));
     return reply.type() == QDBusMessage::ReplyMessage;
 }

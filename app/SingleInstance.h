@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 
@@ -25,10 +26,16 @@ public:
     ~SingleInstance() override;
 
     // True when this process now owns the document. False when another Kalo does; that one
-    // has been asked to come forward where it shares this session bus.
+    // has been asked to come forward where it shares this session bus. A Kalo that is ending
+    // is waited for a few seconds, so that a launch right after a quit or a mode switch
+    // starts once the document is saved instead of giving up.
     bool claim();
     // Gives up the name and the lock; claim() may take them again.
     void release();
+    // Gives up the name but keeps the lock, for a Kalo that is ending: a launch meanwhile no
+    // longer asks it to come forward but waits for the lock, which goes once the document is
+    // saved.
+    void releaseName();
     bool isOwner() const { return m_owner; }
 
     // Called when another launch asks this one to come forward.
@@ -44,7 +51,7 @@ public slots:
 private:
     bool _registerName();
     void _unregisterName();
-    bool _activateOwner();
+    bool _activateOwner(const QDeadlineTimer& deadline);
 
     QDBusConnection m_bus;
     std::unique_ptr<QLockFile> m_lock;

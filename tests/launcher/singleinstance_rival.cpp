@@ -1,9 +1,16 @@
 // A Kalo stand-in for the tests: claims the instance as Kalo does and reports on stdout
-// ("owner" or "other", then "activated" and "released"). Commands on stdin: "release", "quit".
+// ("owner" or "other", then "activated" and "released"). Commands on stdin: "release", "quit",
+// and "end": quit as Kalo does, letting go of the name first and of the lock only after a
+// second of "saving", which ends with "saved" in the file rival-document of the runtime
+// directory.
 #include "SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QThread>
 
 #include <cstdio>
 #include <unistd.h>
@@ -45,6 +52,18 @@ int main(int argc, char* argv[])
             if (command == "release") {
                 instance.release();
                 say("released");
+            } else if (command == "end") {
+                instance.releaseName();
+                say("ending");
+                QThread::msleep(1000);
+                QFile document(
+                    QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+                        .filePath(QStringLiteral("rival-document")));
+                if (document.open(QIODevice::WriteOnly))
+                    document.write("saved");
+                document.close();
+                instance.release();
+                QCoreApplication::quit();
             } else if (command == "quit") {
                 QCoreApplication::quit();
             }

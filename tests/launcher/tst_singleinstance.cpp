@@ -8,6 +8,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -23,6 +24,7 @@ private slots:
     void init();
     void secondLaunchBringsFirstForward();
     void releaseLetsTheNextClaim();
+    void launchWaitsForAnEndingOwner();
     void lockGuardsWhereTheBusCannotReach_data();
     void lockGuardsWhereTheBusCannotReach();
 
@@ -115,6 +117,35 @@ void TestSingleInstance::releaseLetsTheNextClaim()
     successor.release();
     QVERIFY(!KaloInstance::isRunning(QDBusConnection::sessionBus(), m_lockPath));
     QVERIFY(successor.claim());
+}
+
+void TestSingleInstance::launchWaitsForAnEndingOwner()
+{
+    const QString document = QDir(m_runtime.path()).filePath(QStringLiteral("rival-document"));
+    QFile::remove(document);
+    RivalProcess ending(rivalEnvironment(true));
+    QCOMPARE(ending.start(), QStringLiteral("owner"));
+    ending.send("end");
+    QTRY_VERIFY(ending.saw(QStringLiteral("ending")));
+    QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(
+        KaloInstance::serviceName()));
+
+    // Launched while the owner saves: neither asks it to come forward nor gives up, and owns
+    // the document only once the owner has saved it.
+    SingleInstance next(QDBusConnection::sessionBus(), m_lockPath);
+    int activations = 0;
+    next.setActivateRequested([&] { ++activations; });
+    QVERIFY(next.claim());
+    QFile saved(document);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("saved"));
+    QVERIFY(ending.waitForExit());
+    QVERIFY(!ending.saw(QStringLiteral("activated")));
+
+    RivalProcess later(rivalEnvironment(true));
+    QCOMPARE(later.start(), QStringLiteral("other"));
+    QTRY_COMPARE(activations, 1);
+    next.release();
 }
 
 void TestSingleInstance::lockGuardsWhereTheBusCannotReach_data()
