@@ -3,8 +3,10 @@
 #include "DockModeController.h"
 #include "EditorFonts.h"
 #include "FontString.h"
+#include "GlobalHotKey.h"
 #include "KaloWidget.h"
 #include "MainSingleController.h"
+#include "PreferencesWindowController.h"
 #include "TitleBarWindow.h"
 #include "UserDefaults.h"
 
@@ -116,6 +118,35 @@ void AppDelegate::loadPreferences()
     if (m_dockMode)
         dockController()->widget()->setMaximumFractionDigits(
             std::int32_t(m_defaults->integerForKey(maximumFractDigitsKey)));
+
+    // The hot key held before goes in any case; a stored combination takes its place.
+    if (!m_globalHotKey) {
+        m_globalHotKey = std::make_unique<GlobalHotKey>(QStringLiteral("globalkey"));
+        connect(m_globalHotKey.get(), &GlobalHotKey::activated, this, &AppDelegate::globalKey);
+    }
+    m_globalHotKey->unregisterKey();
+    if (const std::optional<QKeyCombination> key =
+            GlobalHotKey::keyFromSetting(m_defaults->objectForKey(hotkeyKey)))
+        m_globalHotKey->registerKey(*key);
+}
+
+void AppDelegate::globalKey()
+{
+    if (m_dockMode)
+        dockController()->activate();
+    // In menu-bar mode the hot key toggles the panel: activate() on the menu-bar mode
+    // controller belongs here once that mode starts.
+}
+
+PreferencesWindowController* AppDelegate::preferencesWindowController()
+{
+    if (!m_preferencesWindowController) {
+        m_preferencesWindowController =
+            std::make_unique<PreferencesWindowController>(*m_defaults, m_preferencesNotifier);
+        m_preferencesWindowController->setSwitchModeBlock(
+            [this](bool menuBarMode) { switchMode(menuBarMode); });
+    }
+    return m_preferencesWindowController.get();
 }
 
 void AppDelegate::preferencesDidChanged()
@@ -140,11 +171,10 @@ void AppDelegate::_buildMainMenu()
 {
     m_mainMenu = std::make_unique<QMenu>();
     QMenu* menu = m_mainMenu.get();
-    // Present, and enabled once the preferences window and the updater exist.
+    // Present, and enabled once the updater exists.
     QAction* preferences =
         menu->addAction(tr("Preferences…"), this, &AppDelegate::preferencesClicked);
     preferences->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
-    preferences->setEnabled(false);
     QAction* updates =
         menu->addAction(tr("Check for Updates"), this, &AppDelegate::update);
     updates->setEnabled(false);
@@ -159,7 +189,10 @@ void AppDelegate::_buildMainMenu()
         action->setShortcutContext(Qt::WindowShortcut);
 }
 
-void AppDelegate::preferencesClicked() {}
+void AppDelegate::preferencesClicked()
+{
+    preferencesWindowController()->showWindow();
+}
 
 void AppDelegate::update() {}
 

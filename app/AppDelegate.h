@@ -8,8 +8,10 @@
 #include <memory>
 
 class DockModeController;
+class GlobalHotKey;
 class KaloWidget;
 class MainSingleController;
+class PreferencesWindowController;
 class QMenu;
 class UserDefaults;
 
@@ -38,6 +40,8 @@ public:
     // "PreferencesChangesNotification" arrived: re-apply every setting.
     void preferencesDidChanged();
     void initModeControllers();
+    // The global hot key: the running mode's calculator comes forward.
+    void globalKey();
     // Menu actions.
     void preferencesClicked();
     void helpClicked();
@@ -54,6 +58,10 @@ public:
     QMenu* mainMenu();
     // The app-wide "PreferencesChangesNotification"; whoever writes settings posts on it.
     PreferencesNotifier* preferencesNotifier() { return &m_preferencesNotifier; }
+    // Created on first access, when the preferences first open.
+    PreferencesWindowController* preferencesWindowController();
+    // None before the settings are first applied.
+    GlobalHotKey* globalHotKey() const { return m_globalHotKey.get(); }
 
     static QVariantMap registeredDefaults();
 
@@ -65,6 +73,8 @@ private:
     std::unique_ptr<DockModeController> m_dockController;
     std::unique_ptr<QMenu> m_mainMenu;
     PreferencesNotifier m_preferencesNotifier;
+    std::unique_ptr<PreferencesWindowController> m_preferencesWindowController;
+    std::unique_ptr<GlobalHotKey> m_globalHotKey;
     bool m_dockMode = true;
     bool m_terminated = false;
 };

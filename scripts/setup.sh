@@ -10,6 +10,8 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     qt6-svg-dev libgl-dev libxkbcommon-dev
+    # The global hot key grabs its key on the X server through xcb.
+    libxcb1-dev
     libicu-dev libxml2-dev libboost-dev libbenchmark-dev
     python3 bc xvfb xauth xdotool dbus dbus-x11
     # gio: the tests start autostart entries the way GNOME's session does.

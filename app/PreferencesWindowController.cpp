@@ -1,0 +1,232 @@
+#include "PreferencesWindowController.h"
+
+#include "EditorFonts.h"
+#include "FontString.h"
+#include "GlobalHotKey.h"
+#include "PreferencesNotifier.h"
+#include "StartAtLogin.h"
+#include "UserDefaults.h"
+#include "ui_PreferencesWindow.h"
+
+#include <QCloseEvent>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QLoggingCategory>
+
+namespace
+{
+
+Q_LOGGING_CATEGORY(lcPreferences, "kalo.preferences")
+
+const QString dockFontKey = QStringLiteral("dockFont");
+const QString menuBarFontKey = QStringLiteral("menuBarFont");
+const QString maximumFractDigitsKey = QStringLiteral("maximumFractDigits");
+const QString hotkeyKey = QStringLiteral("hotkey");
+const QString menuBarModeKey = QStringLiteral("menuBarMode");
+const QString helperBundleID = QStringLiteral("com.quellmark.kalo2helper");
+
+} // namespace
+
+PreferencesWindowController::PreferencesWindowController(UserDefaults& defaults,
+                                                         PreferencesNotifier& notifier,
+                                                         QObject* parent)
+    : QObject(parent), m_defaults(defaults), m_notifier(notifier),
+      m_window(std::make_unique<QWidget>(nullptr, Qt::Window)),
+      m_ui(std::make_unique<Ui::PreferencesWindow>())
+{
+    m_ui->setupUi(m_window.get());
+    m_window->installEventFilter(this);
+    connect(m_ui->chooseDockFontButton, &QPushButton::clicked, this,
+            &PreferencesWindowController::chooseDockModeFontButtonClicked);
+    connect(m_ui->chooseMenuBarFontButton, &QPushButton::clicked, this,
+            &PreferencesWindowController::chooseMenuBarModeFontButtonClicked);
+    // Return, or leaving the field, commits; so does closing the window.
+    connect(m_ui->precisionTextField, &QLineEdit::editingFinished, this,
+            &PreferencesWindowController::precisionTextFieldChanged);
+    connect(m_ui->hotkeyRecorder, &ShortcutRecorder::recordingDidEnd, this,
+            &PreferencesWindowController::hotkeyRecordingDidEnd);
+    connect(m_ui->startAtStartupButton, &QCheckBox::clicked, this,
+            &PreferencesWindowController::startAtSystemStartupButtonClicked);
+    connect(m_ui->menuBarModeCheckbox, &QCheckBox::clicked, this,
+            &PreferencesWindowController::menuBarCheckBoxClicked);
+    _windowDidLoad();
+}
+
+PreferencesWindowController::~PreferencesWindowController()
+{
+    if (m_fontDialog)
+        delete m_fontDialog.data();
+    m_window->removeEventFilter(this);
+}
+
+QWidget* PreferencesWindowController::window() const
+{
+    return m_window.get();
+}
+
+QFontDialog* PreferencesWindowController::fontDialog() const
+{
+    return m_fontDialog;
+}
+
+StartAtLogin* PreferencesWindowController::startAtLoginHelper()
+{
+    if (!m_startAtLoginHelper)
+        m_startAtLoginHelper = std::make_unique<StartAtLogin>(helperBundleID);
+    return m_startAtLoginHelper.get();
+}
+
+void PreferencesWindowController::_windowDidLoad()
+{
+    m_ui->hotkeyRecorder->setValue(
+        GlobalHotKey::keyFromSetting(m_defaults.objectForKey(hotkeyKey)));
+    m_ui->dockFontTextField->setText(m_defaults.stringForKey(dockFontKey));
+    m_ui->menuBarFontTextField->setText(m_defaults.stringForKey(menuBarFontKey));
+    m_ui->precisionTextField->setText(
+        QString::number(m_defaults.integerForKey(maximumFractDigitsKey)));
+    m_ui->startAtStartupButton->setChecked(startAtLoginHelper()->isStartedAtLogin());
+    m_ui->menuBarModeCheckbox->setChecked(m_defaults.boolForKey(menuBarModeKey));
+}
+
+void PreferencesWindowController::showWindow()
+{
+    if (m_window->isMinimized())
+        m_window->showNormal();
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void PreferencesWindowController::chooseDockModeFontButtonClicked()
+{
+    _chooseFont(dockFontKey);
+}
+
+void PreferencesWindowController::chooseMenuBarModeFontButtonClicked()
+{
+    _chooseFont(menuBarFontKey);
+}
+
+void PreferencesWindowController::_chooseFont(const QString& key)
+{
+    if (!m_fontDialog) {
+        // A panel beside the window, as the choice applies while it is made: no OK or Cancel.
+        m_fontDialog = new QFontDialog(m_window.get());
+        m_fontDialog->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+        m_fontDialog->setModal(false);
+        connect(m_fontDialog, &QFontDialog::currentFontChanged, this, [this](const QFont& font) {
+            if (m_fontKey == dockFontKey)
+                changeDockFont(font);
+            else if (m_fontKey == menuBarFontKey)
+                changeMenuBarFont(font);
+        });
+    }
+    m_fontKey = key;
+    m_fontDialog->setWindowTitle(key == dockFontKey ? tr("Window Font") : tr("Menu Bar Font"));
+    if (const std::optional<QFont> stored =
+            FontString::fontFromString(m_defaults.stringForKey(key))) {
+        // The dialog counts in points; the setting's number is shown as it stands.
+        // The chooser lists the faces the system has: an alias such as "Helvetica" shows
+        // as the face it resolves to.
+        QFont shown(QFontInfo(*stored).family());
+        shown.setPointSizeF(EditorFonts::fontSize(*stored));
+        const QSignalBlocker quiet(m_fontDialog);
+        m_fontDialog->setCurrentFont(shown);
+    }
+    m_fontDialog->show();
+    m_fontDialog->raise();
+    m_fontDialog->activateWindow();
+}
+
+void PreferencesWindowController::changeDockFont(const QFont& picked)
+{
+    _changeFont(dockFontKey, picked);
+}
+
+void PreferencesWindowController::changeMenuBarFont(const QFont& picked)
+{
+    _changeFont(menuBarFontKey, picked);
+}
+
+void PreferencesWindowController::_changeFont(const QString& key, const QFont& picked)
+{
+    const std::optional<QFont> old = FontString::fontFromString(m_defaults.stringForKey(key));
+    // The chooser names the face the system has; when that is the one the stored name
+    // already resolves to ("Helvetica" to its metric twin), the stored name stays.
+    QString family = picked.family();
+    if (old && QFontInfo(*old).family() == family)
+        family = old->family();
+    const int size = int(EditorFonts::fontSize(picked));
+    if (size <= 0)
+        return;
+    const QString text = FontString::stringFromFont(EditorFonts::namedFont(family, size));
+    if (old && text == FontString::stringFromFont(*old))
+        return;
+    m_defaults.setObject(text, key);
+    (key == dockFontKey ? m_ui->dockFontTextField : m_ui->menuBarFontTextField)->setText(text);
+    m_notifier.postPreferencesChanges();
+}
+
+qint64 PreferencesWindowController::integerValue(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        negative = text[i++] == QLatin1Char('-');
+    qint64 value = 0;
+    // Past any sensible precision the exact figure no longer matters.
+    constexpr qint64 limit = qint64(1) << 40;
+    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i)
+        value = qMin(limit, value * 10 + (text[i].unicode() - '0'));
+    return negative ? -value : value;
+}
+
+void PreferencesWindowController::precisionTextFieldChanged()
+{
+    const qint64 stored = m_defaults.integerForKey(maximumFractDigitsKey);
+    const qint64 typed = integerValue(m_ui->precisionTextField->text());
+    // A negative number is ignored; more digits than results ever show mean the most.
+    const qint64 digits = typed < 0 ? stored : qMin<qint64>(typed, maximumPrecision);
+    m_ui->precisionTextField->setText(QString::number(digits));
+    if (digits == stored)
+        return;
+    m_defaults.setObject(digits, maximumFractDigitsKey);
+    m_notifier.postPreferencesChanges();
+}
+
+void PreferencesWindowController::hotkeyRecordingDidEnd()
+{
+    if (const std::optional<QKeyCombination> key = m_ui->hotkeyRecorder->value())
+        m_defaults.setObject(GlobalHotKey::settingFromKey(*key), hotkeyKey);
+    else
+        m_defaults.removeObjectForKey(hotkeyKey);
+    m_notifier.postPreferencesChanges();
+}
+
+void PreferencesWindowController::startAtSystemStartupButtonClicked()
+{
+    startAtLoginHelper()->setStartAtLogin(m_ui->startAtStartupButton->isChecked());
+}
+
+void PreferencesWindowController::menuBarCheckBoxClicked()
+{
+    const bool menuBarMode = m_ui->menuBarModeCheckbox->isChecked();
+    if (m_switchModeBlock)
+        m_switchModeBlock(menuBarMode);
+    else
+        qCWarning(lcPreferences, "No mode switch is installed");
+}
+
+void PreferencesWindowController::windowWillClose()
+{
+    precisionTextFieldChanged();
+}
+
+bool PreferencesWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window.get() && event->type() == QEvent::Close)
+        windowWillClose();
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class PreferencesNotifier;
+class QFont;
+class QFontDialog;
+class QWidget;
+class StartAtLogin;
+class UserDefaults;
+
+namespace Ui
+{
+class PreferencesWindow;
+}
+
+// The preferences window: each mode's font, the fraction digits, the global shortcut, the mode
+// and start at login. Every change is written at once; a change of font, digits or shortcut is
+// then announced on the notifier, so that the running windows follow. The mode is applied by
+// restarting, start at login by the autostart entry alone.
+class PreferencesWindowController final : public QObject
+{
+    Q_OBJECT
+public:
+    // The mode switch, called with true for menu-bar mode.
+    using SwitchModeBlock = std::function<void(bool menuBarMode)>;
+
+    PreferencesWindowController(UserDefaults& defaults, PreferencesNotifier& notifier,
+                                QObject* parent = nullptr);
+    ~PreferencesWindowController() override;
+
+    void setSwitchModeBlock(SwitchModeBlock block) { m_switchModeBlock = std::move(block); }
+
+    QWidget* window() const;
+    const Ui::PreferencesWindow& ui() const { return *m_ui; }
+    // Shows the window and brings it to the front, filled as it was when first loaded.
+    void showWindow();
+
+    void chooseDockModeFontButtonClicked();
+    void chooseMenuBarModeFontButtonClicked();
+    // A face or size picked in the font chooser; only those two count.
+    void changeDockFont(const QFont& picked);
+    void changeMenuBarFont(const QFont& picked);
+    void precisionTextFieldChanged();
+    void hotkeyRecordingDidEnd();
+    void startAtSystemStartupButtonClicked();
+    void menuBarCheckBoxClicked();
+    void windowWillClose();
+
+    // The font chooser while one has been opened; it stays open beside the window.
+    QFontDialog* fontDialog() const;
+    StartAtLogin* startAtLoginHelper();
+
+    // The whole number at the start of the text: blanks, a sign, digits; 0 without digits.
+    static qint64 integerValue(const QString& text);
+
+    static constexpr int maximumPrecision = 20;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void _windowDidLoad();
+    void _chooseFont(const QString& key);
+    void _changeFont(const QString& key, const QFont& picked);
+
+    UserDefaults& m_defaults;
+    PreferencesNotifier& m_notifier;
+    SwitchModeBlock m_switchModeBlock;
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<Ui::PreferencesWindow> m_ui;
+    std::unique_ptr<StartAtLogin> m_startAtLoginHelper;
+    QPointer<QFontDialog> m_fontDialog;
+    // The setting the font chooser edits now.
+    QString m_fontKey;
+};

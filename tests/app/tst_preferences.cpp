@@ -1,0 +1,349 @@
+// The preferences window on real widgets: what each control writes, what it announces, and
+// what it refuses. Settings and the autostart directory live in a temporary directory.
+#include "AppDelegate.h"
+#include "DockModeController.h"
+#include "FontString.h"
+#include "GlobalHotKey.h"
+#include "KaloWidget.h"
+#include "PreferencesNotifier.h"
+#include "PreferencesWindowController.h"
+#include "ServiceSettings.h"
+#include "ShortcutRecorder.h"
+#include "StartAtLogin.h"
+#include "UserDefaults.h"
+#include "ui_PreferencesWindow.h"
+
+#include <QAction>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+class TestPreferences : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void windowShowsTheSettings();
+    void precision_data();
+    void precision();
+    void fontChoice_data();
+    void fontChoice();
+    void shortcut_data();
+    void shortcut();
+    void clearedShortcutRemovesTheSetting();
+    void checkboxes();
+    void delegateOpensOneWindowAndFollowsIt();
+
+private:
+    QSettings& settings() { return m_defaults->settings(); }
+    void makeController()
+    {
+        m_controller = std::make_unique<PreferencesWindowController>(*m_defaults, m_notifier);
+        m_posts =
+            std::make_unique<QSignalSpy>(&m_notifier, &PreferencesNotifier::preferencesChanged);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<UserDefaults> m_defaults;
+    PreferencesNotifier m_notifier;
+    std::unique_ptr<PreferencesWindowController> m_controller;
+    std::unique_ptr<QSignalSpy> m_posts;
+};
+
+void TestPreferences::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        qputenv(name, m_dir->filePath(QString::fromLatin1(name)).toUtf8());
+    m_defaults = std::make_unique<UserDefaults>(std::make_unique<QSettings>(
+        m_dir->filePath(QStringLiteral("kalo2.conf")), QSettings::IniFormat));
+    m_defaults->registerDefaults(AppDelegate::registeredDefaults());
+    makeController();
+}
+
+void TestPreferences::cleanup()
+{
+    m_controller.reset();
+    m_defaults.reset();
+    m_dir.reset();
+}
+
+void TestPreferences::windowShowsTheSettings()
+{
+    const Ui::PreferencesWindow& ui = m_controller->ui();
+    // The registered defaults as they stand, blank after the comma included.
+    QCOMPARE(ui.dockFontTextField->text(), QStringLiteral("Helvetica, 18"));
+    QCOMPARE(ui.menuBarFontTextField->text(), QStringLiteral("Lucida Grande, 13"));
+    QCOMPARE(ui.precisionTextField->text(), QStringLiteral("2"));
+    QVERIFY(!ui.hotkeyRecorder->value());
+    QVERIFY(!ui.startAtStartupButton->isChecked());
+    QVERIFY(!ui.menuBarModeCheckbox->isChecked());
+
+    m_defaults->setObject(QStringLiteral("Ctrl+Alt+K"), QStringLiteral("hotkey"));
+    m_defaults->setObject(7, QStringLiteral("maximumFractDigits"));
+    m_defaults->setObject(true, QStringLiteral("menuBarMode"));
+    makeController();
+    QCOMPARE(m_controller->ui().hotkeyRecorder->value(),
+             std::optional<QKeyCombination>(Qt::ControlModifier | Qt::AltModifier | Qt::Key_K));
+    QCOMPARE(m_controller->ui().precisionTextField->text(), QStringLiteral("7"));
+    QVERIFY(m_controller->ui().menuBarModeCheckbox->isChecked());
+
+    m_controller->showWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_controller->window()));
+    const QString path = QStringLiteral("/tmp/kalo-preferences.png");
+    m_controller->window()->grab().save(path);
+    qInfo("Preferences window saved to %s", qPrintable(path));
+}
+
+void TestPreferences::precision_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byClosing");
+    // -1: the setting stays at its registered 2 and nothing is announced.
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("digits, Return") << "5" << false << 5 << "5";
+    QTest::newRow("digits, window closed") << "5" << true << 5 << "5";
+    QTest::newRow("blanks and a plus sign") << "  +7" << false << 7 << "7";
+    QTest::newRow("digits before text") << "12 places" << false << 12 << "12";
+    QTest::newRow("zero") << "0" << false << 0 << "0";
+    QTest::newRow("no digits commits zero") << "many" << false << 0 << "0";
+    QTest::newRow("empty commits zero") << "" << true << 0 << "0";
+    QTest::newRow("negative ignored") << "-1" << false << -1 << "2";
+    QTest::newRow("negative ignored on close") << " -15" << true << -1 << "2";
+    QTest::newRow("unchanged") << "2" << false << -1 << "2";
+    QTest::newRow("above the most") << "21" << false << 20 << "20";
+    QTest::newRow("far above the most") << "99999999999999999999999" << true << 20 << "20";
+}
+
+void TestPreferences::precision()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byClosing);
+    QFETCH(int, stored);
+    QFETCH(QString, shown);
+
+    m_controller->showWindow();
+    QLineEdit* field = m_controller->ui().precisionTextField;
+    field->setFocus();
+    field->selectAll();
+    if (typed.isEmpty())
+        QTest::keyClick(field, Qt::Key_Delete);
+    else
+        QTest::keyClicks(field, typed);
+    if (byClosing)
+        QVERIFY(m_controller->window()->close());
+    else
+        QTest::keyClick(field, Qt::Key_Return);
+
+    if (stored < 0) {
+        QVERIFY(!settings().contains(QStringLiteral("maximumFractDigits")));
+        QCOMPARE(m_posts->count(), 0);
+    } else {
+        QCOMPARE(settings().value(QStringLiteral("maximumFractDigits")).toInt(), stored);
+        QCOMPARE(m_posts->count(), 1);
+    }
+    QCOMPARE(field->text(), shown);
+}
+
+void TestPreferences::fontChoice_data()
+{
+    QTest::addColumn<bool>("dock");
+    QTest::addColumn<qreal>("pickedSize");
+    QTest::addColumn<QString>("stored"); // empty: nothing written
+    // Qt's chooser rounds to whole points itself; a fraction reaches the controller from a
+    // chooser that offers one.
+    QTest::addColumn<bool>("throughDialog");
+
+    QTest::newRow("dock, same whole size") << true << 18.5 << "" << false;
+    QTest::newRow("dock, same size") << true << 18.0 << "" << true;
+    QTest::newRow("dock, larger") << true << 24.0 << "Helvetica,24" << true;
+    QTest::newRow("menu bar, same whole size") << false << 13.7 << "" << false;
+    QTest::newRow("menu bar, smaller") << false << 11.0 << "Lucida Grande,11" << true;
+}
+
+// The chooser is driven as a person drives it: the stored face comes up, a size is picked.
+void TestPreferences::fontChoice()
+{
+    QFETCH(bool, dock);
+    QFETCH(qreal, pickedSize);
+    QFETCH(QString, stored);
+    QFETCH(bool, throughDialog);
+
+    m_controller->showWindow();
+    if (dock)
+        m_controller->chooseDockModeFontButtonClicked();
+    else
+        m_controller->chooseMenuBarModeFontButtonClicked();
+    QFontDialog* dialog = m_controller->fontDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(!dialog->isModal());
+    QFont picked = dialog->currentFont();
+    picked.setPointSizeF(pickedSize);
+    if (throughDialog)
+        dialog->setCurrentFont(picked);
+    else if (dock)
+        m_controller->changeDockFont(picked);
+    else
+        m_controller->changeMenuBarFont(picked);
+
+    const QString key = dock ? QStringLiteral("dockFont") : QStringLiteral("menuBarFont");
+    const Ui::PreferencesWindow& ui = m_controller->ui();
+    QLineEdit* field = dock ? ui.dockFontTextField : ui.menuBarFontTextField;
+    QLineEdit* other = dock ? ui.menuBarFontTextField : ui.dockFontTextField;
+    const QString otherBefore = other->text();
+    if (stored.isEmpty()) {
+        QVERIFY2(!settings().contains(key), qPrintable(settings().value(key).toString()));
+        QCOMPARE(m_posts->count(), 0);
+        QCOMPARE(field->text(), m_defaults->registeredDefaults().value(key).toString());
+    } else {
+        QCOMPARE(settings().value(key).toString(), stored);
+        QCOMPARE(m_posts->count(), 1);
+        QCOMPARE(field->text(), stored);
+    }
+    QCOMPARE(other->text(), otherBefore);
+    QVERIFY(
+        !settings().contains(dock ? QStringLiteral("menuBarFont") : QStringLiteral("dockFont")));
+}
+
+void TestPreferences::shortcut_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("stored"); // empty: refused
+
+    QTest::newRow("Ctrl+Alt") << int(Qt::Key_K) << (Qt::ControlModifier | Qt::AltModifier)
+                              << "Ctrl+Alt+K";
+    QTest::newRow("Shift and a function key")
+        << int(Qt::Key_F5) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "Shift+F5";
+    QTest::newRow("Alt and a digit")
+        << int(Qt::Key_1) << Qt::KeyboardModifiers(Qt::AltModifier) << "Alt+1";
+    QTest::newRow("Meta only") << int(Qt::Key_K) << Qt::KeyboardModifiers(Qt::MetaModifier) << "";
+    QTest::newRow("Meta with Ctrl")
+        << int(Qt::Key_K) << (Qt::MetaModifier | Qt::ControlModifier) << "";
+    QTest::newRow("no modifier") << int(Qt::Key_K) << Qt::KeyboardModifiers() << "";
+}
+
+void TestPreferences::shortcut()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, stored);
+
+    // A shortcut held before must survive a refused one.
+    m_defaults->setObject(QStringLiteral("Ctrl+Shift+J"), QStringLiteral("hotkey"));
+    makeController();
+    m_controller->showWindow();
+    ShortcutRecorder* recorder = m_controller->ui().hotkeyRecorder;
+    recorder->setFocus();
+    QTest::keyClick(recorder, Qt::Key(key), modifiers);
+
+    if (stored.isEmpty()) {
+        QCOMPARE(settings().value(QStringLiteral("hotkey")).toString(),
+                 QStringLiteral("Ctrl+Shift+J"));
+        QCOMPARE(m_posts->count(), 0);
+        QCOMPARE(recorder->keySequence(), QKeySequence(QStringLiteral("Ctrl+Shift+J")));
+    } else {
+        QCOMPARE(settings().value(QStringLiteral("hotkey")).toString(), stored);
+        QCOMPARE(m_posts->count(), 1);
+        QCOMPARE(recorder->keySequence(), QKeySequence(stored));
+    }
+}
+
+void TestPreferences::clearedShortcutRemovesTheSetting()
+{
+    m_defaults->setObject(QStringLiteral("Ctrl+Alt+K"), QStringLiteral("hotkey"));
+    makeController();
+    m_controller->showWindow();
+    ShortcutRecorder* recorder = m_controller->ui().hotkeyRecorder;
+    // Recording anew empties the field first; that alone must not remove the shortcut.
+    recorder->setFocus();
+    QTest::keyClick(recorder, Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(settings().value(QStringLiteral("hotkey")).toString(), QStringLiteral("Ctrl+Alt+L"));
+    QCOMPARE(m_posts->count(), 1);
+
+    QToolButton* clearButton = recorder->findChild<QToolButton*>();
+    QVERIFY(clearButton);
+    QTest::mouseClick(clearButton, Qt::LeftButton);
+    QVERIFY(!settings().contains(QStringLiteral("hotkey")));
+    QCOMPARE(m_posts->count(), 2);
+    // The registered default answers again, and it binds nothing.
+    QVERIFY(!GlobalHotKey::keyFromSetting(m_defaults->objectForKey(QStringLiteral("hotkey"))));
+}
+
+void TestPreferences::checkboxes()
+{
+    std::optional<bool> switched;
+    m_controller->setSwitchModeBlock([&](bool menuBarMode) { switched = menuBarMode; });
+    m_controller->showWindow();
+    const Ui::PreferencesWindow& ui = m_controller->ui();
+
+    ui.menuBarModeCheckbox->click();
+    QCOMPARE(switched, std::optional<bool>(true));
+
+    // No launcher beside this test program: the entry is refused, as one that starts nothing
+    // at login would be worse than none; the box keeps the state the user gave it.
+    const QString entry = m_controller->startAtLoginHelper()->entryPath();
+    QVERIFY(entry.startsWith(m_dir->path()));
+    QTest::ignoreMessage(QtWarningMsg, "Failed to SMLoginItemSetEnabled(YES)");
+    ui.startAtStartupButton->click();
+    QVERIFY(ui.startAtStartupButton->isChecked());
+    QVERIFY(!QFile::exists(entry));
+    // Neither is a setting the running windows follow.
+    QCOMPARE(m_posts->count(), 0);
+}
+
+void TestPreferences::delegateOpensOneWindowAndFollowsIt()
+{
+    auto defaults = std::make_unique<UserDefaults>(std::make_unique<QSettings>(
+        m_dir->filePath(QStringLiteral("delegate.conf")), QSettings::IniFormat));
+    // Nothing leaves the machine: no notice feed, no update check.
+    const QString unreachable = QStringLiteral("http://127.0.0.1:9/");
+    defaults->setObject(unreachable, ServiceSettings::noticeFeedURLKey);
+    defaults->setObject(unreachable, ServiceSettings::appcastURLKey);
+    AppDelegate delegate(std::move(defaults));
+    delegate.applicationDidFinishLaunching();
+    KaloWidget* widget = delegate.dockController()->widget();
+    QCOMPARE(widget->maximumFractionDigits(), 2);
+
+    QAction* preferences = nullptr;
+    for (QAction* action : delegate.mainMenu()->actions())
+        if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+,")))
+            preferences = action;
+    QVERIFY(preferences && preferences->isEnabled());
+    preferences->trigger();
+    PreferencesWindowController* controller = delegate.preferencesWindowController();
+    QVERIFY(controller->window()->isVisible());
+    controller->window()->showMinimized();
+    preferences->trigger();
+    QCOMPARE(delegate.preferencesWindowController(), controller);
+    QVERIFY(controller->window()->isVisible() && !controller->window()->isMinimized());
+
+    // Digits and the dock font reach the running widget at once.
+    QLineEdit* field = controller->ui().precisionTextField;
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("6"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(widget->maximumFractionDigits(), 6);
+
+    controller->chooseDockModeFontButtonClicked();
+    QFont picked = controller->fontDialog()->currentFont();
+    picked.setPointSize(30);
+    controller->fontDialog()->setCurrentFont(picked);
+    QVERIFY(widget->font());
+    QCOMPARE(FontString::stringFromFont(*widget->font()), QStringLiteral("Helvetica,30"));
+    delegate.applicationWillTerminate();
+}
+
+QTEST_MAIN(TestPreferences)
+#include "tst_preferences.moc"
