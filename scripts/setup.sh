@@ -22,6 +22,8 @@ packages=(
     # The application icon's PNG sizes are rendered from its SVG; the tests validate the
     # desktop entry and the AppStream metainfo; cpack's .deb needs dpkg-shlibdeps and file.
     librsvg2-bin desktop-file-utils appstream dpkg-dev file
+    # scripts/screenshot.sh grabs the window with xwd and turns it into a PNG.
+    x11-apps netpbm
 )
 
 missing=()

@@ -1,0 +1,234 @@
+// The tree that `cmake --install` lays out, checked as a desktop and a package manager read
+// it, and the installed kalo started from there, in English and in German.
+#include "KaloProcess.h"
+
+#include <QDirIterator>
+#include <QImage>
+#include <QSet>
+
+using namespace KaloProcessSupport;
+
+namespace
+{
+
+const QString prefix = QStringLiteral(KALO_INSTALL_PREFIX);
+const QString libDir = QStringLiteral(KALO_INSTALL_LIBDIR);
+const QString appId = QStringLiteral("com.quellmark.kalo2");
+const QList<int> pngSizes = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+
+struct Run {
+    int status = -1;
+    QString output;
+};
+
+// Standard output and error together: a validator that only warns still says something.
+Run run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    Run result;
+    if (process.waitForFinished(patience) && process.exitStatus() == QProcess::NormalExit)
+        result.status = process.exitCode();
+    result.output = QString::fromUtf8(process.readAll());
+    return result;
+}
+
+QString installed(const QString& relative)
+{
+    return prefix + u'/' + relative;
+}
+
+QString gunzip(const QString& path)
+{
+    return run(QStringLiteral("gzip"), {QStringLiteral("-dc"), path}).output;
+}
+
+} // namespace
+
+class TstInstalledTree : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void installsExactlyTheDeliverables();
+    void librariesCarryTheirSoname_data();
+    void librariesCarryTheirSoname();
+    void iconsHaveTheirSizes();
+    void validatorsAcceptTheDesktopFiles();
+    void manPageNamesEveryOption();
+    void installedKaloStartsAndSaves();
+    void installedKaloSpeaksGerman();
+};
+
+void TstInstalledTree::initTestCase()
+{
+    QVERIFY(QDir(prefix).removeRecursively());
+    const Run install = run(QStringLiteral(KALO_CMAKE),
+                            {QStringLiteral("--install"), QStringLiteral(KALO_BUILD_DIR),
+                             QStringLiteral("--prefix"), prefix});
+    QVERIFY2(install.status == 0, qPrintable(install.output));
+    // What the dynamic loader finds in /usr's library directory without being told.
+    qputenv("LD_LIBRARY_PATH", QFile::encodeName(installed(libDir)));
+}
+
+// Nothing missing, and nothing a user should not get: no headers, no static libraries, no
+// unversioned development links, no test programs.
+void TstInstalledTree::installsExactlyTheDeliverables()
+{
+    QSet<QString> expected = {
+        QStringLiteral("bin/kalo"),
+        QStringLiteral("bin/kalocalc"),
+        QStringLiteral(KALO_INSTALL_LIBEXECDIR "/kalo/kalo2helper"),
+        libDir + QStringLiteral("/libtrayanchor.so.1"),
+        libDir + QStringLiteral("/libtrayanchor.so.1.0.0"),
+        libDir + QStringLiteral("/libbulletinfeed.so.1"),
+        libDir + QStringLiteral("/libbulletinfeed.so.1.0.0"),
+        QStringLiteral("share/applications/") + appId + QStringLiteral(".desktop"),
+        QStringLiteral("share/metainfo/") + appId + QStringLiteral(".metainfo.xml"),
+        QStringLiteral("share/icons/hicolor/scalable/apps/") + appId + QStringLiteral(".svg"),
+        QStringLiteral("share/man/man1/kalo.1.gz"),
+        QStringLiteral("share/man/man1/kalocalc.1.gz"),
+    };
+    for (int size : pngSizes)
+        expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(appId);
+
+    QSet<QString> found;
+    QDirIterator it(prefix, QDir::Files | QDir::System | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(prefix).relativeFilePath(it.next());
+
+    QStringList missing = (expected - found).values(), unexpected = (found - expected).values();
+    missing.sort();
+    unexpected.sort();
+    QVERIFY2(missing.isEmpty(), qPrintable(u"missing: "_qs + missing.join(QStringLiteral(", "))));
+    QVERIFY2(unexpected.isEmpty(),
+             qPrintable(u"unexpected: "_qs + unexpected.join(QStringLiteral(", "))));
+    for (const QString& program : {u"bin/kalo"_qs, u"bin/kalocalc"_qs,
+                                   QStringLiteral(KALO_INSTALL_LIBEXECDIR "/kalo/kalo2helper")})
+        QVERIFY2(QFileInfo(installed(program)).isExecutable(), qPrintable(program));
+}
+
+void TstInstalledTree::librariesCarryTheirSoname_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("tray") << "libtrayanchor";
+    QTest::newRow("notice feed") << "libbulletinfeed";
+}
+
+// Programs record the SONAME, so the .so.1 link is what they load; kalo must name it.
+void TstInstalledTree::librariesCarryTheirSoname()
+{
+    QFETCH(QString, name);
+    const QString link = installed(libDir + u'/' + name + QStringLiteral(".so.1"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(),
+             installed(libDir + u'/' + name + QStringLiteral(".so.1.0.0")));
+    const Run dynamic = run(QStringLiteral("readelf"), {QStringLiteral("-d"), link});
+    QCOMPARE(dynamic.status, 0);
+    QVERIFY2(dynamic.output.contains(QStringLiteral("Library soname: [") + name +
+                                     QStringLiteral(".so.1]")),
+             qPrintable(dynamic.output));
+    if (name == QStringLiteral("libtrayanchor")) {
+        const Run kalo =
+            run(QStringLiteral("readelf"), {QStringLiteral("-d"), installed(u"bin/kalo"_qs)});
+        QVERIFY(kalo.output.contains(QStringLiteral("Shared library: [") + name +
+                                     QStringLiteral(".so.1]")));
+    }
+}
+
+// A PNG in the wrong folder is scaled by the desktop, blurred, or skipped.
+void TstInstalledTree::iconsHaveTheirSizes()
+{
+    for (int size : pngSizes) {
+        const QImage icon(installed(
+            QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(appId)));
+        QCOMPARE(icon.size(), QSize(size, size));
+        // Not an empty canvas: the middle of the sheet is drawn.
+        QVERIFY(qAlpha(icon.pixel(size / 2, size / 2)) > 0);
+    }
+}
+
+void TstInstalledTree::validatorsAcceptTheDesktopFiles()
+{
+    const QString entry = installed(u"share/applications/"_qs + appId + QStringLiteral(".desktop"));
+    const Run desktop = run(QStringLiteral("desktop-file-validate"), {entry});
+    QVERIFY2(desktop.status == 0 && desktop.output.trimmed().isEmpty(), qPrintable(desktop.output));
+    const Run appstream =
+        run(QStringLiteral("appstreamcli"),
+            {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"),
+             installed(u"share/metainfo/"_qs + appId + QStringLiteral(".metainfo.xml"))});
+    QVERIFY2(appstream.status == 0, qPrintable(appstream.output));
+
+    // The entry starts the installed program and shows the installed icon.
+    QFile file(entry);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY(text.contains(QStringLiteral("\nExec=kalo\n")));
+    QVERIFY(text.contains(QStringLiteral("\nIcon=") + appId + u'\n'));
+}
+
+// `kalocalc --help` and its man page are written by hand; an option added to one and not the
+// other is caught here. The installed kalocalc also shows that its libraries resolve.
+void TstInstalledTree::manPageNamesEveryOption()
+{
+    const Run help = run(installed(u"bin/kalocalc"_qs), {QStringLiteral("--help")});
+    QCOMPARE(help.status, 0);
+    const QString page = gunzip(installed(u"share/man/man1/kalocalc.1.gz"_qs));
+    QVERIFY(page.contains(QStringLiteral(".SH OPTIONS")));
+    static const QRegularExpression option(QStringLiteral("^\\s+(--[a-z]+)"),
+                                           QRegularExpression::MultilineOption);
+    int options = 0;
+    for (const auto& match : option.globalMatch(help.output)) {
+        ++options;
+        QString troff = match.captured(1);
+        troff.replace(u"-"_qs, u"\\-"_qs);
+        QVERIFY2(page.contains(troff), qPrintable(match.captured(1)));
+    }
+    QVERIFY(options >= 4);
+    QVERIFY(!gunzip(installed(u"share/man/man1/kalo.1.gz"_qs)).isEmpty());
+}
+
+void TstInstalledTree::installedKaloStartsAndSaves()
+{
+    TemporaryHome home;
+    KaloProcess kalo(home);
+    QVERIFY(kalo.start());
+    kalo.type(QStringLiteral("2 + 3"));
+    // The autosave writes within seconds of the change.
+    QTRY_COMPARE_WITH_TIMEOUT(home.storedText(), std::optional<QString>(u"2 + 3"_qs), patience);
+    QVERIFY(kalo.signal(SIGTERM));
+    QVERIFY(kalo.finishesNormally());
+    QCOMPARE(home.storedText(), std::optional<QString>(u"2 + 3"_qs));
+}
+
+// A first start in German: the welcome sheet in German and the German sample, which the
+// document keeps when Kalo ends.
+void TstInstalledTree::installedKaloSpeaksGerman()
+{
+    const QByteArray locale = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "de_DE.UTF-8");
+    qunsetenv("LANGUAGE");
+    auto restore = qScopeGuard([&] { qputenv("LC_ALL", locale); });
+
+    TemporaryHome home;
+    home.makeFirstStart();
+    KaloProcess kalo(home);
+    QVERIFY(kalo.start());
+    const QString pid = QString::number(kalo.process().processId());
+    QString sheet;
+    QTRY_VERIFY_WITH_TIMEOUT(!(sheet = xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, pid,
+                                                u"--name"_qs, u"^Willkommen bei Kalo$"_qs}))
+                                  .isEmpty(),
+                             patience);
+    QVERIFY(kalo.signal(SIGTERM));
+    QVERIFY(kalo.finishesNormally());
+    QFile sample(QStringLiteral(KALO_SAMPLE_DE_PATH));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    QCOMPARE(home.storedText(), std::optional<QString>(QString::fromUtf8(sample.readAll())));
+}
+
+QTEST_MAIN(TstInstalledTree)
+#include "tst_installedtree.moc"
