@@ -1,13 +1,18 @@
 #include "AppDelegate.h"
 
+#include "Analytics.h"
+#include "BulletinFeed.h"
 #include "DockModeController.h"
 #include "EditorFonts.h"
 #include "FontString.h"
 #include "GlobalHotKey.h"
 #include "KaloWidget.h"
 #include "MainSingleController.h"
+#include "MoveToApplicationsFolder.h"
+#include "ServiceSettings.h"
 #include "PreferencesWindowController.h"
 #include "TitleBarWindow.h"
+#include "Updater.h"
 #include "UserDefaults.h"
 
 #include <QApplication>
@@ -29,11 +34,6 @@ const QString menuBarFontKey = QStringLiteral("menuBarFont");
 const QString maximumFractDigitsKey = QStringLiteral("maximumFractDigits");
 const QString hotkeyKey = QStringLiteral("hotkey");
 const QString menuBarModeKey = QStringLiteral("menuBarMode");
-
-// The maker's web site, a build option; its default contacts no one.
-#ifndef KALO_WEB_SITE
-#define KALO_WEB_SITE "https://www.example.com"
-#endif
 
 QFont fontForKey(const UserDefaults& defaults, const QString& key)
 {
@@ -66,13 +66,15 @@ AppDelegate::~AppDelegate()
 
 QVariantMap AppDelegate::registeredDefaults()
 {
-    return {
+    QVariantMap defaults = ServiceSettings::registeredDefaults();
+    defaults.insert({
         {firstRunKey, true},
         {dockFontKey, QStringLiteral("Helvetica, 18")},
         {menuBarFontKey, QStringLiteral("Lucida Grande, 13")},
         {maximumFractDigitsKey, 2},
         {hotkeyKey, QVariantMap()},
-    };
+    });
+    return defaults;
 }
 
 DockModeController* AppDelegate::dockController()
@@ -84,27 +86,75 @@ DockModeController* AppDelegate::dockController()
     return m_dockController.get();
 }
 
-void AppDelegate::applicationDidFinishLaunching()
+void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotification)
 {
+    _trace(QStringLiteral("noticeFeed"));
+    m_notification = std::make_unique<BulletinFeed>(
+        &m_defaults->settings(), [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    m_notification->notificationCenter()->setDesktopEntry(QStringLiteral("com.quellmark.kalo2"));
+    m_notification->trackURL(ServiceSettings::noticeFeedURL(*m_defaults), 10800.0,
+                             launchNotification);
+
+    _trace(QStringLiteral("moveToApplicationsFolder"));
+    moveToApplicationsFolderIfNecessary();
+
+    _trace(QStringLiteral("analytics"));
+    _startAnalytics();
+
+    _trace(QStringLiteral("registerDefaults"));
     m_defaults->registerDefaults(registeredDefaults());
 
     // The document is read before any widget exists; it reaches the widget at setWidget.
+    _trace(QStringLiteral("mainSingleController"));
     m_mainSingleController = std::make_unique<MainSingleController>();
     m_mainSingleController->start();
 
+    _trace(QStringLiteral("initModeControllers"));
     initModeControllers();
     if (m_defaults->boolForKey(menuBarModeKey))
         qCWarning(lcApp, "Menu-bar mode is not available in this build; starting in dock mode");
     m_dockMode = true;
     dockController()->setMainMenu(mainMenu());
+    _trace(QStringLiteral("startMode"));
     dockController()->startMode();
     loadPreferences();
+    _trace(QStringLiteral("setWidget"));
     m_mainSingleController->setWidget(dockController()->widget());
     if (m_defaults->boolForKey(firstRunKey)) {
+        _trace(QStringLiteral("firstRun"));
         dockController()->showSampleText();
         dockController()->showWelcome();
     }
     m_defaults->setObject(false, firstRunKey);
+
+    _trace(QStringLiteral("updater"));
+    _startUpdater();
+}
+
+void AppDelegate::_trace(const QString& step)
+{
+    if (m_startupTrace)
+        m_startupTrace(step);
+}
+
+void AppDelegate::_startAnalytics()
+{
+    const QString base =
+        analyticsBaseEventName(QApplication::applicationVersion(), isSandboxed());
+    m_analytics = std::make_unique<AnalyticsClient>(
+        QStringLiteral("kalo"), ServiceSettings::analyticsSecret(*m_defaults),
+        analyticsConfiguration(base), ServiceSettings::analyticsURL(*m_defaults), *m_defaults);
+    m_analytics->trackLaunch();
+}
+
+void AppDelegate::_startUpdater()
+{
+    m_updater = std::make_unique<Updater>(*m_defaults, QApplication::applicationVersion(),
+                                          ServiceSettings::appcastURL(*m_defaults));
+    m_updater->setAutomaticallyChecksForUpdates(true);
+    m_updater->setAutomaticallyDownloadsUpdates(true);
+    if (m_checkForUpdatesAction)
+        m_checkForUpdatesAction->setEnabled(true);
 }
 
 void AppDelegate::initModeControllers()
@@ -114,6 +164,7 @@ void AppDelegate::initModeControllers()
 
 void AppDelegate::loadPreferences()
 {
+    _trace(QStringLiteral("loadPreferences"));
     dockController()->widget()->setFont(fontForKey(*m_defaults, dockFontKey));
     if (m_dockMode)
         dockController()->widget()->setMaximumFractionDigits(
@@ -175,9 +226,10 @@ void AppDelegate::_buildMainMenu()
     QAction* preferences =
         menu->addAction(tr("Preferences…"), this, &AppDelegate::preferencesClicked);
     preferences->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
-    QAction* updates =
+    m_checkForUpdatesAction =
         menu->addAction(tr("Check for Updates"), this, &AppDelegate::update);
-    updates->setEnabled(false);
+    // Enabled once the updater exists, at the end of the start-up.
+    m_checkForUpdatesAction->setEnabled(m_updater != nullptr);
     menu->addSeparator();
     QAction* help = menu->addAction(tr("Kalo Help"), this, &AppDelegate::helpClicked);
     help->setShortcut(QKeySequence::HelpContents);
@@ -194,11 +246,23 @@ void AppDelegate::preferencesClicked()
     preferencesWindowController()->showWindow();
 }
 
-void AppDelegate::update() {}
+void AppDelegate::update()
+{
+    if (m_updater)
+        m_updater->checkForUpdates(m_dockController ? m_dockController->window() : nullptr);
+}
 
 void AppDelegate::helpClicked()
 {
-    QDesktopServices::openUrl(QUrl(QStringLiteral(KALO_WEB_SITE "/help2/")));
+    const QUrl help = ServiceSettings::helpURL(*m_defaults);
+    // A setting names the page; it must not open a file or start another program.
+    if (!ServiceSettings::isWebAddress(help)) {
+        qCWarning(lcApp, "The help address is not an http or https address: %s",
+                  qUtf8Printable(help.toString()));
+        return;
+    }
+    if (!QDesktopServices::openUrl(help))
+        qCWarning(lcApp, "Can't open the help page %s", qUtf8Printable(help.toString()));
 }
 
 void AppDelegate::aboutClicked()

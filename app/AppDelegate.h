@@ -5,14 +5,19 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
+class AnalyticsClient;
+class BulletinFeed;
 class DockModeController;
 class GlobalHotKey;
 class KaloWidget;
 class MainSingleController;
 class PreferencesWindowController;
+class QAction;
 class QMenu;
+class Updater;
 class UserDefaults;
 
 // Assembles the running application at launch and takes it apart at the end: registers the
@@ -28,7 +33,8 @@ public:
     explicit AppDelegate(std::unique_ptr<UserDefaults> defaults, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    void applicationDidFinishLaunching();
+    // launchNotification: the user information of a notice whose click started Kalo, if any.
+    void applicationDidFinishLaunching(const QVariantMap& launchNotification = {});
     // Stops the autosave and saves; the windows still exist. Later calls do nothing.
     void applicationWillTerminate();
     // The desktop session is ending: save now, as the session may end the process without
@@ -65,10 +71,27 @@ public:
 
     static QVariantMap registeredDefaults();
 
+    // Called with the name of each start-up step as it begins, so a test can check the order.
+    void setStartupTrace(std::function<void(const QString&)> trace)
+    {
+        m_startupTrace = std::move(trace);
+    }
+    BulletinFeed* notification() const { return m_notification.get(); }
+    AnalyticsClient* analytics() const { return m_analytics.get(); }
+    Updater* updater() const { return m_updater.get(); }
+
 private:
     void _buildMainMenu();
+    void _trace(const QString& step);
+    void _startAnalytics();
+    void _startUpdater();
 
     std::unique_ptr<UserDefaults> m_defaults;
+    std::function<void(const QString&)> m_startupTrace;
+    std::unique_ptr<BulletinFeed> m_notification;
+    std::unique_ptr<AnalyticsClient> m_analytics;
+    std::unique_ptr<Updater> m_updater;
+    QAction* m_checkForUpdatesAction = nullptr;
     std::unique_ptr<MainSingleController> m_mainSingleController;
     std::unique_ptr<DockModeController> m_dockController;
     std::unique_ptr<QMenu> m_mainMenu;

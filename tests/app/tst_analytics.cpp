@@ -1,0 +1,246 @@
+// The install/open counter: its event names, the sandbox test, and what reaches an endpoint on
+// 127.0.0.1, which records every request it is sent.
+#include "Analytics.h"
+#include "UserDefaults.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace
+{
+
+// Answers every request with 200 and keeps the raw requests, headers and all.
+class RecordingServer : public QObject
+{
+public:
+    RecordingServer()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QUrl url() const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/count").arg(m_server.serverPort()));
+    }
+    QList<QByteArray> requests;
+
+private:
+    void read(QTcpSocket* socket)
+    {
+        QByteArray& buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        qsizetype length = 0;
+        for (const QByteArray& line : buffer.left(headerEnd).split('\n')) {
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        }
+        if (buffer.size() < headerEnd + 4 + length)
+            return;
+        requests << buffer;
+        m_buffers.remove(socket);
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+};
+
+QString eventOf(const QByteArray& request)
+{
+    const QByteArray body = request.mid(request.indexOf("\r\n\r\n") + 4);
+    return QJsonDocument::fromJson(body).object().value(QStringLiteral("event")).toString();
+}
+
+const QString secret = QStringLiteral("s3cr3tS3cr3tS3cr3t0022");
+
+} // namespace
+
+class TestAnalytics : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { m_defaults.reset(); }
+    void eventNames_data();
+    void eventNames();
+    void sandboxTest();
+    void noEndpointSendsNothing_data();
+    void noEndpointSendsNothing();
+    void installOnceThenOpenAtEveryLaunch();
+    void failedInstallIsTriedAgainAndTheSecretStaysOutOfTheLog();
+
+private:
+    std::unique_ptr<AnalyticsClient> client(const QUrl& endpoint);
+    // Tracks a launch and waits until every event it sent has been answered.
+    bool launch(AnalyticsClient& client, int events);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<UserDefaults> m_defaults;
+};
+
+void TestAnalytics::init()
+{
+    QFile::remove(m_dir.filePath(QStringLiteral("kalo2.conf")));
+    m_defaults = std::make_unique<UserDefaults>(std::make_unique<QSettings>(
+        m_dir.filePath(QStringLiteral("kalo2.conf")), QSettings::IniFormat));
+}
+
+std::unique_ptr<AnalyticsClient> TestAnalytics::client(const QUrl& endpoint)
+{
+    return std::make_unique<AnalyticsClient>(
+        QStringLiteral("kalo"), secret,
+        analyticsConfiguration(analyticsBaseEventName(QStringLiteral("2.1"), false)), endpoint,
+        *m_defaults);
+}
+
+bool TestAnalytics::launch(AnalyticsClient& client, int events)
+{
+    QSignalSpy finished(&client, &AnalyticsClient::eventFinished);
+    client.trackLaunch();
+    while (finished.size() < events) {
+        if (!finished.wait(30000))
+            return false;
+    }
+    return true;
+}
+
+void TestAnalytics::eventNames_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("sandboxed");
+    QTest::addColumn<QString>("install");
+    QTest::addColumn<QString>("open");
+
+    QTest::newRow("outside the sandbox") << "2.1" << false << "kalo2--2_1-install"
+                                         << "kalo2--2_1-open";
+    QTest::newRow("inside the sandbox") << "2.1" << true << "kalo2-mas-2_1-install"
+                                        << "kalo2-mas-2_1-open";
+    QTest::newRow("every dot") << "2.0.10" << false << "kalo2--2_0_10-install"
+                               << "kalo2--2_0_10-open";
+}
+
+void TestAnalytics::eventNames()
+{
+    QFETCH(QString, version);
+    QFETCH(bool, sandboxed);
+    QFETCH(QString, install);
+    QFETCH(QString, open);
+
+    const AnalyticsConfiguration configuration =
+        analyticsConfiguration(analyticsBaseEventName(version, sandboxed));
+    QCOMPARE(configuration.installEventName, install);
+    QCOMPARE(configuration.openEventName, open);
+}
+
+void TestAnalytics::sandboxTest()
+{
+    const QByteArray name = "APP_SANDBOX_CONTAINER_ID";
+    qunsetenv(name);
+    QVERIFY(!isSandboxed());
+    // Present but empty still counts: only the name matters.
+    qputenv(name, QByteArray());
+    QVERIFY(isSandboxed());
+    qunsetenv(name);
+}
+
+void TestAnalytics::noEndpointSendsNothing_data()
+{
+    QTest::addColumn<QString>("endpoint");
+    QTest::newRow("none") << QString();
+    QTest::newRow("a file") << QStringLiteral("file:///tmp/count");
+    QTest::newRow("no host") << QStringLiteral("http://");
+}
+
+void TestAnalytics::noEndpointSendsNothing()
+{
+    QFETCH(QString, endpoint);
+    const std::unique_ptr<AnalyticsClient> analytics = client(QUrl(endpoint));
+    QVERIFY(!analytics->isEnabled());
+    QSignalSpy finished(analytics.get(), &AnalyticsClient::eventFinished);
+    analytics->trackLaunch();
+    QCoreApplication::processEvents();
+    QVERIFY(finished.isEmpty());
+    QVERIFY(analytics->findChildren<QObject*>().isEmpty());
+}
+
+void TestAnalytics::installOnceThenOpenAtEveryLaunch()
+{
+    RecordingServer server;
+    {
+        const std::unique_ptr<AnalyticsClient> first = client(server.url());
+        QVERIFY(launch(*first, 2));
+    }
+    // The two travel side by side, so their order is the network's.
+    QStringList events = {eventOf(server.requests.value(0)), eventOf(server.requests.value(1))};
+    events.sort();
+    QCOMPARE(events, (QStringList{QStringLiteral("kalo2--2_1-install"),
+                                  QStringLiteral("kalo2--2_1-open")}));
+    QCOMPARE(server.requests.size(), 2);
+    for (const QByteArray& request : std::as_const(server.requests)) {
+        QVERIFY(request.startsWith("POST /count "));
+        // To this machine the secret may travel in clear text.
+        QVERIFY(request.contains("Authorization: Bearer " + secret.toUtf8()));
+    }
+
+    const std::unique_ptr<AnalyticsClient> second = client(server.url());
+    QVERIFY(launch(*second, 1));
+    QCOMPARE(server.requests.size(), 3);
+    QCOMPARE(eventOf(server.requests[2]), QStringLiteral("kalo2--2_1-open"));
+}
+
+namespace
+{
+QStringList s_log;
+void recordMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    s_log << message;
+}
+} // namespace
+
+void TestAnalytics::failedInstallIsTriedAgainAndTheSecretStaysOutOfTheLog()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 closed = probe.serverPort();
+    probe.close();
+
+    QLoggingCategory::setFilterRules(QStringLiteral("kalo.*=true"));
+    s_log.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+    {
+        const std::unique_ptr<AnalyticsClient> down =
+            client(QUrl(QStringLiteral("http://127.0.0.1:%1/count").arg(closed)));
+        QVERIFY(launch(*down, 2));
+    }
+    qInstallMessageHandler(previous);
+    QVERIFY(!s_log.isEmpty());
+    for (const QString& line : std::as_const(s_log))
+        QVERIFY2(!line.contains(secret), qPrintable(line));
+
+    RecordingServer server;
+    const std::unique_ptr<AnalyticsClient> up = client(server.url());
+    QVERIFY(launch(*up, 2));
+    QStringList events = {eventOf(server.requests.value(0)), eventOf(server.requests.value(1))};
+    QVERIFY(events.contains(QStringLiteral("kalo2--2_1-install")));
+}
+
+QTEST_GUILESS_MAIN(TestAnalytics)
+#include "tst_analytics.moc"
