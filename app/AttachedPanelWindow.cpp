@@ -1,8 +1,49 @@
 #include "AttachedPanelWindow.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+
+// Without a compositing manager an X server shows a window's transparent pixels as black, so
+// the shape has to come from a window mask instead. Wayland and the offscreen platform always
+// blend.
+bool windowsCanBeTranslucent()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return true;
+    xcb_connection_t* connection = x11->connection();
+    // The screen number is the part of DISPLAY after the dot; almost always 0.
+    const QByteArray display = qgetenv("DISPLAY");
+    const qsizetype dot = display.lastIndexOf('.');
+    const QByteArray screen =
+        dot > display.lastIndexOf(':') ? display.mid(dot + 1) : QByteArray("0");
+    const QByteArray name = "_NET_WM_CM_S" + screen;
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection,
+                              xcb_intern_atom(connection, 1, uint16_t(name.size()), name.data()),
+                              nullptr),
+        &std::free);
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return false;
+    const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom),
+                                      nullptr),
+        &std::free);
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+} // namespace
 
 AttachedPanelWindow::AttachedPanelWindow(QWidget* content,
                                          const PanelPlacement::Placement& placement)
@@ -11,8 +52,11 @@ AttachedPanelWindow::AttachedPanelWindow(QWidget* content,
       m_content(content), m_placement(placement)
 {
     // Only the body and the arrow are painted; the rest of the window shows what lies below.
-    setAttribute(Qt::WA_TranslucentBackground);
+    m_translucent = windowsCanBeTranslucent();
+    setAttribute(Qt::WA_TranslucentBackground, m_translucent);
     setGeometry(placement.frame);
+    if (!m_translucent)
+        setMask(QRegion(shape().toFillPolygon().toPolygon()));
     if (m_content) {
         m_content->setParent(this);
         m_content->setGeometry(placement.body);
@@ -36,7 +80,7 @@ QWidget* AttachedPanelWindow::takeContentView()
     return content;
 }
 
-void AttachedPanelWindow::paintEvent(QPaintEvent*)
+QPainterPath AttachedPanelWindow::shape() const
 {
     using namespace PanelPlacement;
     QPainterPath body;
@@ -49,12 +93,21 @@ void AttachedPanelWindow::paintEvent(QPaintEvent*)
     arrow.lineTo(tip.x() + arrowBaseWidth * 0.5, base);
     arrow.lineTo(tip.x() - arrowBaseWidth * 0.5, base);
     arrow.closeSubpath();
+    return body.united(arrow);
+}
 
+void AttachedPanelWindow::paintEvent(QPaintEvent*)
+{
     QPainter painter(this);
+    if (!m_translucent) {
+        // The mask cuts the shape; smoothed edges would blend with black.
+        painter.fillRect(rect(), m_backgroundColor);
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_backgroundColor);
-    painter.drawPath(body.united(arrow));
+    painter.drawPath(shape());
 }
 
 void AttachedPanelWindow::closeEvent(QCloseEvent* event)

@@ -3,14 +3,15 @@
 #include "PanelPlacement.h"
 
 #include <QColor>
+#include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
-// A frameless, translucent window that paints a white body with round corners and an arrow
-// pointing at a spot on the screen, and holds a content view it does not own: the content is
-// handed back, unharmed, when the window goes.
+// A frameless window, translucent where the desktop composites, that paints a white body with round
+// corners and an arrow pointing at a spot on the screen, and holds a content view it does not own:
+// the content is handed back, unharmed, when the window goes.
 class AttachedPanelWindow final : public QWidget
 {
     Q_OBJECT
@@ -33,8 +34,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The body with round corners and the arrow, in window coordinates.
+    QPainterPath shape() const;
+
     QPointer<QWidget> m_content;
     PanelPlacement::Placement m_placement;
     QColor m_backgroundColor = Qt::white;
     std::function<void()> m_closeRequest;
+    // False on an X server without a compositing manager: a mask shapes the window then.
+    bool m_translucent = true;
 };
