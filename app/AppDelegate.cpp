@@ -8,9 +8,12 @@
 #include "GlobalHotKey.h"
 #include "KaloWidget.h"
 #include "MainSingleController.h"
+#include "MenuBarContentView.h"
+#include "MenuBarModeController.h"
+#include "ModeSwitch.h"
 #include "MoveToApplicationsFolder.h"
-#include "ServiceSettings.h"
 #include "PreferencesWindowController.h"
+#include "ServiceSettings.h"
 #include "TitleBarWindow.h"
 #include "Updater.h"
 #include "UserDefaults.h"
@@ -21,6 +24,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSystemTrayIcon>
 #include <QUrl>
 
 namespace
@@ -86,6 +90,15 @@ DockModeController* AppDelegate::dockController()
     return m_dockController.get();
 }
 
+MenuBarModeController* AppDelegate::trayAnchor()
+{
+    if (!m_trayAnchor) {
+        m_trayAnchor = std::make_unique<MenuBarModeController>();
+        m_trayAnchor->widget()->setParagraphSpacingK(0.4f);
+    }
+    return m_trayAnchor.get();
+}
+
 void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotification)
 {
     _trace(QStringLiteral("noticeFeed"));
@@ -111,19 +124,34 @@ void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotific
 
     _trace(QStringLiteral("initModeControllers"));
     initModeControllers();
-    if (m_defaults->boolForKey(menuBarModeKey))
-        qCWarning(lcApp, "Menu-bar mode is not available in this build; starting in dock mode");
-    m_dockMode = true;
-    dockController()->setMainMenu(mainMenu());
-    _trace(QStringLiteral("startMode"));
-    dockController()->startMode();
-    loadPreferences();
-    _trace(QStringLiteral("setWidget"));
-    m_mainSingleController->setWidget(dockController()->widget());
-    if (m_defaults->boolForKey(firstRunKey)) {
-        _trace(QStringLiteral("firstRun"));
-        dockController()->showSampleText();
-        dockController()->showWelcome();
+    m_dockMode = !m_defaults->boolForKey(menuBarModeKey);
+    if (!m_dockMode && !QSystemTrayIcon::isSystemTrayAvailable()) {
+        // An icon that no tray shows would leave Kalo running out of reach. The setting stays.
+        qCWarning(lcApp, "The desktop has no system tray: starting in dock mode this time");
+        m_dockMode = true;
+    }
+    if (m_dockMode) {
+        dockController()->setMainMenu(mainMenu());
+        _trace(QStringLiteral("startMode"));
+        dockController()->startMode();
+        loadPreferences();
+        _trace(QStringLiteral("setWidget"));
+        m_mainSingleController->setWidget(dockController()->widget());
+        if (m_defaults->boolForKey(firstRunKey)) {
+            _trace(QStringLiteral("firstRun"));
+            dockController()->showSampleText();
+            dockController()->showWelcome();
+        }
+    } else {
+        _trace(QStringLiteral("startMode"));
+        trayAnchor()->startMode();
+        // Its shortcuts (quit, help, preferences) work in the panel as in the dock window.
+        trayAnchor()->contentView()->addActions(mainMenu()->actions());
+        loadPreferences();
+        trayAnchor()->layoutContent();
+        _trace(QStringLiteral("setWidget"));
+        m_mainSingleController->setWidget(trayAnchor()->widget());
+        trayAnchor()->showWindowWhenPlaced();
     }
     m_defaults->setObject(false, firstRunKey);
 
@@ -160,15 +188,18 @@ void AppDelegate::_startUpdater()
 void AppDelegate::initModeControllers()
 {
     dockController()->setSwitchToMenuBarModeRequestBlock([this] { switchMode(true); });
+    trayAnchor()->setSwitchToDockModeRequestBlock([this] { switchMode(false); });
+    trayAnchor()->setPreferencesButtonPressedBlock([this] { preferencesClicked(); });
 }
 
 void AppDelegate::loadPreferences()
 {
     _trace(QStringLiteral("loadPreferences"));
     dockController()->widget()->setFont(fontForKey(*m_defaults, dockFontKey));
-    if (m_dockMode)
-        dockController()->widget()->setMaximumFractionDigits(
-            std::int32_t(m_defaults->integerForKey(maximumFractDigitsKey)));
+    trayAnchor()->widget()->setFont(fontForKey(*m_defaults, menuBarFontKey));
+    KaloWidget* running = m_dockMode ? dockController()->widget() : trayAnchor()->widget();
+    running->setMaximumFractionDigits(
+        std::int32_t(m_defaults->integerForKey(maximumFractDigitsKey)));
 
     // The hot key held before goes in any case; a stored combination takes its place.
     if (!m_globalHotKey) {
@@ -185,8 +216,17 @@ void AppDelegate::globalKey()
 {
     if (m_dockMode)
         dockController()->activate();
-    // In menu-bar mode the hot key toggles the panel: activate() on the menu-bar mode
-    // controller belongs here once that mode starts.
+    else
+        trayAnchor()->activate();
+}
+
+void AppDelegate::comeForward()
+{
+    // Unlike the hot key, never a toggle: the user asked to see Kalo.
+    if (m_dockMode)
+        dockController()->activate();
+    else
+        trayAnchor()->showWindow();
 }
 
 PreferencesWindowController* AppDelegate::preferencesWindowController()
@@ -207,8 +247,16 @@ void AppDelegate::preferencesDidChanged()
 
 void AppDelegate::switchMode(bool menuBarMode)
 {
-    qCWarning(lcApp, "Switching to %s mode is not available in this build",
-              menuBarMode ? "menu-bar" : "dock");
+    // Once the document is saved for the end, a second request would start a second Kalo.
+    if (m_terminated)
+        return;
+    if (menuBarMode && !QSystemTrayIcon::isSystemTrayAvailable()) {
+        qCWarning(lcApp, "The desktop has no system tray: staying in dock mode");
+        return;
+    }
+    ModeSwitch modeSwitch(*m_defaults, m_singleInstance);
+    if (modeSwitch.switchMode(menuBarMode, [this] { applicationWillTerminate(); }))
+        QCoreApplication::quit();
 }
 
 QMenu* AppDelegate::mainMenu()
@@ -222,7 +270,6 @@ void AppDelegate::_buildMainMenu()
 {
     m_mainMenu = std::make_unique<QMenu>();
     QMenu* menu = m_mainMenu.get();
-    // Present, and enabled once the updater exists.
     QAction* preferences =
         menu->addAction(tr("Preferences…"), this, &AppDelegate::preferencesClicked);
     preferences->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));

@@ -14,9 +14,11 @@ class DockModeController;
 class GlobalHotKey;
 class KaloWidget;
 class MainSingleController;
+class MenuBarModeController;
 class PreferencesWindowController;
 class QAction;
 class QMenu;
+class SingleInstance;
 class Updater;
 class UserDefaults;
 
@@ -53,13 +55,20 @@ public:
     void helpClicked();
     void update();
     void aboutClicked();
-    // Switching needs the menu-bar mode, which this build does not have yet: the request is
-    // logged and nothing else happens.
+    // Restarts Kalo in the other mode; see ModeSwitch. Without a system tray the menu-bar mode
+    // is refused, as it could not show.
     void switchMode(bool menuBarMode);
+    // A second launch asked for this Kalo: the dock window comes to the front, or the panel
+    // shows.
+    void comeForward();
+    // The claim on the document taken at the start; a mode switch hands it on. Not owned.
+    void setSingleInstance(SingleInstance* instance) { m_singleInstance = instance; }
 
     bool dockMode() const { return m_dockMode; }
     UserDefaults& defaults() { return *m_defaults; }
     DockModeController* dockController();
+    // The menu-bar mode controller.
+    MenuBarModeController* trayAnchor();
     MainSingleController* mainSingleController() const { return m_mainSingleController.get(); }
     QMenu* mainMenu();
     // The app-wide "PreferencesChangesNotification"; whoever writes settings posts on it.
@@ -94,6 +103,8 @@ private:
     QAction* m_checkForUpdatesAction = nullptr;
     std::unique_ptr<MainSingleController> m_mainSingleController;
     std::unique_ptr<DockModeController> m_dockController;
+    std::unique_ptr<MenuBarModeController> m_trayAnchor;
+    SingleInstance* m_singleInstance = nullptr;
     std::unique_ptr<QMenu> m_mainMenu;
     PreferencesNotifier m_preferencesNotifier;
     std::unique_ptr<PreferencesWindowController> m_preferencesWindowController;

@@ -112,8 +112,9 @@ void AttachedPanelWindow::paintEvent(QPaintEvent*)
 
 void AttachedPanelWindow::closeEvent(QCloseEvent* event)
 {
-    // The owner decides; a window that closed itself would leave it holding a dead panel.
-    event->ignore();
+    // The owner hides the panel its own way. The close itself is accepted: the application
+    // asks every window to close when it quits, and one refusal would cancel the quit.
     if (m_closeRequest)
         m_closeRequest();
+    event->accept();
 }

@@ -10,10 +10,12 @@
 #include "TrayAnchor.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 
 #include "ImageMomentaryButton.h"
 
@@ -21,6 +23,7 @@ namespace
 {
 
 const QSizeF textContainerInset(17, 16);
+constexpr int placePollMs = 25;
 constexpr double resultRightOffset = 12;
 
 QScreen* screenOf(const std::optional<QRect>& icon)
@@ -103,6 +106,42 @@ void MenuBarModeController::showWindow()
     panel->raise();
     panel->activateWindow();
     widget()->view()->calcTextView()->setFocus();
+}
+
+void MenuBarModeController::showWindowWhenPlaced(int patienceMs)
+{
+    const std::optional<QRect> initial =
+        m_trayAnchor ? m_trayAnchor->statusItemView() : std::nullopt;
+    // A tray that reports no place (a StatusNotifierItem host) will not report one later.
+    if (!initial || !m_trayAnchor->statusItem()) {
+        showWindow();
+        return;
+    }
+    auto* poll = new QTimer(this);
+    poll->setInterval(placePollMs);
+    QElapsedTimer waited;
+    waited.start();
+    connect(poll, &QTimer::timeout, this, [this, poll, initial, waited, patienceMs] {
+        if (m_trayAnchor->statusItemView() == initial && !waited.hasExpired(patienceMs))
+            return;
+        poll->deleteLater();
+        poll->stop();
+        showWindow();
+    });
+    poll->start();
+}
+
+void MenuBarModeController::layoutContent()
+{
+    MenuBarContentView* content = contentView();
+    if (content->isVisible())
+        return;
+    // Showing sends the size to every child, which is what lays the text out; nothing shows.
+    const bool offScreen = content->testAttribute(Qt::WA_DontShowOnScreen);
+    content->setAttribute(Qt::WA_DontShowOnScreen, true);
+    content->show();
+    content->hide();
+    content->setAttribute(Qt::WA_DontShowOnScreen, offScreen);
 }
 
 void MenuBarModeController::activate()

@@ -46,6 +46,12 @@ public:
     // Puts the icon into the tray and builds the content.
     void startMode();
     void showWindow();
+    // At launch: the tray takes the icon in a moment after it appears, and only then does the
+    // icon have its place. Shows the panel once the place changes, or after patienceMs.
+    void showWindowWhenPlaced(int patienceMs = 1000);
+    // Lays the content out at its size without showing it, so that a document that arrives
+    // before the panel first shows is laid out once at the panel's width, not in a sliver.
+    void layoutContent();
     // The hot key: hides a shown panel, shows a hidden one.
     void activate();
     void resign();

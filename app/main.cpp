@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "KaloTranslations.h"
 #include "QuitSignalNotifier.h"
+#include "SingleInstance.h"
 
 #include <QApplication>
 
@@ -17,6 +18,13 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(KALO_VERSION));
     KaloTranslations::install(&application, QLocale::system());
 
+    // Before the document is read: a second Kalo would overwrite what the first one saves. A
+    // second launch brings the running one forward and ends here. Declared before the
+    // delegate, so that the lock goes only after everything that saves.
+    SingleInstance instance;
+    if (!instance.claim())
+        return 0;
+
     // Before anything is loaded, so that a request to end during start-up waits in the pipe
     // and ends the process through the same saving path once the event loop runs.
     QuitSignalNotifier quitSignals({SIGTERM, SIGINT, SIGHUP});
@@ -24,6 +32,11 @@ int main(int argc, char* argv[])
                      &QApplication::quit);
 
     AppDelegate delegate;
+    delegate.setSingleInstance(&instance);
+    instance.setActivateRequested([&delegate] { delegate.comeForward(); });
+    // While ending, a launch must not ask this process to come forward: it waits for the lock.
+    QObject::connect(&application, &QApplication::aboutToQuit, &instance,
+                     &SingleInstance::releaseName);
     QObject::connect(&application, &QApplication::aboutToQuit, &delegate,
                      &AppDelegate::applicationWillTerminate);
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &delegate,

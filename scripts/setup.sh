@@ -14,6 +14,8 @@ packages=(
     libxcb1-dev
     libicu-dev libxml2-dev libboost-dev libbenchmark-dev
     python3 bc xvfb xauth xdotool dbus dbus-x11
+    # A small XEmbed system tray for the menu-bar mode's end-to-end tests.
+    trayer
     # gio: the tests start autostart entries the way GNOME's session does.
     libglib2.0-bin
     # fontconfig maps "Helvetica" to URW's Nimbus Sans (metric-compatible) and

@@ -102,6 +102,47 @@ inline QString xdotool(const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
+// A window's frame on the screen: x, y, width, height.
+inline QRect windowFrame(const QString& windowId)
+{
+    const QString shell =
+        xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId});
+    QMap<QString, int> values;
+    for (const QString& line : shell.split(QLatin1Char('\n')))
+        values.insert(line.section(QLatin1Char('='), 0, 0),
+                      line.section(QLatin1Char('='), 1).toInt());
+    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+                 values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
+}
+
+// A click at a point of a window, in its own coordinates.
+inline void clickWindow(const QString& windowId, const QPoint& at, int button = 1)
+{
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), windowId,
+             QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+             QString::number(button)});
+}
+
+inline void focusWindow(const QString& windowId)
+{
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId});
+}
+
+// Keys go to the focused window, as a person's do; "\n" is Return (xdotool would send
+// Linefeed, which no editor takes for a new line).
+inline void typeInto(const QString& windowId, const QString& text)
+{
+    focusWindow(windowId);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        if (!lines[i].isEmpty())
+            xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"),
+                     lines[i]});
+    }
+}
+
 class KaloProcess
 {
 public:
@@ -148,43 +189,14 @@ public:
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     // The window's frame on the screen: x, y, width, height.
-    QRect windowFrame() const
-    {
-        const QString shell =
-            xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_windowId});
-        QMap<QString, int> values;
-        for (const QString& line : shell.split(QLatin1Char('\n')))
-            values.insert(line.section(QLatin1Char('='), 0, 0),
-                          line.section(QLatin1Char('='), 1).toInt());
-        return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
-                     values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
-    }
+    QRect windowFrame() const { return KaloProcessSupport::windowFrame(m_windowId); }
     // A click at a point of the window, in its own coordinates.
-    void click(const QPoint& at)
-    {
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_windowId,
-                 QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-                 QStringLiteral("1")});
-    }
+    void click(const QPoint& at) { clickWindow(m_windowId, at); }
     QProcess& process() { return m_process; }
     QString standardError() { return QString::fromUtf8(m_process.readAllStandardError()); }
 
-    void focus() { xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_windowId}); }
-
-    // Keys go to the focused window, as a person's do; "\n" is Return (xdotool would send
-    // Linefeed, which no editor takes for a new line).
-    void type(const QString& text)
-    {
-        focus();
-        const QStringList lines = text.split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (i > 0)
-                xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-            if (!lines[i].isEmpty())
-                xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"),
-                         lines[i]});
-        }
-    }
+    void focus() { focusWindow(m_windowId); }
+    void type(const QString& text) { typeInto(m_windowId, text); }
     void key(const QStringList& keys)
     {
         focus();

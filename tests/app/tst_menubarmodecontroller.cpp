@@ -12,6 +12,7 @@
 #include "TextMomentaryButton.h"
 #include "TrayAnchor.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
@@ -57,6 +58,7 @@ private slots:
 
     void contentLayout_data();
     void contentLayout();
+    void contentIsLaidOutBeforeItShows();
     void iconClickTogglesThePanel();
     void rightClickHidesAndOffersDockMode();
     void losingFocusHides();
@@ -130,6 +132,29 @@ void MenuBarModeControllerTest::contentLayout()
     QCOMPARE(preferences.x(), qRound(quitFrame.x() - 30));
     // Never under the text, whatever its length.
     QVERIFY(preferences.right() < quitFrame.left());
+}
+
+// At launch the document arrives before the panel first shows: it must be laid out at the
+// panel's width, or a long line wraps into a column of single characters.
+void MenuBarModeControllerTest::contentIsLaidOutBeforeItShows()
+{
+    m_controller->startMode();
+    m_controller->layoutContent();
+    MenuBarContentView* content = m_controller->contentView();
+    QVERIFY(!content->isVisible());
+    QVERIFY(!m_controller->isWindowVisible());
+
+    m_controller->widget()->setText(QStringLiteral("rent 1200 + heating 80 + water 25") +
+                                    QStringLiteral("\n3 * 4").repeated(3));
+    CalculatorTextView* text = m_controller->widget()->view()->calcTextView();
+    const double width = text->document()->textWidth();
+    const QSizeF laidOut = text->document()->documentLayout()->documentSize();
+
+    // Showing changes nothing: the text was laid out as the panel shows it.
+    m_controller->showWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_controller->window()));
+    QCOMPARE(text->document()->textWidth(), width);
+    QCOMPARE(text->document()->documentLayout()->documentSize(), laidOut);
 }
 
 void MenuBarModeControllerTest::iconClickTogglesThePanel()
