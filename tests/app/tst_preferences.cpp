@@ -5,6 +5,7 @@
 #include "FontString.h"
 #include "GlobalHotKey.h"
 #include "KaloWidget.h"
+#include "MenuBarModeController.h"
 #include "PreferencesNotifier.h"
 #include "PreferencesWindowController.h"
 #include "ServiceSettings.h"
@@ -341,6 +342,16 @@ void TestPreferences::delegateOpensOneWindowAndFollowsIt()
     picked.setPointSize(30);
     controller->fontDialog()->setCurrentFont(picked);
     QVERIFY(widget->font());
+    QCOMPARE(FontString::stringFromFont(*widget->font()), QStringLiteral("Helvetica,30"));
+
+    // So does the menu-bar font, to the panel's widget, while the dock runs.
+    controller->chooseMenuBarModeFontButtonClicked();
+    QFont menuBarPick = controller->fontDialog()->currentFont();
+    menuBarPick.setPointSize(21);
+    controller->fontDialog()->setCurrentFont(menuBarPick);
+    const std::optional<QFont> menuBarFont = delegate.trayAnchor()->widget()->font();
+    QVERIFY(menuBarFont);
+    QCOMPARE(FontString::stringFromFont(*menuBarFont), QStringLiteral("Lucida Grande,21"));
     QCOMPARE(FontString::stringFromFont(*widget->font()), QStringLiteral("Helvetica,30"));
     delegate.applicationWillTerminate();
 }
