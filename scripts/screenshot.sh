@@ -17,26 +17,34 @@ if [ -z "${KALO_SCREENSHOT_INNER:-}" ]; then
 fi
 
 home=$(mktemp -d)
-trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$home"' EXIT
+trap 'kill "${pid:-}" 2>/dev/null && wait "$pid" 2>/dev/null; rm -rf "$home"' EXIT
 mkdir -p "$home"/{home,data,config/quellmark,cache,runtime}
 chmod 700 "$home/runtime"
-# A first start (sample document and welcome sheet) in a window of a readable size.
-printf '[General]\nmainwindow=40 40 560 420\n' > "$home/config/quellmark/kalo2.conf"
+# A later start with the sample document, in a window of a readable size: the picture shows the
+# calculator, not the first start's greeting.
+printf '[General]\nfirstRun=false\nmainwindow=40 40 560 420\n' > "$home/config/quellmark/kalo2.conf"
+mkdir -p "$home/data/com.quellmark.kalo2"
+python3 - "$top/resources/Sample.txt" "$home/data/com.quellmark.kalo2/current" <<'PY'
+import sys
+from xml.sax.saxutils import escape
+text = open(sys.argv[1], encoding="utf-8").read().rstrip("\n")
+with open(sys.argv[2], "w", encoding="utf-8") as current:
+    current.write('<?xml version="1.0" encoding="UTF-8"?>\n<content>\n'
+                  f"  <text>{escape(text)}</text>\n  <maxfrdigits>2</maxfrdigits>\n"
+                  "  <resultPaneEm>9</resultPaneEm>\n</content>\n")
+PY
 env HOME="$home/home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
     XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" LC_ALL=en_US.UTF-8 \
     LANGUAGE= QT_QPA_PLATFORM=xcb "$kalo" &
 pid=$!
 
-find_window() { xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1; }
 for _ in $(seq 100); do
-    sheet=$(find_window '^Welcome to Kalo$') && [ -n "$sheet" ] && break
+    window=$(xdotool search --onlyvisible --pid "$pid" --name '^Kalo$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
     sleep 0.2
 done
-[ -n "${sheet:-}" ] || { echo "screenshot: no welcome sheet" >&2; exit 1; }
-# Continue: the picture shows the document, not the greeting.
-xdotool windowfocus --sync "$sheet" key Return
-window=$(find_window '^Kalo$')
-xdotool windowfocus --sync "$window"
+[ -n "${window:-}" ] || { echo "screenshot: no Kalo window" >&2; exit 1; }
+xdotool mousemove 0 0
 # Every line's result has been laid out well before this; the engine answers in milliseconds.
 sleep 2
 mkdir -p "$(dirname "$out")"
