@@ -12,6 +12,7 @@
 #include "MenuBarModeController.h"
 #include "ModeSwitch.h"
 #include "MoveToApplicationsFolder.h"
+#include "PreferenceKeys.h"
 #include "PreferencesWindowController.h"
 #include "ServiceSettings.h"
 #include "TitleBarWindow.h"
@@ -31,13 +32,6 @@ namespace
 {
 
 Q_LOGGING_CATEGORY(lcApp, "kalo.app")
-
-const QString firstRunKey = QStringLiteral("firstRun");
-const QString dockFontKey = QStringLiteral("dockFont");
-const QString menuBarFontKey = QStringLiteral("menuBarFont");
-const QString maximumFractDigitsKey = QStringLiteral("maximumFractDigits");
-const QString hotkeyKey = QStringLiteral("hotkey");
-const QString menuBarModeKey = QStringLiteral("menuBarMode");
 
 QFont fontForKey(const UserDefaults& defaults, const QString& key)
 {
@@ -72,11 +66,11 @@ QVariantMap AppDelegate::registeredDefaults()
 {
     QVariantMap defaults = ServiceSettings::registeredDefaults();
     defaults.insert({
-        {firstRunKey, true},
-        {dockFontKey, QStringLiteral("Helvetica, 18")},
-        {menuBarFontKey, QStringLiteral("Lucida Grande, 13")},
-        {maximumFractDigitsKey, 2},
-        {hotkeyKey, QVariantMap()},
+        {PreferenceKeys::firstRun, true},
+        {PreferenceKeys::dockFont, QStringLiteral("Helvetica, 18")},
+        {PreferenceKeys::menuBarFont, QStringLiteral("Lucida Grande, 13")},
+        {PreferenceKeys::maximumFractDigits, 2},
+        {PreferenceKeys::hotkey, QVariantMap()},
     });
     return defaults;
 }
@@ -124,7 +118,7 @@ void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotific
 
     _trace(QStringLiteral("initModeControllers"));
     initModeControllers();
-    m_dockMode = !m_defaults->boolForKey(menuBarModeKey);
+    m_dockMode = !m_defaults->boolForKey(PreferenceKeys::menuBarMode);
     if (!m_dockMode && !QSystemTrayIcon::isSystemTrayAvailable()) {
         // An icon that no tray shows would leave Kalo running out of reach. The setting stays.
         qCWarning(lcApp, "The desktop has no system tray: starting in dock mode this time");
@@ -137,7 +131,7 @@ void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotific
         loadPreferences();
         _trace(QStringLiteral("setWidget"));
         m_mainSingleController->setWidget(dockController()->widget());
-        if (m_defaults->boolForKey(firstRunKey)) {
+        if (m_defaults->boolForKey(PreferenceKeys::firstRun)) {
             _trace(QStringLiteral("firstRun"));
             dockController()->showSampleText();
             dockController()->showWelcome();
@@ -153,7 +147,7 @@ void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotific
         m_mainSingleController->setWidget(trayAnchor()->widget());
         trayAnchor()->showWindowWhenPlaced();
     }
-    m_defaults->setObject(false, firstRunKey);
+    m_defaults->setObject(false, PreferenceKeys::firstRun);
 
     _trace(QStringLiteral("updater"));
     _startUpdater();
@@ -167,8 +161,7 @@ void AppDelegate::_trace(const QString& step)
 
 void AppDelegate::_startAnalytics()
 {
-    const QString base =
-        analyticsBaseEventName(QApplication::applicationVersion(), isSandboxed());
+    const QString base = analyticsBaseEventName(QApplication::applicationVersion(), isSandboxed());
     m_analytics = std::make_unique<AnalyticsClient>(
         QStringLiteral("kalo"), ServiceSettings::analyticsSecret(*m_defaults),
         analyticsConfiguration(base), ServiceSettings::analyticsURL(*m_defaults), *m_defaults);
@@ -195,11 +188,11 @@ void AppDelegate::initModeControllers()
 void AppDelegate::loadPreferences()
 {
     _trace(QStringLiteral("loadPreferences"));
-    dockController()->widget()->setFont(fontForKey(*m_defaults, dockFontKey));
-    trayAnchor()->widget()->setFont(fontForKey(*m_defaults, menuBarFontKey));
+    dockController()->widget()->setFont(fontForKey(*m_defaults, PreferenceKeys::dockFont));
+    trayAnchor()->widget()->setFont(fontForKey(*m_defaults, PreferenceKeys::menuBarFont));
     KaloWidget* running = m_dockMode ? dockController()->widget() : trayAnchor()->widget();
     running->setMaximumFractionDigits(
-        std::int32_t(m_defaults->integerForKey(maximumFractDigitsKey)));
+        std::int32_t(m_defaults->integerForKey(PreferenceKeys::maximumFractDigits)));
 
     // The hot key held before goes in any case; a stored combination takes its place.
     if (!m_globalHotKey) {
@@ -208,7 +201,7 @@ void AppDelegate::loadPreferences()
     }
     m_globalHotKey->unregisterKey();
     if (const std::optional<QKeyCombination> key =
-            GlobalHotKey::keyFromSetting(m_defaults->objectForKey(hotkeyKey)))
+            GlobalHotKey::keyFromSetting(m_defaults->objectForKey(PreferenceKeys::hotkey)))
         m_globalHotKey->registerKey(*key);
 }
 
@@ -273,8 +266,7 @@ void AppDelegate::_buildMainMenu()
     QAction* preferences =
         menu->addAction(tr("Preferences…"), this, &AppDelegate::preferencesClicked);
     preferences->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
-    m_checkForUpdatesAction =
-        menu->addAction(tr("Check for Updates"), this, &AppDelegate::update);
+    m_checkForUpdatesAction = menu->addAction(tr("Check for Updates"), this, &AppDelegate::update);
     // Enabled once the updater exists, at the end of the start-up.
     m_checkForUpdatesAction->setEnabled(m_updater != nullptr);
     menu->addSeparator();
@@ -314,11 +306,10 @@ void AppDelegate::helpClicked()
 
 void AppDelegate::aboutClicked()
 {
-    QMessageBox::about(
-        m_dockController ? m_dockController->window() : nullptr, tr("About Kalo"),
-        tr("<b>Kalo</b> %1<p>A notepad that calculates: one calculation per line, "
-           "results at the right.</p>")
-            .arg(QApplication::applicationVersion()));
+    QMessageBox::about(m_dockController ? m_dockController->window() : nullptr, tr("About Kalo"),
+                       tr("<b>Kalo</b> %1<p>A notepad that calculates: one calculation per line, "
+                          "results at the right.</p>")
+                           .arg(QApplication::applicationVersion()));
 }
 
 void AppDelegate::applicationWillTerminate()

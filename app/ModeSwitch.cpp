@@ -1,5 +1,6 @@
 #include "ModeSwitch.h"
 
+#include "PreferenceKeys.h"
 #include "SingleInstance.h"
 #include "UserDefaults.h"
 
@@ -12,8 +13,6 @@ namespace
 {
 
 Q_LOGGING_CATEGORY(lcModeSwitch, "kalo.app")
-
-const QString menuBarModeKey = QStringLiteral("menuBarMode");
 
 } // namespace
 
@@ -41,8 +40,8 @@ bool ModeSwitch::switchMode(bool menuBarMode, const std::function<void()>& save)
         return false;
     }
 
-    const QVariant previous = m_defaults.settings().value(menuBarModeKey);
-    m_defaults.setObject(menuBarMode, menuBarModeKey);
+    const QVariant previous = m_defaults.settings().value(PreferenceKeys::menuBarMode);
+    m_defaults.setObject(menuBarMode, PreferenceKeys::menuBarMode);
     m_defaults.synchronize();
     if (save)
         save();
@@ -54,9 +53,9 @@ bool ModeSwitch::switchMode(bool menuBarMode, const std::function<void()>& save)
         qCWarning(lcModeSwitch, "Can't start %s for the %s mode", qUtf8Printable(m_program),
                   menuBarMode ? "menu-bar" : "dock");
         if (previous.isValid())
-            m_defaults.setObject(previous, menuBarModeKey);
+            m_defaults.setObject(previous, PreferenceKeys::menuBarMode);
         else
-            m_defaults.removeObjectForKey(menuBarModeKey);
+            m_defaults.removeObjectForKey(PreferenceKeys::menuBarMode);
         m_defaults.synchronize();
     }
     return true;

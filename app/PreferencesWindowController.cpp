@@ -3,6 +3,7 @@
 #include "EditorFonts.h"
 #include "FontString.h"
 #include "GlobalHotKey.h"
+#include "PreferenceKeys.h"
 #include "PreferencesNotifier.h"
 #include "StartAtLogin.h"
 #include "UserDefaults.h"
@@ -18,11 +19,6 @@ namespace
 
 Q_LOGGING_CATEGORY(lcPreferences, "kalo.preferences")
 
-const QString dockFontKey = QStringLiteral("dockFont");
-const QString menuBarFontKey = QStringLiteral("menuBarFont");
-const QString maximumFractDigitsKey = QStringLiteral("maximumFractDigits");
-const QString hotkeyKey = QStringLiteral("hotkey");
-const QString menuBarModeKey = QStringLiteral("menuBarMode");
 const QString helperBundleID = QStringLiteral("com.quellmark.kalo2helper");
 
 } // namespace
@@ -79,13 +75,13 @@ StartAtLogin* PreferencesWindowController::startAtLoginHelper()
 void PreferencesWindowController::_windowDidLoad()
 {
     m_ui->hotkeyRecorder->setValue(
-        GlobalHotKey::keyFromSetting(m_defaults.objectForKey(hotkeyKey)));
-    m_ui->dockFontTextField->setText(m_defaults.stringForKey(dockFontKey));
-    m_ui->menuBarFontTextField->setText(m_defaults.stringForKey(menuBarFontKey));
+        GlobalHotKey::keyFromSetting(m_defaults.objectForKey(PreferenceKeys::hotkey)));
+    m_ui->dockFontTextField->setText(m_defaults.stringForKey(PreferenceKeys::dockFont));
+    m_ui->menuBarFontTextField->setText(m_defaults.stringForKey(PreferenceKeys::menuBarFont));
     m_ui->precisionTextField->setText(
-        QString::number(m_defaults.integerForKey(maximumFractDigitsKey)));
+        QString::number(m_defaults.integerForKey(PreferenceKeys::maximumFractDigits)));
     m_ui->startAtStartupButton->setChecked(startAtLoginHelper()->isStartedAtLogin());
-    m_ui->menuBarModeCheckbox->setChecked(m_defaults.boolForKey(menuBarModeKey));
+    m_ui->menuBarModeCheckbox->setChecked(m_defaults.boolForKey(PreferenceKeys::menuBarMode));
 }
 
 void PreferencesWindowController::showWindow()
@@ -99,12 +95,12 @@ void PreferencesWindowController::showWindow()
 
 void PreferencesWindowController::chooseDockModeFontButtonClicked()
 {
-    _chooseFont(dockFontKey);
+    _chooseFont(PreferenceKeys::dockFont);
 }
 
 void PreferencesWindowController::chooseMenuBarModeFontButtonClicked()
 {
-    _chooseFont(menuBarFontKey);
+    _chooseFont(PreferenceKeys::menuBarFont);
 }
 
 void PreferencesWindowController::_chooseFont(const QString& key)
@@ -115,14 +111,15 @@ void PreferencesWindowController::_chooseFont(const QString& key)
         m_fontDialog->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
         m_fontDialog->setModal(false);
         connect(m_fontDialog, &QFontDialog::currentFontChanged, this, [this](const QFont& font) {
-            if (m_fontKey == dockFontKey)
+            if (m_fontKey == PreferenceKeys::dockFont)
                 changeDockFont(font);
-            else if (m_fontKey == menuBarFontKey)
+            else if (m_fontKey == PreferenceKeys::menuBarFont)
                 changeMenuBarFont(font);
         });
     }
     m_fontKey = key;
-    m_fontDialog->setWindowTitle(key == dockFontKey ? tr("Window Font") : tr("Menu Bar Font"));
+    m_fontDialog->setWindowTitle(key == PreferenceKeys::dockFont ? tr("Window Font")
+                                                                 : tr("Menu Bar Font"));
     if (const std::optional<QFont> stored =
             FontString::fontFromString(m_defaults.stringForKey(key))) {
         // The dialog counts in points; the setting's number is shown as it stands.
@@ -140,12 +137,12 @@ void PreferencesWindowController::_chooseFont(const QString& key)
 
 void PreferencesWindowController::changeDockFont(const QFont& picked)
 {
-    _changeFont(dockFontKey, picked);
+    _changeFont(PreferenceKeys::dockFont, picked);
 }
 
 void PreferencesWindowController::changeMenuBarFont(const QFont& picked)
 {
-    _changeFont(menuBarFontKey, picked);
+    _changeFont(PreferenceKeys::menuBarFont, picked);
 }
 
 void PreferencesWindowController::_changeFont(const QString& key, const QFont& picked)
@@ -163,7 +160,8 @@ void PreferencesWindowController::_changeFont(const QString& key, const QFont& p
     if (old && text == FontString::stringFromFont(*old))
         return;
     m_defaults.setObject(text, key);
-    (key == dockFontKey ? m_ui->dockFontTextField : m_ui->menuBarFontTextField)->setText(text);
+    (key == PreferenceKeys::dockFont ? m_ui->dockFontTextField : m_ui->menuBarFontTextField)
+        ->setText(text);
     m_notifier.postPreferencesChanges();
 }
 
@@ -185,23 +183,23 @@ qint64 PreferencesWindowController::integerValue(const QString& text)
 
 void PreferencesWindowController::precisionTextFieldChanged()
 {
-    const qint64 stored = m_defaults.integerForKey(maximumFractDigitsKey);
+    const qint64 stored = m_defaults.integerForKey(PreferenceKeys::maximumFractDigits);
     const qint64 typed = integerValue(m_ui->precisionTextField->text());
     // A negative number is ignored; more digits than results ever show mean the most.
     const qint64 digits = typed < 0 ? stored : qMin<qint64>(typed, maximumPrecision);
     m_ui->precisionTextField->setText(QString::number(digits));
     if (digits == stored)
         return;
-    m_defaults.setObject(digits, maximumFractDigitsKey);
+    m_defaults.setObject(digits, PreferenceKeys::maximumFractDigits);
     m_notifier.postPreferencesChanges();
 }
 
 void PreferencesWindowController::hotkeyRecordingDidEnd()
 {
     if (const std::optional<QKeyCombination> key = m_ui->hotkeyRecorder->value())
-        m_defaults.setObject(GlobalHotKey::settingFromKey(*key), hotkeyKey);
+        m_defaults.setObject(GlobalHotKey::settingFromKey(*key), PreferenceKeys::hotkey);
     else
-        m_defaults.removeObjectForKey(hotkeyKey);
+        m_defaults.removeObjectForKey(PreferenceKeys::hotkey);
     m_notifier.postPreferencesChanges();
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The keys of the user's preferences in the settings store, shared by the start-up that reads
+// them, the preferences window that writes them and the mode switch.
+namespace PreferenceKeys
+{
+
+inline const QString firstRun = QStringLiteral("firstRun");
+inline const QString dockFont = QStringLiteral("dockFont");
+inline const QString menuBarFont = QStringLiteral("menuBarFont");
+inline const QString maximumFractDigits = QStringLiteral("maximumFractDigits");
+inline const QString hotkey = QStringLiteral("hotkey");
+inline const QString menuBarMode = QStringLiteral("menuBarMode");
+
+} // namespace PreferenceKeys
