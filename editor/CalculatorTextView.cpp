@@ -68,15 +68,22 @@ void CalculatorTextView::breakUndoCoalescing()
     m_typingUndoSteps = -1;
 }
 
-void CalculatorTextView::_insertTyped(const QString& text)
+void CalculatorTextView::_beginTypingEdit(QTextCursor& cursor) const
 {
-    QTextCursor cursor = textCursor();
+    // Typing that goes on where the last typed text ended, with nothing done in between, joins
+    // that text's undo step.
     const bool goesOn = !cursor.hasSelection() && cursor.position() == m_typingEnd &&
                         document()->availableUndoSteps() == m_typingUndoSteps;
     if (goesOn)
         cursor.joinPreviousEditBlock();
     else
         cursor.beginEditBlock();
+}
+
+void CalculatorTextView::_insertTyped(const QString& text)
+{
+    QTextCursor cursor = textCursor();
+    _beginTypingEdit(cursor);
     OperatorSymbols::insertText(cursor, text);
     cursor.endEditBlock();
     setTextCursor(cursor);
@@ -100,12 +107,7 @@ void CalculatorTextView::insertNewline()
 {
     QTextCursor cursor = textCursor();
     // The line break ends the line's undo step; what is typed next starts a new one.
-    const bool goesOn = !cursor.hasSelection() && cursor.position() == m_typingEnd &&
-                        document()->availableUndoSteps() == m_typingUndoSteps;
-    if (goesOn)
-        cursor.joinPreviousEditBlock();
-    else
-        cursor.beginEditBlock();
+    _beginTypingEdit(cursor);
     cursor.insertBlock(cursor.blockFormat(), QTextCharFormat());
     cursor.endEditBlock();
     setTextCursor(cursor);

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QMimeData;
+class QTextCursor;
 
 // The editor's text view: plain text only through the clipboard and drops, each routed
 // through a call-back; operators typed, pasted or dropped are shown as symbols; typing on one
@@ -69,6 +70,7 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    void _beginTypingEdit(QTextCursor& cursor) const;
     void _insertTyped(const QString& text);
     void _updateInteraction();
 
