@@ -6,6 +6,38 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+namespace
+{
+
+// The engine's translation context; its only word is the name of the running total.
+constexpr char kEngineContext[] = "KaloEngine";
+
+// A catalog that answers only for some contexts, so that an empty answer lets the next
+// installed catalog, or the English source, speak for the others.
+class ScopedCatalog final : public QTranslator
+{
+public:
+    ScopedCatalog(KaloTranslations::Texts texts, QObject* parent)
+        : QTranslator(parent), m_texts(texts)
+    {
+    }
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override
+    {
+        const bool engine = qstrcmp(context, kEngineContext) == 0;
+        if ((m_texts == KaloTranslations::Texts::EngineWords && !engine) ||
+            (m_texts == KaloTranslations::Texts::AllButEngineWords && engine))
+            return QString();
+        return QTranslator::translate(context, sourceText, disambiguation, n);
+    }
+
+private:
+    KaloTranslations::Texts m_texts;
+};
+
+} // namespace
+
 QStringList KaloTranslations::shippedLanguages()
 {
     return {QStringLiteral("de"), QStringLiteral("fr")};
@@ -25,17 +57,19 @@ QString KaloTranslations::languageForLocale(const QLocale& locale)
     return QString();
 }
 
-QString KaloTranslations::install(QCoreApplication* application, const QLocale& locale)
+QString KaloTranslations::install(QCoreApplication* application, const QLocale& locale, Texts texts)
 {
     const QString language = languageForLocale(locale);
     if (language.isEmpty())
         return QString();
-    auto* own = new QTranslator(application);
+    auto* own = new ScopedCatalog(texts, application);
     if (!own->load(QStringLiteral(":/i18n/kalo_") + language)) {
         delete own;
         return QString();
     }
     QCoreApplication::installTranslator(own);
+    if (texts == Texts::EngineWords)
+        return language;
     // Only beside a catalog of ours: a dialog whose buttons alone are translated reads worse
     // than one wholly in English.
     auto* qt = new QTranslator(application);

@@ -21,9 +21,16 @@ public:
     // when it speaks none of them (English then, as the sources are).
     static QString languageForLocale(const QLocale& locale);
 
-    // Installs Kalo's catalog and, where the system has one, Qt's own (standard buttons, key
-    // names) for the locale. Returns the language installed, empty for English.
-    static QString install(QCoreApplication* application, const QLocale& locale);
+    // Which of Kalo's texts an installed catalog answers for. kalocalc may read numbers in
+    // another language than the one it speaks to its user: the engine's words ("total") then
+    // follow the numbers, its messages the user.
+    enum class Texts { All, EngineWords, AllButEngineWords };
+
+    // Installs Kalo's catalog for `texts` and, where the system has one and `texts` includes
+    // messages, Qt's own (standard buttons, key names) for the locale. Returns the language
+    // installed, empty for English.
+    static QString install(QCoreApplication* application, const QLocale& locale,
+                           Texts texts = Texts::All);
 
     // The resource `path` in the locale's language, as "Sample_de.txt" is to "Sample.txt";
     // `path` itself where there is no such version.

@@ -43,6 +43,81 @@
     </message>
 </context>
 <context>
+    <name>KalocalcOptions</name>
+    <message>
+        <source>unknown option %1</source>
+        <translation>unbekannte Option %1</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 braucht einen Wert</translation>
+    </message>
+    <message>
+        <source>unknown locale %1</source>
+        <translation>unbekanntes Gebietsschema %1</translation>
+    </message>
+    <message>
+        <source>--digits takes a whole number from 0 to %1, not %2</source>
+        <translation>--digits verlangt eine ganze Zahl von 0 bis %1, nicht %2</translation>
+    </message>
+    <message>
+        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [FILE ...]</source>
+        <translation>Aufruf: kalocalc [--locale NAME] [--digits N] [--raw] [DATEI ...]</translation>
+    </message>
+    <message>
+        <source>Evaluates documents of calculations exactly as Kalo&apos;s editor does, one calculation per line,
+and prints each document with the result of every line that has one:</source>
+        <translation>Rechnet Dokumente genau so wie der Editor von Kalo, eine Rechnung pro Zeile, und gibt
+jedes Dokument mit dem Ergebnis jeder Zeile aus, die eines hat:</translation>
+    </message>
+    <message>
+        <source>price: 12.50 * 3	= 37.5</source>
+        <translation>Preis: 12,50 * 3	= 37,5</translation>
+    </message>
+    <message>
+        <source>Each FILE is one document; with no FILE, or for &quot;-&quot;, the document is read from
+standard input. Every line is printed as it stands; a line with a result is followed by a tab, &quot;= &quot;
+and the result. Variables (&quot;rate = 7.5&quot;), percentages (&quot;100 + 10%&quot;), sqrt, sin, cos, tan, tg,
+sum(1; 2; 3), pi and the running &quot;total&quot; of the lines above (reset by an empty line) work as
+in the editor; text in quotes and before a colon is a comment.</source>
+        <translation>Jede DATEI ist ein Dokument; ohne DATEI oder für „-“ wird das Dokument von der Standardeingabe
+gelesen. Jede Zeile wird ausgegeben, wie sie ist; auf eine Zeile mit Ergebnis folgen ein Tabulator,
+„= “ und das Ergebnis. Variablen („zins = 7,5“), Prozente („100 + 10%“), sqrt, sin, cos, tan, tg,
+sum(1; 2; 3), pi und die laufende „Summe“ der Zeilen darüber (eine leere Zeile beginnt sie neu)
+wirken wie im Editor; Text in Anführungszeichen und vor einem Doppelpunkt ist ein Kommentar.</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Optionen:</translation>
+    </message>
+    <message>
+        <source>read and show numbers as in this locale, e.g. en_US or de_DE
+(default: the environment&apos;s locale)</source>
+        <translation>Zahlen wie in diesem Gebietsschema lesen und zeigen, z. B. de_DE oder en_US
+(Vorgabe: das Gebietsschema der Umgebung)</translation>
+    </message>
+    <message>
+        <source>show at most N fraction digits, 0 to %1, rounding half to even (default %2)</source>
+        <translation>höchstens N Nachkommastellen zeigen, 0 bis %1, Hälften zur geraden Ziffer gerundet
+(Vorgabe %2)</translation>
+    </message>
+    <message>
+        <source>show each result with all its digits, &quot;.&quot; as decimal point and no grouping</source>
+        <translation>jedes Ergebnis mit allen Ziffern zeigen, mit „.“ als Dezimalzeichen und ohne
+Tausendertrennung</translation>
+    </message>
+    <message>
+        <source>show this text</source>
+        <translation>diesen Text zeigen</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 when every file was read, 1 when a file could not be read (an error naming it
+goes to standard error), 2 for options that make no sense.</source>
+        <translation>Rückgabewert: 0, wenn jede Datei gelesen wurde, 1, wenn eine Datei nicht gelesen werden konnte
+(ein Fehler mit ihrem Namen geht an die Standardfehlerausgabe), 2 bei unsinnigen Optionen.</translation>
+    </message>
+</context>
+<context>
     <name>MenuBarContentView</name>
     <message>
         <source>Switch to dock</source>
@@ -123,6 +198,21 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>The update information could not be read.</source>
+        <translation>Die Update-Informationen konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The update information names no version.</source>
+        <translation>Die Update-Informationen nennen keine Version.</translation>
+    </message>
+    <message>
+        <source>The update information names no download page.</source>
+        <translation>Die Update-Informationen nennen keine Download-Seite.</translation>
+    </message>
+</context>
+<context>
     <name>StartAtLogin</name>
     <message>
         <source>Starts Kalo unless it is already running</source>
@@ -149,6 +239,49 @@
     </message>
 </context>
 <context>
+    <name>Updater</name>
+    <message>
+        <source>The update address is not an http or https address.</source>
+        <translation>Die Update-Adresse ist keine http- oder https-Adresse.</translation>
+    </message>
+    <message>
+        <source>The update server answered with status %1.</source>
+        <translation>Der Update-Server antwortete mit Status %1.</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>Softwareaktualisierung</translation>
+    </message>
+    <message>
+        <source>You’re up to date!</source>
+        <translation>Kalo ist auf dem neuesten Stand.</translation>
+    </message>
+    <message>
+        <source>Kalo %1 is the newest version.</source>
+        <translation>Kalo %1 ist die neueste Version.</translation>
+    </message>
+    <message>
+        <source>Kalo can’t check for updates now.</source>
+        <translation>Kalo kann gerade nicht nach Updates suchen.</translation>
+    </message>
+    <message>
+        <source>A new version of Kalo is available!</source>
+        <translation>Eine neue Version von Kalo ist verfügbar!</translation>
+    </message>
+    <message>
+        <source>Kalo %1 is out; you have %2. Would you like to open its download page?</source>
+        <translation>Kalo %1 ist erschienen; Sie haben %2. Möchten Sie die Download-Seite öffnen?</translation>
+    </message>
+    <message>
+        <source>Open Download Page</source>
+        <translation>Download-Seite öffnen</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Später</translation>
+    </message>
+</context>
+<context>
     <name>WelcomeWindow</name>
     <message>
         <source>Welcome to Kalo</source>
@@ -157,6 +290,17 @@
     <message>
         <source>Continue</source>
         <translation>Weiter</translation>
+    </message>
+</context>
+<context>
+    <name>kalocalc</name>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>Standardeingabe</translation>
     </message>
 </context>
 </TS>

@@ -43,6 +43,82 @@
     </message>
 </context>
 <context>
+    <name>KalocalcOptions</name>
+    <message>
+        <source>unknown option %1</source>
+        <translation>option inconnue %1</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 demande une valeur</translation>
+    </message>
+    <message>
+        <source>unknown locale %1</source>
+        <translation>paramètres régionaux inconnus %1</translation>
+    </message>
+    <message>
+        <source>--digits takes a whole number from 0 to %1, not %2</source>
+        <translation>--digits attend un nombre entier de 0 à %1, pas %2</translation>
+    </message>
+    <message>
+        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [FILE ...]</source>
+        <translation>usage : kalocalc [--locale NOM] [--digits N] [--raw] [FICHIER ...]</translation>
+    </message>
+    <message>
+        <source>Evaluates documents of calculations exactly as Kalo&apos;s editor does, one calculation per line,
+and prints each document with the result of every line that has one:</source>
+        <translation>Calcule des documents exactement comme l’éditeur de Kalo, un calcul par ligne, et affiche
+chaque document avec le résultat de chaque ligne qui en a un :</translation>
+    </message>
+    <message>
+        <source>price: 12.50 * 3	= 37.5</source>
+        <translation>prix : 12,50 * 3	= 37,5</translation>
+    </message>
+    <message>
+        <source>Each FILE is one document; with no FILE, or for &quot;-&quot;, the document is read from
+standard input. Every line is printed as it stands; a line with a result is followed by a tab, &quot;= &quot;
+and the result. Variables (&quot;rate = 7.5&quot;), percentages (&quot;100 + 10%&quot;), sqrt, sin, cos, tan, tg,
+sum(1; 2; 3), pi and the running &quot;total&quot; of the lines above (reset by an empty line) work as
+in the editor; text in quotes and before a colon is a comment.</source>
+        <translation>Chaque FICHIER est un document ; sans FICHIER, ou pour « - », le document est lu sur l’entrée
+standard. Chaque ligne est affichée telle quelle ; une ligne qui a un résultat est suivie d’une
+tabulation, de « = » et du résultat. Les variables (« taux = 7,5 »), les pourcentages
+(« 100 + 10% »), sqrt, sin, cos, tan, tg, sum(1; 2; 3), pi et le « total » courant des lignes
+au-dessus (remis à zéro par une ligne vide) marchent comme dans l’éditeur ; le texte entre
+guillemets et avant un deux-points est un commentaire.</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Options :</translation>
+    </message>
+    <message>
+        <source>read and show numbers as in this locale, e.g. en_US or de_DE
+(default: the environment&apos;s locale)</source>
+        <translation>lire et afficher les nombres comme dans ces paramètres régionaux,
+par exemple fr_FR ou en_US (par défaut : ceux de l’environnement)</translation>
+    </message>
+    <message>
+        <source>show at most N fraction digits, 0 to %1, rounding half to even (default %2)</source>
+        <translation>afficher au plus N décimales, de 0 à %1, les moitiés arrondies au chiffre pair
+(par défaut %2)</translation>
+    </message>
+    <message>
+        <source>show each result with all its digits, &quot;.&quot; as decimal point and no grouping</source>
+        <translation>afficher chaque résultat avec tous ses chiffres, « . » comme séparateur décimal
+et sans séparateur de milliers</translation>
+    </message>
+    <message>
+        <source>show this text</source>
+        <translation>afficher ce texte</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 when every file was read, 1 when a file could not be read (an error naming it
+goes to standard error), 2 for options that make no sense.</source>
+        <translation>Code de sortie : 0 si chaque fichier a été lu, 1 si un fichier n’a pas pu être lu (une erreur
+qui le nomme va sur la sortie d’erreur standard), 2 pour des options qui n’ont pas de sens.</translation>
+    </message>
+</context>
+<context>
     <name>MenuBarContentView</name>
     <message>
         <source>Switch to dock</source>
@@ -123,6 +199,21 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>The update information could not be read.</source>
+        <translation>Les informations de mise à jour n’ont pas pu être lues.</translation>
+    </message>
+    <message>
+        <source>The update information names no version.</source>
+        <translation>Les informations de mise à jour n’indiquent aucune version.</translation>
+    </message>
+    <message>
+        <source>The update information names no download page.</source>
+        <translation>Les informations de mise à jour n’indiquent aucune page de téléchargement.</translation>
+    </message>
+</context>
+<context>
     <name>StartAtLogin</name>
     <message>
         <source>Starts Kalo unless it is already running</source>
@@ -149,6 +240,49 @@
     </message>
 </context>
 <context>
+    <name>Updater</name>
+    <message>
+        <source>The update address is not an http or https address.</source>
+        <translation>L’adresse de mise à jour n’est pas une adresse http ou https.</translation>
+    </message>
+    <message>
+        <source>The update server answered with status %1.</source>
+        <translation>Le serveur de mise à jour a répondu avec le statut %1.</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>Mise à jour de logiciels</translation>
+    </message>
+    <message>
+        <source>You’re up to date!</source>
+        <translation>Kalo est à jour.</translation>
+    </message>
+    <message>
+        <source>Kalo %1 is the newest version.</source>
+        <translation>Kalo %1 est la version la plus récente.</translation>
+    </message>
+    <message>
+        <source>Kalo can’t check for updates now.</source>
+        <translation>Kalo ne peut pas rechercher de mises à jour pour le moment.</translation>
+    </message>
+    <message>
+        <source>A new version of Kalo is available!</source>
+        <translation>Une nouvelle version de Kalo est disponible !</translation>
+    </message>
+    <message>
+        <source>Kalo %1 is out; you have %2. Would you like to open its download page?</source>
+        <translation>Kalo %1 est sorti ; vous avez la version %2. Voulez-vous ouvrir sa page de téléchargement ?</translation>
+    </message>
+    <message>
+        <source>Open Download Page</source>
+        <translation>Ouvrir la page de téléchargement</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Plus tard</translation>
+    </message>
+</context>
+<context>
     <name>WelcomeWindow</name>
     <message>
         <source>Welcome to Kalo</source>
@@ -157,6 +291,17 @@
     <message>
         <source>Continue</source>
         <translation>Continuer</translation>
+    </message>
+</context>
+<context>
+    <name>kalocalc</name>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>impossible de lire %1 : %2</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>l’entrée standard</translation>
     </message>
 </context>
 </TS>

@@ -6,8 +6,68 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+
+namespace
+{
+
+// "context\nsource" of every message of a catalog; only the translated ones unless `all`.
+QSet<QString> messagesOf(const QString& path, bool all)
+{
+    QSet<QString> messages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return messages;
+    QXmlStreamReader xml(&file);
+    QString context, source;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"name")
+            context = xml.readElementText();
+        else if (xml.name() == u"source")
+            source = xml.readElementText();
+        else if (xml.name() == u"translation") {
+            const QString type = xml.attributes().value(QStringLiteral("type")).toString();
+            if (all || (type.isEmpty() && !xml.readElementText().isEmpty()))
+                messages.insert(context + u'\n' + source);
+        }
+    }
+    return messages;
+}
+
+struct KalocalcRun {
+    int status = -1;
+    QString output;
+    QString errors;
+};
+
+// kalocalc with `input` on standard input, in the environment's locale or in `locale`.
+KalocalcRun runKalocalc(const QStringList& arguments, const QString& input,
+                        const QString& locale = QString())
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!locale.isEmpty()) {
+        env.insert(QStringLiteral("LC_ALL"), locale);
+        env.remove(QStringLiteral("LANGUAGE"));
+    }
+    QProcess kalocalc;
+    kalocalc.setProcessEnvironment(env);
+    kalocalc.start(QStringLiteral(KALOCALC_PATH), arguments);
+    if (!kalocalc.waitForStarted())
+        return {};
+    kalocalc.write(input.toUtf8());
+    kalocalc.closeWriteChannel();
+    if (!kalocalc.waitForFinished())
+        return {};
+    return {kalocalc.exitCode(), QString::fromUtf8(kalocalc.readAllStandardOutput()),
+            QString::fromUtf8(kalocalc.readAllStandardError())};
+}
+
+} // namespace
 
 class TstTranslations : public QObject
 {
@@ -16,10 +76,13 @@ class TstTranslations : public QObject
 private slots:
     void catalogsAreComplete_data();
     void catalogsAreComplete();
+    void catalogsKnowEveryText();
     void languageForLocale_data();
     void languageForLocale();
     void kalocalcSpeaksTheLocale_data();
     void kalocalcSpeaksTheLocale();
+    void kalocalcSpeaksTheUsersLanguage_data();
+    void kalocalcSpeaksTheUsersLanguage();
 };
 
 void TstTranslations::catalogsAreComplete_data()
@@ -69,6 +132,34 @@ void TstTranslations::catalogsAreComplete()
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QVERIFY(messages > 20);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// A text added to the sources after the catalogs were last refreshed is in no catalog at all,
+// so the check above cannot see it: ask lupdate what the sources hold today.
+void TstTranslations::catalogsKnowEveryText()
+{
+    QTemporaryDir dir;
+    const QString scanned = dir.filePath(QStringLiteral("kalo_xx.ts"));
+    QStringList arguments;
+    for (const char* folder : {"app", "editor", "engine", "tools"})
+        arguments << QStringLiteral(KALO_SOURCE_DIR "/") + QString::fromLatin1(folder);
+    arguments << QStringLiteral("-locations") << QStringLiteral("none") << QStringLiteral("-ts")
+              << scanned;
+    QProcess lupdate;
+    lupdate.start(QStringLiteral(KALO_LUPDATE_PATH), arguments);
+    QVERIFY(lupdate.waitForFinished(60000));
+    QVERIFY2(lupdate.exitCode() == 0, lupdate.readAllStandardError().constData());
+    const QSet<QString> inSources = messagesOf(scanned, true);
+    QVERIFY(inSources.size() > 20);
+    for (const QString& language : KaloTranslations::shippedLanguages()) {
+        const QSet<QString> translated =
+            messagesOf(QStringLiteral(KALO_TRANSLATIONS_DIR "/kalo_%1.ts").arg(language), false);
+        QStringList missing = (inSources - translated).values();
+        missing.sort();
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(language + QStringLiteral(" lacks (context, text): ") +
+                            missing.join(QStringLiteral(" | ")).replace(u'\n', u',')));
+    }
 }
 
 void TstTranslations::languageForLocale_data()
@@ -125,14 +216,49 @@ void TstTranslations::kalocalcSpeaksTheLocale()
     QFETCH(QString, locale);
     QFETCH(QString, document);
     QFETCH(QString, printed);
-    QProcess kalocalc;
-    kalocalc.start(QStringLiteral(KALOCALC_PATH), {QStringLiteral("--locale"), locale});
-    QVERIFY(kalocalc.waitForStarted());
-    kalocalc.write(document.toUtf8());
-    kalocalc.closeWriteChannel();
-    QVERIFY(kalocalc.waitForFinished());
-    QCOMPARE(kalocalc.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(kalocalc.readAllStandardOutput()), printed);
+    const KalocalcRun run = runKalocalc({QStringLiteral("--locale"), locale}, document);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.output, printed);
+}
+
+void TstTranslations::kalocalcSpeaksTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("status");
+    QTest::newRow("German help") << "de_DE.UTF-8" << QStringList{u"--help"_qs} << ""
+                                 << "Aufruf: kalocalc [--locale NAME]" << 0;
+    QTest::newRow("German help keeps the option names")
+        << "de_DE.UTF-8" << QStringList{u"--help"_qs} << ""
+        << "  --digits N      höchstens N Nachkommastellen" << 0;
+    QTest::newRow("French help") << "fr_FR.UTF-8" << QStringList{u"--help"_qs} << ""
+                                 << "  --help          afficher ce texte" << 0;
+    QTest::newRow("German error") << "de_DE.UTF-8" << QStringList{u"--digits=99"_qs} << ""
+                                  << "--digits verlangt eine ganze Zahl von 0 bis 20, nicht 99"
+                                  << 2;
+    QTest::newRow("French error") << "fr_FR.UTF-8" << QStringList{u"/nonexistent/x"_qs} << ""
+                                  << "impossible de lire /nonexistent/x" << 1;
+    // The messages follow the user, the word for the total the numbers' locale.
+    QTest::newRow("German user, English numbers")
+        << "de_DE.UTF-8" << QStringList{u"--locale"_qs, u"en_US"_qs} << "1,000\n2\ntotal\n"
+        << "total\t= 1,002" << 0;
+    QTest::newRow("English user, German numbers")
+        << "en_US.UTF-8" << QStringList{u"--locale"_qs, u"de_DE"_qs} << "1.000\n2\nSumme\n"
+        << "Summe\t= 1.002" << 0;
+}
+
+void TstTranslations::kalocalcSpeaksTheUsersLanguage()
+{
+    QFETCH(QString, environment);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QFETCH(int, status);
+    const KalocalcRun run = runKalocalc(arguments, input, environment);
+    QCOMPARE(run.status, status);
+    QVERIFY2((run.output + run.errors).contains(expected), qPrintable(run.output + run.errors));
 }
 
 QTEST_GUILESS_MAIN(TstTranslations)

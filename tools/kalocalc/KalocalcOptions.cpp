@@ -1,5 +1,7 @@
 #include "KalocalcOptions.h"
 
+#include <QCoreApplication>
+
 namespace
 {
 
@@ -45,12 +47,14 @@ std::optional<KalocalcOptions> KalocalcOptions::fromArguments(const QStringList&
             value = argument.mid(equals + 1);
         }
         if (name != u"--locale" && name != u"--digits") {
-            *error = QStringLiteral("unknown option %1").arg(argument);
+            *error =
+                QCoreApplication::translate("KalocalcOptions", "unknown option %1").arg(argument);
             return std::nullopt;
         }
         if (!value) {
             if (i + 1 >= arguments.size()) {
-                *error = QStringLiteral("%1 needs a value").arg(name);
+                *error =
+                    QCoreApplication::translate("KalocalcOptions", "%1 needs a value").arg(name);
                 return std::nullopt;
             }
             value = arguments[++i];
@@ -58,7 +62,8 @@ std::optional<KalocalcOptions> KalocalcOptions::fromArguments(const QStringList&
         if (name == u"--locale") {
             const std::optional<QLocale> locale = localeFromName(*value);
             if (!locale) {
-                *error = QStringLiteral("unknown locale %1").arg(*value);
+                *error =
+                    QCoreApplication::translate("KalocalcOptions", "unknown locale %1").arg(*value);
                 return std::nullopt;
             }
             options.locale = *locale;
@@ -66,9 +71,11 @@ std::optional<KalocalcOptions> KalocalcOptions::fromArguments(const QStringList&
             bool ok = false;
             const int digits = value->toInt(&ok);
             if (!ok || digits < 0 || digits > kMaximumDigits) {
-                *error = QStringLiteral("--digits takes a whole number from 0 to %1, not %2")
-                             .arg(kMaximumDigits)
-                             .arg(*value);
+                *error =
+                    QCoreApplication::translate(
+                        "KalocalcOptions", "--digits takes a whole number from 0 to %1, not %2")
+                        .arg(kMaximumDigits)
+                        .arg(*value);
                 return std::nullopt;
             }
             options.digits = digits;
@@ -79,32 +86,69 @@ std::optional<KalocalcOptions> KalocalcOptions::fromArguments(const QStringList&
 
 QString KalocalcOptions::usage()
 {
-    return QStringLiteral("usage: kalocalc [--locale NAME] [--digits N] [--raw] [FILE ...]");
+    return QCoreApplication::translate("KalocalcOptions",
+                                       "usage: kalocalc [--locale NAME] [--digits N] [--raw] "
+                                       "[FILE ...]");
 }
+
+namespace
+{
+
+// One option of the help text: its name in a column of its own, the description beside it,
+// continued lines indented to the description.
+QString optionLine(const QString& name, const QString& description)
+{
+    constexpr qsizetype kNameWidth = 16;
+    QString indented = description;
+    indented.replace(u'\n', u'\n' + QString(kNameWidth + 2, u' '));
+    return QStringLiteral("  ") + name.leftJustified(kNameWidth) + indented + u'\n';
+}
+
+} // namespace
 
 QString KalocalcOptions::helpText()
 {
-    return usage() + QStringLiteral(R"(
-
-Evaluates documents of calculations exactly as Kalo's editor does, one calculation per line,
-and prints each document with the result of every line that has one:
-
-    price: 12.50 * 3	= 37.5
-
-Each FILE is one document; with no FILE, or for "-", the document is read from
-standard input. Every line is printed as it stands; a line with a result is followed by a tab, "= "
-and the result. Variables ("rate = 7.5"), percentages ("100 + 10%"), sqrt, sin, cos, tan, tg,
-sum(1; 2; 3), pi and the running "total" of the lines above (reset by an empty line) work as
-in the editor; text in quotes and before a colon is a comment.
-
-Options:
-  --locale NAME   read and show numbers as in this locale, e.g. en_US or de_DE
-                  (default: the environment's locale)
-  --digits N      show at most N fraction digits, 0 to 20, rounding half to even (default 2)
-  --raw           show each result with all its digits, "." as decimal point and no grouping
-  --help          show this text
-
-Exit status: 0 when every file was read, 1 when a file could not be read (an error naming it
-goes to standard error), 2 for options that make no sense.
-)");
+    // Each paragraph is a message of its own, so that a translator sees a unit of sense, and
+    // the option names stay as the program reads them.
+    return usage() + QStringLiteral("\n\n") +
+           QCoreApplication::translate(
+               "KalocalcOptions",
+               "Evaluates documents of calculations exactly as Kalo's editor does, one calculation "
+               "per line,\nand prints each document with the result of every line that has one:") +
+           QStringLiteral("\n\n    ") +
+           QCoreApplication::translate("KalocalcOptions", "price: 12.50 * 3\t= 37.5") +
+           QStringLiteral("\n\n") +
+           QCoreApplication::translate(
+               "KalocalcOptions",
+               "Each FILE is one document; with no FILE, or for \"-\", the document is read from\n"
+               "standard input. Every line is printed as it stands; a line with a result is "
+               "followed by a tab, \"= \"\nand the result. Variables (\"rate = 7.5\"), "
+               "percentages (\"100 + 10%\"), sqrt, sin, cos, tan, tg,\nsum(1; 2; 3), pi and the "
+               "running \"total\" of the lines above (reset by an empty line) work as\nin the "
+               "editor; text in quotes and before a colon is a comment.") +
+           QStringLiteral("\n\n") + QCoreApplication::translate("KalocalcOptions", "Options:") +
+           u'\n' +
+           optionLine(QStringLiteral("--locale NAME"),
+                      QCoreApplication::translate(
+                          "KalocalcOptions",
+                          "read and show numbers as in this locale, e.g. en_US or de_DE\n"
+                          "(default: the environment's locale)")) +
+           optionLine(QStringLiteral("--digits N"),
+                      QCoreApplication::translate("KalocalcOptions",
+                                                  "show at most N fraction digits, 0 to %1, "
+                                                  "rounding half to even (default %2)")
+                          .arg(kMaximumDigits)
+                          .arg(KalocalcOptions().digits)) +
+           optionLine(QStringLiteral("--raw"),
+                      QCoreApplication::translate("KalocalcOptions",
+                                                  "show each result with all its digits, \".\" "
+                                                  "as decimal point and no grouping")) +
+           optionLine(QStringLiteral("--help"),
+                      QCoreApplication::translate("KalocalcOptions", "show this text")) +
+           u'\n' +
+           QCoreApplication::translate(
+               "KalocalcOptions",
+               "Exit status: 0 when every file was read, 1 when a file could not be read (an "
+               "error naming it\ngoes to standard error), 2 for options that make no sense.") +
+           u'\n';
 }

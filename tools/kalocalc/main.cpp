@@ -52,6 +52,10 @@ std::optional<QString> readDocument(const QString& name, QString* error)
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
+    // Messages speak the user's language; the word for "total" is the one of the language whose
+    // numbers are read, which --locale may change.
+    KaloTranslations::install(&application, QLocale::system(),
+                              KaloTranslations::Texts::AllButEngineWords);
     QString error;
     const std::optional<KalocalcOptions> options =
         KalocalcOptions::fromArguments(application.arguments(), &error);
@@ -64,8 +68,7 @@ int main(int argc, char* argv[])
         writeOut(KalocalcOptions::helpText());
         return 0;
     }
-    // The word for "total" is the one of the language whose numbers are read.
-    KaloTranslations::install(&application, options->locale);
+    KaloTranslations::install(&application, options->locale, KaloTranslations::Texts::EngineWords);
 
     DocumentPrinter printer =
         options->raw ? DocumentPrinter() : DocumentPrinter(options->locale, options->digits);
@@ -74,8 +77,11 @@ int main(int argc, char* argv[])
     for (const QString& name : files) {
         const std::optional<QString> text = readDocument(name, &error);
         if (!text) {
-            writeError(QStringLiteral("cannot read %1: %2")
-                           .arg(name == u"-" ? QStringLiteral("standard input") : name, error));
+            writeError(QCoreApplication::translate("kalocalc", "cannot read %1: %2")
+                           .arg(name == u"-"
+                                    ? QCoreApplication::translate("kalocalc", "standard input")
+                                    : name,
+                                error));
             status = 1;
             continue;
         }
