@@ -90,25 +90,6 @@ qint64 pidOfWindow(const QString& window)
     return xdotool({QStringLiteral("getwindowpid"), window}).toLongLong();
 }
 
-// The window's whole text with its results, as the X primary selection offers it once all of
-// it is selected. X events come in order: keys typed before are in.
-QString textOf(const QString& window)
-{
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->setText(QStringLiteral("\u2400 no selection yet"), QClipboard::Selection);
-    focusWindow(window);
-    // A selection that changes, so that it is offered again.
-    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+End"), QStringLiteral("ctrl+a")});
-    QElapsedTimer waited;
-    waited.start();
-    // Empty while the selection changes hands.
-    while (waited.elapsed() < patience &&
-           (clipboard->text(QClipboard::Selection).isEmpty() ||
-            clipboard->text(QClipboard::Selection).startsWith(QChar(0x2400))))
-        QTest::qWait(50);
-    return clipboard->text(QClipboard::Selection);
-}
-
 void saveScreen(const QString& name)
 {
     const QString path = QDir::temp().filePath(name);

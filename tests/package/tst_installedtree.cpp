@@ -205,7 +205,7 @@ void TstInstalledTree::installedKaloStartsAndSaves()
 }
 
 // A first start in German: the welcome sheet in German and the German sample, which the
-// document keeps when Kalo ends.
+// document keeps when Kalo ends and shows with its German results at the next start.
 void TstInstalledTree::installedKaloSpeaksGerman()
 {
     const QByteArray locale = qgetenv("LC_ALL");
@@ -228,6 +228,16 @@ void TstInstalledTree::installedKaloSpeaksGerman()
     QFile sample(QStringLiteral(KALO_SAMPLE_DE_PATH));
     QVERIFY(sample.open(QIODevice::ReadOnly));
     QCOMPARE(home.storedText(), std::optional<QString>(QString::fromUtf8(sample.readAll())));
+
+    // The next start shows the document with German results, and the German word adds up the
+    // month.
+    KaloProcess again(home);
+    QVERIFY(again.start());
+    const QString shown = textOf(again.windowId());
+    QVERIFY2(shown.contains(QStringLiteral("\nMonat: Summe\t= 1.241,3\n")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("\nKaffee 2 * 8,90\t= 17,8\n")), qPrintable(shown));
+    QVERIFY(again.signal(SIGTERM));
+    QVERIFY(again.finishesNormally());
 }
 
 QTEST_MAIN(TstInstalledTree)
