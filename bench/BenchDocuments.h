@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The generated documents (bench/generate_documents.py) that every benchmark reads, from the

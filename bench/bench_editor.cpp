@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editor latency on the generated documents (bench/generate_documents.py), for the calculator
 // and for a bare editor of the same kind: the same Qt text widget, window, wrap width, insets,
 // character and paragraph formats, without the calculator.

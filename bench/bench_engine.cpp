@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine figures on the generated documents (bench/generate_documents.py): a full run from
 // calculate() to the last row on the main thread, the wait for the first row, and the line
 // calculator alone on one thread. The documents' folder comes from KALO_BENCH_DOCUMENTS.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Storage figures on the generated documents (bench/generate_documents.py): saving the current
 // document as the autosave does (the text into the tree, then the atomic write), loading it
 // with its text, and one autosave poll that finds nothing changed. Files go to a temporary

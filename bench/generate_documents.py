@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the benchmark documents into a folder, always the same for the same arguments.
 
 mixed-N.txt: N lines of what people type (fractions, all five operators, percentages,

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the engine, editor and storage benchmarks, kalocalc and bc on the generated documents and
 prints one table."""
 import json

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BulletinFeedConstants.h"
 
 // constinit: set before any static initialiser of the application can read them.

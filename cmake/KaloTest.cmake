@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kalo_add_test(NAME SOURCES src... LIBS lib... [GUI] [DBUS] [XVFB])
 # One line per test: the test links the targets it tests and never re-lists their sources.
 # GUI tests run on the offscreen platform so that no test needs a display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "KaloWidget.h"
 
 #include "CalculatorView.h"
@@ -5,7 +6,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-namespace {
+namespace
+{
 
 const QEvent::Type kCalculateEvent = QEvent::Type(QEvent::registerEventType());
 

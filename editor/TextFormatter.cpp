@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextFormatter.h"
 
 #include "CharacterSequence.h"
@@ -106,8 +107,7 @@ QList<QTextLayout::FormatRange> TextFormatter::formatRangesForParagraph(QStringV
     return ranges;
 }
 
-void TextFormatter::formatAttributedString(QTextDocument* document, int location,
-                                           int length) const
+void TextFormatter::formatAttributedString(QTextDocument* document, int location, int length) const
 {
     QTextBlock block = document->findBlock(location);
     const QTextBlock last = document->findBlock(location + length);

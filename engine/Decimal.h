@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -75,8 +76,8 @@ public:
     bool isEqual(const Decimal& other) const;
     bool operator==(const Decimal& other) const { return isEqual(other); }
 
-    double doubleValue() const;  // the nearest double; NaN for not a number
-    float floatValue() const;    // the nearest float; NaN for not a number
+    double doubleValue() const; // the nearest double; NaN for not a number
+    float floatValue() const;   // the nearest float; NaN for not a number
     // The magnitude of the integer part, saturated at the largest 64-bit value.
     std::uint64_t unsignedIntegerValue() const;
     // Plain text: optional "-", all the digits, "." as decimal point, no exponent.

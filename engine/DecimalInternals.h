@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Shared by the arithmetic and the text conversions of Decimal; nothing else includes it.

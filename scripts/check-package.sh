@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs Kalo's package on a fresh, minimal Debian 12 (debootstrap, in a chroot) the way a
 # user does, with `apt-get install ./kalo_*.deb`, then starts Kalo from its desktop entry under
 # Xvfb and checks that its window shows, that kalocalc answers and that the document is kept.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Kalo's Debian package: installs what is missing, builds a release for /usr and runs
 # cpack. Prints the path of the .deb on its last line; install it with
 #   sudo apt-get install ./build/package/kalo_*.deb

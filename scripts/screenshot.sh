@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshot: Kalo's window with the sample document, on an X server of its
 # own with a temporary home, so the user's document and settings stay out of it.
 #   scripts/screenshot.sh [path/to/kalo]    (default: a release build) -> docs/screenshot.png

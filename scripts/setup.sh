@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared set-up for run.sh and test.sh: install what is missing, then configure and build.
 #   scripts/setup.sh release|test|package
 # Prints the build directory on its last line.
@@ -14,6 +15,8 @@ packages=(
     libxcb1-dev
     libicu-dev libxml2-dev libboost-dev libbenchmark-dev
     python3 bc xvfb xauth xdotool dbus dbus-x11
+    # The suite checks that every C++ file is formatted as .clang-format says.
+    clang-format
     # A small XEmbed system tray for the menu-bar mode's end-to-end tests.
     trayer
     # gio: the tests start autostart entries the way GNOME's session does.

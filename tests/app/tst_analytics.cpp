@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The install/open counter: its event names, the sandbox test, and what reaches an endpoint on
 // 127.0.0.1, which records every request it is sent.
 #include "Analytics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dock-mode window and the start-up that leads to it, on the offscreen platform with a
 // private home and settings file: where the window goes, how it resizes, what the first start
 // shows and what the next one brings back.

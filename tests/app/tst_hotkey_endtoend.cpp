@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The global hot key on a real X server: the running kalo comes forward when its key is
 // pressed while another program's window has the focus, whatever Num Lock and Caps Lock are;
 // without a stored key the same keys do nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell's own look: colours from hexadecimal text, tinted images, and the image button's
 // states and clicks with real mouse events on the offscreen platform.
 #include "ColorFromHexRGB.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real kalo program on an X server of its own with a private home: what is typed reaches
 // the disk through the autosave and at every ordinary end, comes back at the next start with
 // the cursor where it was, and a damaged document is kept aside.

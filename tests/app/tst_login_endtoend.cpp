@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start at login as the desktop does it: the autostart entry that the preference writes is run
 // by GLib's launcher (GNOME's session uses the same code), the login launcher starts the real
 // kalo, and a second login start finds it running and starts no other.

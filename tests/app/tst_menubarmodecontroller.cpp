@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu-bar mode on the offscreen platform without a system tray: the icon is the tray
 // library's own button, so the clicks are real clicks on a real window.
 #include "AttachedPanelWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel of the menu-bar mode: where it goes for an icon on the screen, what it paints,
 // and that the content it holds outlives it.
 #include "AttachedPanelWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two modes with the real kalo on an X server of its own, a real tray host (trayer) and a
 // private session bus: menu-bar mode at start, the panel under the icon, the switch to dock mode
 // and back with the typed text carried over, one running Kalo, and dock mode where there is no

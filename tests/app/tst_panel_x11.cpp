@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu-bar panel on a real X server without a compositing manager, as many X11 desktops
 // run: what lies around its body and arrow must show through, never black.
 #include "AttachedPanelWindow.h"

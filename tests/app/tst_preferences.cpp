@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferences window on real widgets: what each control writes, what it announces, and
 // what it refuses. Settings and the autostart directory live in a temporary directory.
 #include "AppDelegate.h"

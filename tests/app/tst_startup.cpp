@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up as a whole, on the offscreen platform with a private home, settings file and
 // session bus: the order of its steps, the addresses it uses, and how the document's precision
 // and later preference changes reach the widget.

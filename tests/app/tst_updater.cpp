@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The updater against an appcast served on 127.0.0.1: what a manual check says in its dialog,
 // what the daily check keeps to itself, and which download pages are ever opened.
 #include "TestHttpServer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Shared by the editor's widget tests: a fixed locale, temporary settings and data folders,

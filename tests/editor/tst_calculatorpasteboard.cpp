@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What copying puts on the clipboard and what pasting inserts.
 #include "CalculatorPasteboard.h"
 

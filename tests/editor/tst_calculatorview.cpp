@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator view on the offscreen platform: typing and the cursor, operator symbols,
 // undo per line, the clipboard, the column width and its separator, baselines from layout.
 #include "DraggableLineView.h"

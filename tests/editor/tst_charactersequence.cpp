@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting a line into runs and joining numbers, as the text formatter sees a line.
 #include "CharacterSequence.h"
 

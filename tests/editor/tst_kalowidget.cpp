@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator end to end: typing in the real editor on the offscreen platform, the real
 // engine computing in the background, results in the column on the right rows.
 #include "EditorTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One result: its text in the locale, "..." when too wide, the copy form, click to copy.
 #include "EditorTestSupport.h"
 

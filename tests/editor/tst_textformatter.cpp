@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look of a line: which characters take the postfix font and which carry extra space.
 #include "EditorFonts.h"
 #include "TextFormatter.h"

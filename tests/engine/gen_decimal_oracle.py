@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes expected Decimal results computed with Python's decimal module.
 
 Usage: gen_decimal_oracle.py OUTPUT

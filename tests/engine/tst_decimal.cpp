@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Table tests of the Decimal type: reading and writing text, comparison, the rounding modes,
 // the range limits, conversions, and the routines behind the power operator.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compares Decimal arithmetic with the results Python's decimal module gives at 38 digits,
 // case by case, from a file generated at build time by gen_decimal_oracle.py.
 

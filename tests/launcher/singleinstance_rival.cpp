@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Kalo stand-in for the tests: claims the instance as Kalo does and reports on stdout
 // ("owner" or "other", then "activated" and "released"). Commands on stdin: "release", "quit",
 // and "end": quit as Kalo does, letting go of the name first and of the lock only after a

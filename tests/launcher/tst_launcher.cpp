@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kalo2helper, the real program, installed into a temporary prefix beside a stand-in kalo that
 // counts its starts. Runs on a private bus with a temporary runtime directory.
 #include "KaloInstance.h"

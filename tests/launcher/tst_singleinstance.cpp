@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One Kalo per user: the bus name, the activation of the first by a second launch, release for
 // the mode switch, and the lock file where there is no session bus. Runs on a private bus;
 // rivals are real processes.

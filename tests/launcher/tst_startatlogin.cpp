@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The login item as an XDG autostart entry, in a temporary XDG_CONFIG_HOME: written, read,
 // disabled by other tools, removed, and run the way the desktop runs it (GLib's gio).
 #include "StartAtLogin.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tree that `cmake --install` lays out, checked as a desktop and a package manager read
 // it, and the installed kalo started from there, in English and in German.
 #include "KaloProcess.h"
@@ -90,6 +91,8 @@ void TstInstalledTree::installsExactlyTheDeliverables()
         QStringLiteral("share/icons/hicolor/scalable/apps/") + appId + QStringLiteral(".svg"),
         QStringLiteral("share/man/man1/kalo.1.gz"),
         QStringLiteral("share/man/man1/kalocalc.1.gz"),
+        QStringLiteral("share/doc/kalo/copyright"),
+        QStringLiteral("share/doc/kalo/changelog.Debian.gz"),
     };
     for (int size : pngSizes)
         expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(appId);

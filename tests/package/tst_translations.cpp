@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kalo's catalogs, the choice of language, and kalocalc reading and writing in a language:
 // the running total's word and the numbers follow the locale it is given.
 #include "KaloTranslations.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autosave controller between real files in a temporary home and a real calculator widget
 // on the offscreen platform: what is loaded, what counts as a change, the width in em, the
 // last save at stop, and saves that fail and are tried again.

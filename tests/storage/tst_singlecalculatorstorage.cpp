@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The storage directory and its two files, on real files in a temporary home: where they are,
 // the property list, a damaged "current" kept aside, and writes that fail without harm.
 #include "PropertyList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The XML key-value document on real files: values survive a save and a load exactly, the file
 // has the agreed form, lookups and writes follow the one-element-per-key rule, and parsing
 // reaches nothing outside the file.

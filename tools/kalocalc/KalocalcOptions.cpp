@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "KalocalcOptions.h"
 
 #include <QCoreApplication>
