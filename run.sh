@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds a release, and starts Kalo.
+# Installs what is missing, builds a release of Kalo (and the login launcher that its start at
+# login runs, nothing else), and starts it.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-dir=$("$top/scripts/setup.sh" release | tail -n 1)
-if [ -x "$dir/app/kalo" ]; then
-    exec "$dir/app/kalo" "$@"
-fi
-exec "$dir/tools/kalocalc" "$top/resources/Sample.txt"
+dir=$("$top/scripts/setup.sh" release kalo kalo2helper | tail -n 1)
+exec "$dir/app/kalo" "$@"

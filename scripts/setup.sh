@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared set-up for run.sh and test.sh: install what is missing, then configure and build.
-#   scripts/setup.sh release|test|package
-# Prints the build directory on its last line.
+#   scripts/setup.sh release|test|package [TARGET ...]
+# Builds the targets named, or everything. Prints the build directory on its last line.
 set -euo pipefail
 kind=${1:?release or test}
+shift
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 packages=(
@@ -54,9 +57,9 @@ case "$kind" in
     # What scripts/package.sh turns into a .deb: installed under /usr, no tests.
     package) dir="$top/build/package"; cfg=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
         -DKALO_BUILD_TESTS=OFF -DKALO_BUILD_BENCH=OFF) ;;
-    *) echo "usage: $0 release|test|package" >&2; exit 2 ;;
+    *) echo "usage: $0 release|test|package [TARGET ...]" >&2; exit 2 ;;
 esac
 
 cmake -S "$top" -B "$dir" "${cfg[@]}" >&2
-cmake --build "$dir" --parallel "$(nproc)" >&2
+cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}" >&2
 echo "$dir"

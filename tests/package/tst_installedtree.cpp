@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QSet>
+#include <QTemporaryDir>
 
 using namespace KaloProcessSupport;
 
@@ -59,6 +60,8 @@ private slots:
     void iconsHaveTheirSizes();
     void validatorsAcceptTheDesktopFiles();
     void manPageNamesEveryOption();
+    void movedTreeFindsItsLibraries();
+    void installedHelperStartsInstalledKalo();
     void installedKaloStartsAndSaves();
     void installedKaloSpeaksGerman();
 };
@@ -70,8 +73,8 @@ void TstInstalledTree::initTestCase()
                             {QStringLiteral("--install"), QStringLiteral(KALO_BUILD_DIR),
                              QStringLiteral("--prefix"), prefix});
     QVERIFY2(install.status == 0, qPrintable(install.output));
-    // What the dynamic loader finds in /usr's library directory without being told.
-    qputenv("LD_LIBRARY_PATH", QFile::encodeName(installed(libDir)));
+    // The installed programs must find their libraries by themselves, wherever the prefix is.
+    qunsetenv("LD_LIBRARY_PATH");
 }
 
 // Nothing missing, and nothing a user should not get: no headers, no static libraries, no
@@ -192,6 +195,56 @@ void TstInstalledTree::manPageNamesEveryOption()
     }
     QVERIFY(options >= 4);
     QVERIFY(!gunzip(installed(u"share/man/man1/kalo.1.gz"_qs)).isEmpty());
+}
+
+// A prefix copied elsewhere (an unpacked archive, a moved home) still resolves Kalo's own
+// libraries inside itself and none from the build tree.
+void TstInstalledTree::movedTreeFindsItsLibraries()
+{
+    QTemporaryDir elsewhere;
+    const QString moved = elsewhere.filePath(QStringLiteral("moved"));
+    QCOMPARE(run(QStringLiteral("cp"), {QStringLiteral("-a"), prefix, moved}).status, 0);
+    const Run ldd = run(QStringLiteral("ldd"), {moved + QStringLiteral("/bin/kalo")});
+    QCOMPARE(ldd.status, 0);
+    QVERIFY2(!ldd.output.contains(QStringLiteral("not found")), qPrintable(ldd.output));
+    const QString movedLibDir = QDir(moved).filePath(libDir);
+    for (const QString& name : {u"libtrayanchor.so.1"_qs, u"libbulletinfeed.so.1"_qs}) {
+        static const QRegularExpression line(QStringLiteral("^\\s*(\\S+) => (\\S+) "),
+                                             QRegularExpression::MultilineOption);
+        QString resolved;
+        for (const auto& match : line.globalMatch(ldd.output)) {
+            if (match.captured(1) == name)
+                resolved = QFileInfo(match.captured(2)).canonicalFilePath();
+        }
+        QVERIFY2(resolved.startsWith(movedLibDir + u'/'), qPrintable(ldd.output));
+    }
+}
+
+// The login launcher, started from the installed tree as the autostart entry does, starts the
+// kalo installed beside it.
+void TstInstalledTree::installedHelperStartsInstalledKalo()
+{
+    TemporaryHome home;
+    QProcess helper;
+    helper.setProcessEnvironment(home.environment());
+    helper.start(installed(QStringLiteral(KALO_INSTALL_LIBEXECDIR "/kalo/kalo2helper")), {});
+    QVERIFY(helper.waitForFinished(patience));
+    QCOMPARE(helper.exitCode(), 0);
+    QString window;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(window = xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--name"_qs, u"^Kalo$"_qs}))
+             .isEmpty(),
+        patience);
+    const QString pid = xdotool({u"getwindowpid"_qs, window.section(u'\n', 0, 0)});
+    QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget(),
+             installed(u"bin/kalo"_qs));
+    QCOMPARE(::kill(pid_t(pid.toLongLong()), SIGTERM), 0);
+    // Gone, or a zombie when nothing in the container reaps the orphan.
+    const auto ended = [&pid] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ended(), patience);
 }
 
 void TstInstalledTree::installedKaloStartsAndSaves()
