@@ -2,6 +2,7 @@
 #include "PreferencesWindowController.h"
 
 #include "EditorFonts.h"
+#include "FontPanel.h"
 #include "FontString.h"
 #include "GlobalHotKey.h"
 #include "PreferenceKeys.h"
@@ -11,7 +12,6 @@
 #include "ui_PreferencesWindow.h"
 
 #include <QCloseEvent>
-#include <QFontDialog>
 #include <QFontInfo>
 #include <QLoggingCategory>
 
@@ -51,8 +51,6 @@ PreferencesWindowController::PreferencesWindowController(UserDefaults& defaults,
 
 PreferencesWindowController::~PreferencesWindowController()
 {
-    if (m_fontDialog)
-        delete m_fontDialog.data();
     m_window->removeEventFilter(this);
 }
 
@@ -61,9 +59,9 @@ QWidget* PreferencesWindowController::window() const
     return m_window.get();
 }
 
-QFontDialog* PreferencesWindowController::fontDialog() const
+FontPanel* PreferencesWindowController::fontPanel() const
 {
-    return m_fontDialog;
+    return m_fontPanel;
 }
 
 StartAtLogin* PreferencesWindowController::startAtLoginHelper()
@@ -106,12 +104,9 @@ void PreferencesWindowController::chooseMenuBarModeFontButtonClicked()
 
 void PreferencesWindowController::_chooseFont(const QString& key)
 {
-    if (!m_fontDialog) {
-        // A panel beside the window, as the choice applies while it is made: no OK or Cancel.
-        m_fontDialog = new QFontDialog(m_window.get());
-        m_fontDialog->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
-        m_fontDialog->setModal(false);
-        connect(m_fontDialog, &QFontDialog::currentFontChanged, this, [this](const QFont& font) {
+    if (!m_fontPanel) {
+        m_fontPanel = new FontPanel(m_window.get());
+        connect(m_fontPanel, &FontPanel::currentFontChanged, this, [this](const QFont& font) {
             if (m_fontKey == PreferenceKeys::dockFont)
                 changeDockFont(font);
             else if (m_fontKey == PreferenceKeys::menuBarFont)
@@ -119,21 +114,16 @@ void PreferencesWindowController::_chooseFont(const QString& key)
         });
     }
     m_fontKey = key;
-    m_fontDialog->setWindowTitle(key == PreferenceKeys::dockFont ? tr("Window Font")
-                                                                 : tr("Menu Bar Font"));
+    m_fontPanel->setWindowTitle(key == PreferenceKeys::dockFont ? tr("Window Font")
+                                                                : tr("Menu Bar Font"));
     if (const std::optional<QFont> stored =
             FontString::fontFromString(m_defaults.stringForKey(key))) {
-        // The dialog counts in points; the setting's number is shown as it stands.
-        // The chooser lists the faces the system has: an alias such as "Helvetica" shows
-        // as the face it resolves to.
-        QFont shown(QFontInfo(*stored).family());
-        shown.setPointSizeF(EditorFonts::fontSize(*stored));
-        const QSignalBlocker quiet(m_fontDialog);
-        m_fontDialog->setCurrentFont(shown);
+        const QSignalBlocker quiet(m_fontPanel);
+        m_fontPanel->setCurrentFont(*stored);
     }
-    m_fontDialog->show();
-    m_fontDialog->raise();
-    m_fontDialog->activateWindow();
+    m_fontPanel->show();
+    m_fontPanel->raise();
+    m_fontPanel->activateWindow();
 }
 
 void PreferencesWindowController::changeDockFont(const QFont& picked)

@@ -2,15 +2,14 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
+class FontPanel;
 class PreferencesNotifier;
 class QFont;
-class QFontDialog;
 class QWidget;
 class StartAtLogin;
 class UserDefaults;
@@ -53,8 +52,8 @@ public:
     void menuBarCheckBoxClicked();
     void windowWillClose();
 
-    // The font chooser while one has been opened; it stays open beside the window.
-    QFontDialog* fontDialog() const;
+    // The font chooser once it has been opened; it stays open beside the window.
+    FontPanel* fontPanel() const;
     StartAtLogin* startAtLoginHelper();
 
     // The whole number at the start of the text: blanks, a sign, digits; 0 without digits.
@@ -76,7 +75,8 @@ private:
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<Ui::PreferencesWindow> m_ui;
     std::unique_ptr<StartAtLogin> m_startAtLoginHelper;
-    QPointer<QFontDialog> m_fontDialog;
+    // A child of the window.
+    FontPanel* m_fontPanel = nullptr;
     // The setting the font chooser edits now.
     QString m_fontKey;
 };

@@ -3,10 +3,15 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 ShortcutRecorder::ShortcutRecorder(QWidget* parent) : QKeySequenceEdit(parent)
 {
     setClearButtonEnabled(true);
+    // Qt's own hint is translated only where Qt's catalogs are installed, and not into every
+    // language Kalo speaks.
+    if (auto* field = findChild<QLineEdit*>())
+        field->setPlaceholderText(tr("Press shortcut"));
     // The clear button removes the shortcut. A new recording also empties the field first;
     // that is not a removal.
     connect(this, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence& shown) {

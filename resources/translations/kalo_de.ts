@@ -36,6 +36,21 @@
     </message>
 </context>
 <context>
+    <name>FontPanel</name>
+    <message>
+        <source>Rent: 1,200 + 8.5%</source>
+        <translation>Miete: 1.200 + 8,5%</translation>
+    </message>
+    <message>
+        <source>&amp;Font:</source>
+        <translation>&amp;Schrift:</translation>
+    </message>
+    <message>
+        <source>&amp;Size:</source>
+        <translation>&amp;Größe:</translation>
+    </message>
+</context>
+<context>
     <name>KaloEngine</name>
     <message>
         <source>total</source>
@@ -210,6 +225,13 @@ goes to standard error), 2 for options that make no sense.</source>
     <message>
         <source>The update information names no download page.</source>
         <translation>Die Update-Informationen nennen keine Download-Seite.</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutRecorder</name>
+    <message>
+        <source>Press shortcut</source>
+        <translation>Tastenkombination drücken</translation>
     </message>
 </context>
 <context>

@@ -36,6 +36,21 @@
     </message>
 </context>
 <context>
+    <name>FontPanel</name>
+    <message>
+        <source>Rent: 1,200 + 8.5%</source>
+        <translation>Loyer : 1 200 + 8,5 %</translation>
+    </message>
+    <message>
+        <source>&amp;Font:</source>
+        <translation>&amp;Police :</translation>
+    </message>
+    <message>
+        <source>&amp;Size:</source>
+        <translation>&amp;Taille :</translation>
+    </message>
+</context>
+<context>
     <name>KaloEngine</name>
     <message>
         <source>total</source>
@@ -211,6 +226,13 @@ qui le nomme va sur la sortie d’erreur standard), 2 pour des options qui n’o
     <message>
         <source>The update information names no download page.</source>
         <translation>Les informations de mise à jour n’indiquent aucune page de téléchargement.</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutRecorder</name>
+    <message>
+        <source>Press shortcut</source>
+        <translation>Appuyez sur un raccourci</translation>
     </message>
 </context>
 <context>

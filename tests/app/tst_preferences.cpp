@@ -3,6 +3,8 @@
 // what it refuses. Settings and the autostart directory live in a temporary directory.
 #include "AppDelegate.h"
 #include "DockModeController.h"
+#include "EditorFonts.h"
+#include "FontPanel.h"
 #include "FontString.h"
 #include "GlobalHotKey.h"
 #include "KaloWidget.h"
@@ -16,7 +18,6 @@
 #include "ui_PreferencesWindow.h"
 
 #include <QAction>
-#include <QFontDialog>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -39,6 +40,8 @@ private slots:
     void precision();
     void fontChoice_data();
     void fontChoice();
+    void fontPanelOpensOnTheStoredFace_data();
+    void fontPanelOpensOnTheStoredFace();
     void shortcut_data();
     void shortcut();
     void clearedShortcutRemovesTheSetting();
@@ -163,8 +166,8 @@ void TestPreferences::fontChoice_data()
     QTest::addColumn<bool>("dock");
     QTest::addColumn<qreal>("pickedSize");
     QTest::addColumn<QString>("stored"); // empty: nothing written
-    // Qt's chooser rounds to whole points itself; a fraction reaches the controller from a
-    // chooser that offers one.
+    // The panel offers whole sizes; a fraction reaches the controller from a chooser that
+    // offers one.
     QTest::addColumn<bool>("throughDialog");
 
     QTest::newRow("dock, same whole size") << true << 18.5 << "" << false;
@@ -172,6 +175,35 @@ void TestPreferences::fontChoice_data()
     QTest::newRow("dock, larger") << true << 24.0 << "Helvetica,24" << true;
     QTest::newRow("menu bar, same whole size") << false << 13.7 << "" << false;
     QTest::newRow("menu bar, smaller") << false << 11.0 << "Lucida Grande,11" << true;
+}
+
+void TestPreferences::fontPanelOpensOnTheStoredFace_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("alias of a metric twin") << "Helvetica,18";
+    QTest::newRow("installed face") << "DejaVu Serif,22";
+    QTest::newRow("face with a style in its family") << "DejaVu Sans Mono,9";
+}
+
+// The panel shows the stored face as it is drawn, upright and regular, and at its size: never a
+// style the setting cannot keep.
+void TestPreferences::fontPanelOpensOnTheStoredFace()
+{
+    QFETCH(QString, stored);
+    settings().setValue(QStringLiteral("dockFont"), stored);
+    m_controller->chooseDockModeFontButtonClicked();
+    const QFont shown = m_controller->fontPanel()->currentFont();
+    const std::optional<QFont> font = FontString::fontFromString(stored);
+    QVERIFY(font);
+    QCOMPARE(shown.family(), QFontInfo(*font).family());
+    QCOMPARE(EditorFonts::fontSize(shown), EditorFonts::fontSize(*font));
+    const QFontInfo drawn(shown);
+    QCOMPARE(drawn.style(), QFont::StyleNormal);
+    QCOMPARE(drawn.weight(), int(QFont::Normal));
+    QVERIFY(!shown.underline() && !shown.strikeOut());
+    // Opening it changed nothing.
+    QCOMPARE(settings().value(QStringLiteral("dockFont")).toString(), stored);
+    QCOMPARE(m_posts->count(), 0);
 }
 
 // The chooser is driven as a person drives it: the stored face comes up, a size is picked.
@@ -187,13 +219,13 @@ void TestPreferences::fontChoice()
         m_controller->chooseDockModeFontButtonClicked();
     else
         m_controller->chooseMenuBarModeFontButtonClicked();
-    QFontDialog* dialog = m_controller->fontDialog();
-    QVERIFY(dialog && dialog->isVisible());
-    QVERIFY(!dialog->isModal());
-    QFont picked = dialog->currentFont();
+    FontPanel* panel = m_controller->fontPanel();
+    QVERIFY(panel && panel->isVisible());
+    QVERIFY(!panel->isModal());
+    QFont picked = panel->currentFont();
     picked.setPointSizeF(pickedSize);
     if (throughDialog)
-        dialog->setCurrentFont(picked);
+        panel->setCurrentFont(picked);
     else if (dock)
         m_controller->changeDockFont(picked);
     else
@@ -339,17 +371,17 @@ void TestPreferences::delegateOpensOneWindowAndFollowsIt()
     QCOMPARE(widget->maximumFractionDigits(), 6);
 
     controller->chooseDockModeFontButtonClicked();
-    QFont picked = controller->fontDialog()->currentFont();
+    QFont picked = controller->fontPanel()->currentFont();
     picked.setPointSize(30);
-    controller->fontDialog()->setCurrentFont(picked);
+    controller->fontPanel()->setCurrentFont(picked);
     QVERIFY(widget->font());
     QCOMPARE(FontString::stringFromFont(*widget->font()), QStringLiteral("Helvetica,30"));
 
     // So does the menu-bar font, to the panel's widget, while the dock runs.
     controller->chooseMenuBarModeFontButtonClicked();
-    QFont menuBarPick = controller->fontDialog()->currentFont();
+    QFont menuBarPick = controller->fontPanel()->currentFont();
     menuBarPick.setPointSize(21);
-    controller->fontDialog()->setCurrentFont(menuBarPick);
+    controller->fontPanel()->setCurrentFont(menuBarPick);
     const std::optional<QFont> menuBarFont = delegate.trayAnchor()->widget()->font();
     QVERIFY(menuBarFont);
     QCOMPARE(FontString::stringFromFont(*menuBarFont), QStringLiteral("Lucida Grande,21"));
