@@ -2,6 +2,7 @@
 // The install/open counter: its event names, the sandbox test, and what reaches an endpoint on
 // 127.0.0.1, which records every request it is sent.
 #include "Analytics.h"
+#include "TestHttpServer.h"
 #include "UserDefaults.h"
 
 #include <QJsonDocument>
@@ -87,6 +88,8 @@ private slots:
     void noEndpointSendsNothing();
     void installOnceThenOpenAtEveryLaunch();
     void failedInstallIsTriedAgainAndTheSecretStaysOutOfTheLog();
+    void secretFollowsNoRedirectToAnotherOrigin_data();
+    void secretFollowsNoRedirectToAnotherOrigin();
 
 private:
     std::unique_ptr<AnalyticsClient> client(const QUrl& endpoint);
@@ -241,6 +244,46 @@ void TestAnalytics::failedInstallIsTriedAgainAndTheSecretStaysOutOfTheLog()
     QVERIFY(launch(*up, 2));
     QStringList events = {eventOf(server.requests.value(0)), eventOf(server.requests.value(1))};
     QVERIFY(events.contains(QStringLiteral("kalo2--2_1-install")));
+}
+
+void TestAnalytics::secretFollowsNoRedirectToAnotherOrigin_data()
+{
+    QTest::addColumn<bool>("sameOrigin");
+    QTest::addColumn<bool>("delivered");
+    QTest::newRow("moved on the same server") << true << true;
+    QTest::newRow("sent to another port") << false << false;
+}
+
+void TestAnalytics::secretFollowsNoRedirectToAnotherOrigin()
+{
+    QFETCH(bool, sameOrigin);
+    QFETCH(bool, delivered);
+    TestHttpServer endpoint;
+    TestHttpServer elsewhere;
+    TestHttpServer::Response counted;
+    counted.body = "{}";
+    endpoint.setResponse(QStringLiteral("/moved"), counted);
+    elsewhere.setResponse(QStringLiteral("/moved"), counted);
+    TestHttpServer& target = sameOrigin ? endpoint : elsewhere;
+    endpoint.setResponse(
+        QStringLiteral("/count"),
+        TestHttpServer::redirect(target.url(QStringLiteral("/moved")).toString(), 307));
+
+    const std::unique_ptr<AnalyticsClient> analytics =
+        client(endpoint.url(QStringLiteral("/count")));
+    QSignalSpy finished(analytics.get(), &AnalyticsClient::eventFinished);
+    QVERIFY(launch(*analytics, 2));
+    for (const QList<QVariant>& event : std::as_const(finished))
+        QCOMPARE(event.at(1).toBool(), delivered);
+    QCOMPARE(endpoint.requestCount(QStringLiteral("/count")), 2);
+    if (sameOrigin) {
+        QCOMPARE(endpoint.requestCount(QStringLiteral("/moved")), 2);
+        QVERIFY(endpoint.lastRequestHead(QStringLiteral("/moved"))
+                    .contains("\r\nAuthorization: Bearer " + secret.toUtf8()));
+    } else {
+        // Neither the secret nor the events reach the other server.
+        QCOMPARE(elsewhere.requestCount(QStringLiteral("/moved")), 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAnalytics)
