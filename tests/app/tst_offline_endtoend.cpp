@@ -13,23 +13,6 @@ using namespace KaloProcessSupport;
 namespace
 {
 
-struct Run {
-    int status = -1;
-    QString output;
-};
-
-Run run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    Run result;
-    if (process.waitForFinished(patience) && process.exitStatus() == QProcess::NormalExit)
-        result.status = process.exitCode();
-    result.output = QString::fromUtf8(process.readAll()).trimmed();
-    return result;
-}
-
 // The visible window of that name, once there is one.
 QString waitForWindow(const QString& name)
 {

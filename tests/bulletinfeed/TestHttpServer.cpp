@@ -175,8 +175,7 @@ void TestHttpServer::onReadyRead(QTcpSocket* socket)
 
     const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
     const QString path = requestLine.size() >= 2 ? QString::fromUtf8(requestLine[1]) : QString();
-    m_requests[path] += 1;
-    m_heads.insert(path, request.left(headEnd));
+    m_requests[path].append(request);
     emit requestReceived(path);
 
     Response response;

@@ -57,9 +57,9 @@ public:
     // whatever the client asked for.
     static Response gzipBomb(qint64 inflatedSize);
 
-    int requestCount(const QString& path) const { return m_requests.value(path); }
-    // The raw head (request line and headers) of the last request for the path.
-    QByteArray lastRequestHead(const QString& path) const { return m_heads.value(path); }
+    int requestCount(const QString& path) const { return int(m_requests.value(path).size()); }
+    // Every request for the path as it came, request line, headers and body.
+    QList<QByteArray> requests(const QString& path) const { return m_requests.value(path); }
     // Connections accepted and not yet closed, by either side.
     int openConnections() const { return m_openConnections; }
     // Bytes of response bodies written to the connections so far.
@@ -84,8 +84,7 @@ private:
     std::unique_ptr<QTcpServer> m_server;
     Transport m_transport;
     QHash<QString, Response> m_responses;
-    QHash<QString, int> m_requests;
-    QHash<QString, QByteArray> m_heads;
+    QHash<QString, QList<QByteArray>> m_requests;
     int m_openConnections = 0;
     qint64 m_bodyBytesSent = 0;
     QList<QPair<QPointer<QTcpSocket>, Response>> m_held;

@@ -207,7 +207,7 @@ void BoundedDownloadTest::gzipIsNeverInflated()
     QCOMPARE(measured.result->data, bomb.body);
     QVERIFY2(measured.peakGrowthKb < memoryBoundKb,
              qPrintable(QString::number(measured.peakGrowthKb)));
-    QVERIFY(server.lastRequestHead("/feed").contains("\r\nAccept-Encoding: identity"));
+    QVERIFY(server.requests("/feed").last().contains("\r\nAccept-Encoding: identity\r\n"));
 }
 
 void BoundedDownloadTest::redirects_data()
@@ -260,7 +260,7 @@ void BoundedDownloadTest::redirects()
 
     if (expected == DownloadResult::Succeeded) {
         QCOMPARE(measured.result->data, QByteArray("landed"));
-        const QByteArray head = (target == u"other" ? other : server).lastRequestHead("/landed");
+        const QByteArray head = (target == u"other" ? other : server).requests("/landed").last();
         QVERIFY(head.startsWith("POST /landed "));
         QCOMPARE(head.contains("\r\nAuthorization: Bearer s3cr3t"), credentials);
     }

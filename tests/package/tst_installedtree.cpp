@@ -17,24 +17,6 @@ const QString libDir = QStringLiteral(KALO_INSTALL_LIBDIR);
 const QString appId = QStringLiteral("com.quellmark.kalo2");
 const QList<int> pngSizes = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 
-struct Run {
-    int status = -1;
-    QString output;
-};
-
-// Standard output and error together: a validator that only warns still says something.
-Run run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    Run result;
-    if (process.waitForFinished(patience) && process.exitStatus() == QProcess::NormalExit)
-        result.status = process.exitCode();
-    result.output = QString::fromUtf8(process.readAll());
-    return result;
-}
-
 QString installed(const QString& relative)
 {
     return prefix + u'/' + relative;
