@@ -102,16 +102,7 @@ void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotific
     if (const QString note = ServiceSettings::unconfiguredServicesNote(*m_defaults);
         !note.isEmpty())
         qCInfo(lcApp, "%s", qUtf8Printable(note));
-    if (const QUrl feed = ServiceSettings::noticeFeedURL(*m_defaults); !feed.isEmpty()) {
-        m_notification =
-            std::make_unique<BulletinFeed>(&m_defaults->settings(), [](const QUrl& url) {
-                return QDesktopServices::openUrl(url);
-            });
-        m_notification->notificationCenter()->setApplicationName(QStringLiteral("Kalo"));
-        m_notification->notificationCenter()->setDesktopEntry(
-            QStringLiteral("com.quellmark.kalo2"));
-        m_notification->trackURL(feed, 10800.0, launchNotification);
-    }
+    _startNoticeFeed(launchNotification);
 
     _trace(QStringLiteral("moveToApplicationsFolder"));
     moveToApplicationsFolderIfNecessary();
@@ -168,6 +159,18 @@ void AppDelegate::_trace(const QString& step)
 {
     if (m_startupTrace)
         m_startupTrace(step);
+}
+
+void AppDelegate::_startNoticeFeed(const QVariantMap& launchNotification)
+{
+    const QUrl feed = ServiceSettings::noticeFeedURL(*m_defaults);
+    if (feed.isEmpty())
+        return;
+    m_notification = std::make_unique<BulletinFeed>(
+        &m_defaults->settings(), [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    m_notification->notificationCenter()->setApplicationName(QStringLiteral("Kalo"));
+    m_notification->notificationCenter()->setDesktopEntry(QStringLiteral("com.quellmark.kalo2"));
+    m_notification->trackURL(feed, 10800.0, launchNotification);
 }
 
 void AppDelegate::_startAnalytics()

@@ -98,6 +98,7 @@ public:
 private:
     void _buildMainMenu();
     void _trace(const QString& step);
+    void _startNoticeFeed(const QVariantMap& launchNotification);
     void _startAnalytics();
     void _startUpdater();
 
