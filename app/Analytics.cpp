@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Analytics.h"
 
-#include "ServiceSettings.h"
+#include "BoundedDownload.h"
 #include "UserDefaults.h"
+#include "WebAddress.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcessEnvironment>
 
@@ -20,6 +19,8 @@ Q_LOGGING_CATEGORY(lcAnalytics, "kalo.analytics")
 
 // Remembers that the install has been counted, so that a failed first send is tried again.
 const QString installSentKey = QStringLiteral("analyticsInstallSent");
+// The endpoint's answer is read only for its status; anything larger is not an answer.
+constexpr qint64 maximumAnswerSize = 64 * 1024;
 
 bool isLoopback(const QUrl& url)
 {
@@ -56,7 +57,7 @@ AnalyticsClient::AnalyticsClient(const QString& account, const QString& secret,
     : QObject(parent), m_account(account), m_secret(secret), m_configuration(configuration),
       m_endpoint(endpoint), m_defaults(defaults)
 {
-    if (isEnabled() && !ServiceSettings::isWebAddress(m_endpoint)) {
+    if (isEnabled() && !WebAddress::isWebAddress(m_endpoint)) {
         qCWarning(lcAnalytics, "The analytics address is not an http or https address; "
                                "nothing is sent");
         m_endpoint = QUrl();
@@ -74,29 +75,26 @@ void AnalyticsClient::trackLaunch()
 
 void AnalyticsClient::_send(const QString& eventName)
 {
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
     QNetworkRequest request(m_endpoint);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(30000);
     // In clear text anyone on the way could read it: only https, or this machine, carries it.
     if (!m_secret.isEmpty() &&
         (m_endpoint.scheme().toLower() == QLatin1String("https") || isLoopback(m_endpoint)))
         request.setRawHeader("Authorization", "Bearer " + m_secret.toUtf8());
     const QJsonObject body{{QStringLiteral("account"), m_account},
                            {QStringLiteral("event"), eventName}};
-    QNetworkReply* reply =
-        m_network->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    connect(reply, &QNetworkReply::finished, this, [this, reply, eventName] {
-        reply->deleteLater();
-        const bool delivered = reply->error() == QNetworkReply::NoError;
-        if (delivered && eventName == m_configuration.installEventName)
-            m_defaults.setObject(true, installSentKey);
-        if (!delivered)
-            qCInfo(lcAnalytics, "The analytics event %s was not delivered: %s",
-                   qUtf8Printable(eventName), qUtf8Printable(reply->errorString()));
-        emit eventFinished(eventName, delivered);
-    });
+    // One download per event: the two of a launch travel side by side.
+    auto* download = new BoundedDownload(this);
+    download->setMaximumSize(maximumAnswerSize);
+    download->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact),
+                   [this, download, eventName](const DownloadResult& result) {
+                       download->deleteLater();
+                       const bool delivered = result.succeeded();
+                       if (delivered && eventName == m_configuration.installEventName)
+                           m_defaults.setObject(true, installSentKey);
+                       if (!delivered)
+                           qCInfo(lcAnalytics, "The analytics event %s was not delivered: %s",
+                                  qUtf8Printable(eventName), qUtf8Printable(result.description()));
+                       emit eventFinished(eventName, delivered);
+                   });
 }

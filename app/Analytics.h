@@ -5,7 +5,6 @@
 #include <QString>
 #include <QUrl>
 
-class QNetworkAccessManager;
 class UserDefaults;
 
 // The install/open counter. Kalo tells an analytics endpoint that it was installed (once per
@@ -26,7 +25,7 @@ class AnalyticsClient : public QObject
     Q_OBJECT
 public:
     // The secret authenticates the account at the endpoint; it is sent only over https or to
-    // this machine, and never logged.
+    // this machine, never to another origin on a redirect, and never logged.
     AnalyticsClient(const QString& account, const QString& secret,
                     const AnalyticsConfiguration& configuration, const QUrl& endpoint,
                     UserDefaults& defaults, QObject* parent = nullptr);
@@ -49,5 +48,4 @@ private:
     AnalyticsConfiguration m_configuration;
     QUrl m_endpoint;
     UserDefaults& m_defaults;
-    QNetworkAccessManager* m_network = nullptr;
 };

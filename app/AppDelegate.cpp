@@ -7,6 +7,7 @@
 #include "EditorFonts.h"
 #include "FontString.h"
 #include "GlobalHotKey.h"
+#include "HelpWindow.h"
 #include "KaloWidget.h"
 #include "MainSingleController.h"
 #include "MenuBarContentView.h"
@@ -19,6 +20,7 @@
 #include "TitleBarWindow.h"
 #include "Updater.h"
 #include "UserDefaults.h"
+#include "WebAddress.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -97,11 +99,10 @@ MenuBarModeController* AppDelegate::trayAnchor()
 void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotification)
 {
     _trace(QStringLiteral("noticeFeed"));
-    m_notification = std::make_unique<BulletinFeed>(
-        &m_defaults->settings(), [](const QUrl& url) { return QDesktopServices::openUrl(url); });
-    m_notification->notificationCenter()->setDesktopEntry(QStringLiteral("com.quellmark.kalo2"));
-    m_notification->trackURL(ServiceSettings::noticeFeedURL(*m_defaults), 10800.0,
-                             launchNotification);
+    if (const QString note = ServiceSettings::unconfiguredServicesNote(*m_defaults);
+        !note.isEmpty())
+        qCInfo(lcApp, "%s", qUtf8Printable(note));
+    _startNoticeFeed(launchNotification);
 
     _trace(QStringLiteral("moveToApplicationsFolder"));
     moveToApplicationsFolderIfNecessary();
@@ -160,6 +161,18 @@ void AppDelegate::_trace(const QString& step)
         m_startupTrace(step);
 }
 
+void AppDelegate::_startNoticeFeed(const QVariantMap& launchNotification)
+{
+    const QUrl feed = ServiceSettings::noticeFeedURL(*m_defaults);
+    if (feed.isEmpty())
+        return;
+    m_notification = std::make_unique<BulletinFeed>(
+        &m_defaults->settings(), [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    m_notification->notificationCenter()->setApplicationName(QStringLiteral("Kalo"));
+    m_notification->notificationCenter()->setDesktopEntry(QStringLiteral("com.quellmark.kalo2"));
+    m_notification->trackURL(feed, 10800.0, launchNotification);
+}
+
 void AppDelegate::_startAnalytics()
 {
     const QString base = analyticsBaseEventName(QApplication::applicationVersion(), isSandboxed());
@@ -171,12 +184,15 @@ void AppDelegate::_startAnalytics()
 
 void AppDelegate::_startUpdater()
 {
-    m_updater = std::make_unique<Updater>(*m_defaults, QApplication::applicationVersion(),
-                                          ServiceSettings::appcastURL(*m_defaults));
+    // Without an appcast there is nothing to check, and no menu item offers it.
+    const QUrl appcast = ServiceSettings::appcastURL(*m_defaults);
+    if (appcast.isEmpty())
+        return;
+    m_updater = std::make_unique<Updater>(*m_defaults, QApplication::applicationVersion(), appcast);
     m_updater->setAutomaticallyChecksForUpdates(true);
     m_updater->setAutomaticallyDownloadsUpdates(true);
     if (m_checkForUpdatesAction)
-        m_checkForUpdatesAction->setEnabled(true);
+        m_checkForUpdatesAction->setVisible(true);
 }
 
 void AppDelegate::initModeControllers()
@@ -268,8 +284,8 @@ void AppDelegate::_buildMainMenu()
         menu->addAction(tr("Preferences…"), this, &AppDelegate::preferencesClicked);
     preferences->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
     m_checkForUpdatesAction = menu->addAction(tr("Check for Updates"), this, &AppDelegate::update);
-    // Enabled once the updater exists, at the end of the start-up.
-    m_checkForUpdatesAction->setEnabled(m_updater != nullptr);
+    // Shown once the updater exists, at the end of the start-up.
+    m_checkForUpdatesAction->setVisible(m_updater != nullptr);
     menu->addSeparator();
     QAction* help = menu->addAction(tr("Kalo Help"), this, &AppDelegate::helpClicked);
     help->setShortcut(QKeySequence::HelpContents);
@@ -295,14 +311,16 @@ void AppDelegate::update()
 void AppDelegate::helpClicked()
 {
     const QUrl help = ServiceSettings::helpURL(*m_defaults);
-    // A setting names the page; it must not open a file or start another program.
-    if (!ServiceSettings::isWebAddress(help)) {
-        qCWarning(lcApp, "The help address is not an http or https address: %s",
+    // A configured page, and only a web page: a setting must not open a file or start a program.
+    if (!help.isEmpty()) {
+        if (WebAddress::isWebAddress(help) && QDesktopServices::openUrl(help))
+            return;
+        qCWarning(lcApp, "Can't open the help page %s; showing the help that comes with Kalo",
                   qUtf8Printable(help.toString()));
-        return;
     }
-    if (!QDesktopServices::openUrl(help))
-        qCWarning(lcApp, "Can't open the help page %s", qUtf8Printable(help.toString()));
+    if (!m_helpWindow)
+        m_helpWindow = std::make_unique<HelpWindow>(HelpWindow::defaultPagePath());
+    m_helpWindow->showWindow();
 }
 
 void AppDelegate::aboutClicked()

@@ -13,6 +13,7 @@ class AnalyticsClient;
 class BulletinFeed;
 class DockModeController;
 class GlobalHotKey;
+class HelpWindow;
 class KaloWidget;
 class MainSingleController;
 class MenuBarModeController;
@@ -78,6 +79,8 @@ public:
     PreferencesWindowController* preferencesWindowController();
     // None before the settings are first applied.
     GlobalHotKey* globalHotKey() const { return m_globalHotKey.get(); }
+    // The help that ships with Kalo, once Kalo Help has shown it.
+    HelpWindow* helpWindow() const { return m_helpWindow.get(); }
 
     static QVariantMap registeredDefaults();
 
@@ -86,13 +89,16 @@ public:
     {
         m_startupTrace = std::move(trace);
     }
+    // None without a notice feed address.
     BulletinFeed* notification() const { return m_notification.get(); }
     AnalyticsClient* analytics() const { return m_analytics.get(); }
+    // None without an appcast address.
     Updater* updater() const { return m_updater.get(); }
 
 private:
     void _buildMainMenu();
     void _trace(const QString& step);
+    void _startNoticeFeed(const QVariantMap& launchNotification);
     void _startAnalytics();
     void _startUpdater();
 
@@ -110,6 +116,7 @@ private:
     PreferencesNotifier m_preferencesNotifier;
     std::unique_ptr<PreferencesWindowController> m_preferencesWindowController;
     std::unique_ptr<GlobalHotKey> m_globalHotKey;
+    std::unique_ptr<HelpWindow> m_helpWindow;
     bool m_dockMode = true;
     bool m_terminated = false;
 };

@@ -3,9 +3,9 @@
 
 #include "UserDefaults.h"
 
-// Build options; the site's default is a reserved example domain that contacts no one.
+// Build options; without a site Kalo contacts no one.
 #ifndef KALO_WEB_SITE
-#define KALO_WEB_SITE "https://www.example.com"
+#define KALO_WEB_SITE ""
 #endif
 #ifndef KALO_ANALYTICS_SECRET
 #define KALO_ANALYTICS_SECRET ""
@@ -38,14 +38,21 @@ QUrl urlForKey(const UserDefaults& defaults, const QString& key)
     return QUrl(stringForKey(defaults, key).trimmed(), QUrl::StrictMode);
 }
 
+// An address on the site; none without a site.
+QString onSite(const QString& path)
+{
+    const QString address = site();
+    return address.isEmpty() ? QString() : address + path;
+}
+
 } // namespace
 
 QVariantMap registeredDefaults()
 {
     return {
-        {noticeFeedURLKey, site() + QStringLiteral("/files/kalo2.json")},
-        {helpURLKey, site() + QStringLiteral("/help2/")},
-        {appcastURLKey, site() + QStringLiteral("/files/kalo2-appcast.json")},
+        {noticeFeedURLKey, onSite(QStringLiteral("/files/kalo2.json"))},
+        {helpURLKey, onSite(QStringLiteral("/help2/"))},
+        {appcastURLKey, onSite(QStringLiteral("/files/kalo2-appcast.json"))},
         {analyticsURLKey, QString()},
         {analyticsSecretKey, QStringLiteral(KALO_ANALYTICS_SECRET)},
     };
@@ -76,11 +83,21 @@ QString analyticsSecret(const UserDefaults& defaults)
     return stringForKey(defaults, analyticsSecretKey);
 }
 
-bool isWebAddress(const QUrl& url)
+QString unconfiguredServicesNote(const UserDefaults& defaults)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    QStringList off;
+    if (noticeFeedURL(defaults).isEmpty())
+        off << QStringLiteral("notice feed");
+    if (appcastURL(defaults).isEmpty())
+        off << QStringLiteral("update check");
+    if (analyticsURL(defaults).isEmpty())
+        off << QStringLiteral("analytics");
+    if (off.isEmpty())
+        return QString();
+    QString note = QStringLiteral("No address configured, so off: ") + off.join(u", ");
+    if (off.size() == 3)
+        note += QStringLiteral("; Kalo contacts no one");
+    return note;
 }
 
 } // namespace ServiceSettings

@@ -10,7 +10,8 @@ class UserDefaults;
 // Where Kalo reaches the network: the notice feed, the help page, the appcast and the analytics
 // endpoint, plus the analytics secret. The build options give the defaults (the maker's site,
 // the secret); each can be overridden by a key of the settings store. The defaults are
-// registered, never written, so a later build with another site takes effect.
+// registered, never written, so a later build with another site takes effect. A build
+// without a site has no addresses: an empty address turns its service off.
 namespace ServiceSettings
 {
 
@@ -22,6 +23,7 @@ inline const QString analyticsSecretKey = QStringLiteral("analyticsSecret");
 
 QVariantMap registeredDefaults();
 
+// Each empty when none is configured.
 QUrl noticeFeedURL(const UserDefaults& defaults);
 QUrl helpURL(const UserDefaults& defaults);
 QUrl appcastURL(const UserDefaults& defaults);
@@ -30,8 +32,8 @@ QUrl analyticsURL(const UserDefaults& defaults);
 // Never log it.
 QString analyticsSecret(const UserDefaults& defaults);
 
-// Only these are handed to the browser or fetched: a setting or a download could otherwise
-// name a local file or a program's own scheme.
-bool isWebAddress(const QUrl& url);
+// One line for the log naming the services that no address turns on (notice feed, update
+// check, analytics); empty when every one has its address.
+QString unconfiguredServicesNote(const UserDefaults& defaults);
 
 } // namespace ServiceSettings

@@ -10,9 +10,9 @@
 #include <chrono>
 #include <functional>
 
+class BoundedDownload;
+struct DownloadResult;
 class QMessageBox;
-class QNetworkAccessManager;
-class QNetworkReply;
 class QTimer;
 class QWidget;
 class UserDefaults;
@@ -21,6 +21,7 @@ class UserDefaults;
 struct UpdateCheckResult {
     enum Status { UpToDate, UpdateAvailable, Failed };
     Status status = Failed;
+    // Digits and dots only, whatever else the appcast wrote beside them.
     QString newestVersion;
     QUrl downloadURL;
     // Why the check failed, for the user.
@@ -38,7 +39,9 @@ UpdateCheckResult evaluateAppcast(const QByteArray& json, const QString& current
 std::chrono::milliseconds automaticCheckDelay(const QDateTime& lastCheck, const QDateTime& now);
 
 // Checks the appcast for a newer Kalo: on request, with a dialog that tells the outcome, and
-// once a day on its own, when only a newer version is worth a word.
+// once a day on its own, when only a newer version is worth a word. Every check, failed or
+// not, waits a day for the next automatic one. Nothing the server sends is shown as markup or
+// followed as a link: the dialogs show plain text, the version as a number.
 class Updater : public QObject
 {
     Q_OBJECT
@@ -57,23 +60,32 @@ public:
     void setAutomaticallyDownloadsUpdates(bool on) { m_automaticDownloads = on; }
     bool automaticallyDownloadsUpdates() const { return m_automaticDownloads; }
 
-    // The menu's "Check for Updates": checks now and always answers in a dialog.
+    // The menu's "Check for Updates": checks now and always answers in a dialog, at the latest
+    // when the download's deadline passes. Until then a dialog says that it checks and offers
+    // to cancel; asking again while a check runs brings that dialog to the front.
     void checkForUpdates(QWidget* dialogParent = nullptr);
     // The daily check: failures stay in the log; only a newer version is offered.
     void checkForUpdatesInBackground();
+    bool isChecking() const;
 
     void setURLOpener(URLOpener opener) { m_opener = std::move(opener); }
-    // The dialog that answers the last check, while it is open.
+    // The dialog of the check in progress or of the last answer, while it is open.
     QMessageBox* dialog() const;
     QTimer* automaticCheckTimer() const { return m_timer; }
+    // The appcast's download, with its size limit and deadline.
+    BoundedDownload* download() const { return m_download; }
 
 signals:
     void checkFinished(const UpdateCheckResult& result);
 
 private:
     void _check(bool manual, QWidget* dialogParent);
-    void _finished(QNetworkReply* reply);
+    void _finished(const DownloadResult& download);
+    QString _failureText(const DownloadResult& download) const;
+    void _showProgress();
+    void _cancel();
     void _present(const UpdateCheckResult& result, bool manual);
+    void _showDialog(QMessageBox* dialog);
     void _scheduleAutomaticCheck();
 
     UserDefaults& m_defaults;
@@ -82,8 +94,7 @@ private:
     URLOpener m_opener;
     bool m_automaticChecks = false;
     bool m_automaticDownloads = false;
-    QNetworkAccessManager* m_network = nullptr;
-    QPointer<QNetworkReply> m_reply;
+    BoundedDownload* m_download = nullptr;
     bool m_manualPending = false;
     QPointer<QWidget> m_dialogParent;
     QPointer<QMessageBox> m_dialog;

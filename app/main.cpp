@@ -10,6 +10,13 @@
 
 int main(int argc, char* argv[])
 {
+    // A log line on a standard error that no one reads any more (the launcher, or the Kalo
+    // before a mode switch, has ended) must not end Kalo. A handler that does nothing rather
+    // than SIG_IGN, so that the programs Kalo starts get the default back.
+    struct sigaction ignore = {};
+    ignore.sa_handler = [](int) {};
+    sigaction(SIGPIPE, &ignore, nullptr);
+
     QApplication application(argc, argv);
     // The settings store: ~/.config/quellmark/kalo2.conf.
     QApplication::setOrganizationName(QStringLiteral("quellmark"));

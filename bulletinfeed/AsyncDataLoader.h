@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -13,14 +12,11 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-class QTimer;
+class BoundedDownload;
 
 // Downloads one address at a time without blocking the thread it lives on; the completion
-// runs on that thread. Only http and https are fetched. A download fails when it takes longer
-// than timeout(), when the response exceeds maximumSize bytes, when it ends in an HTTP error,
-// or when a redirect leads to another scheme.
+// runs on that thread. The download is a BoundedDownload: only http and https, at most
+// maximumSize bytes, within timeout() from start to end, no unsafe redirect.
 class BULLETINFEED_EXPORT AsyncDataLoader : public QObject
 {
     Q_OBJECT
@@ -31,7 +27,6 @@ public:
                                      const std::optional<QString>& error)>;
 
     static constexpr qint64 maximumSize = 1024 * 1024;
-    static constexpr std::chrono::milliseconds defaultTimeout{30000};
 
     explicit AsyncDataLoader(QObject* parent = nullptr);
     // A download still running is abandoned; its completion is never called.
@@ -44,18 +39,10 @@ public:
     bool loading() const { return m_loading; }
     void setLoading(bool loading) { m_loading = loading; }
 
-    std::chrono::milliseconds timeout() const { return m_timeout; }
-    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    std::chrono::milliseconds timeout() const;
+    void setTimeout(std::chrono::milliseconds timeout);
 
 private:
-    void finish(QNetworkReply* reply);
-
-    QNetworkAccessManager* m_manager = nullptr;
-    QTimer* m_deadline = nullptr;
-    QPointer<QNetworkReply> m_reply;
-    Block m_block;
-    QByteArray m_data;
-    QString m_failure;
+    BoundedDownload* m_download = nullptr;
     bool m_loading = false;
-    std::chrono::milliseconds m_timeout = defaultTimeout;
 };

@@ -3,6 +3,7 @@
 
 #include "AsyncDataLoader.h"
 #include "BulletinFeedLogging.h"
+#include "WebAddress.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -21,13 +22,6 @@ namespace
 // Checking more often than this would only load the maker's server; a zero or negative
 // interval would otherwise turn the timer into a busy loop.
 constexpr double shortestIntervalSeconds = 60.0;
-
-bool isWebAddress(const QUrl& url)
-{
-    const QString scheme = url.scheme();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-           !url.host().isEmpty();
-}
 
 // The JSON reader takes UTF-8 only. A feed in UTF-16 or UTF-32 is recognised by its byte order
 // mark or, without one, by the zero bytes that its first two (ASCII) characters carry.
@@ -73,6 +67,10 @@ BulletinFeed::BulletinFeed(QSettings* settings, URLOpener opener, QObject* paren
 {
     Q_ASSERT(m_settings);
     m_notificationCenter->setDelegate(this);
+    // Only one notice waits at a time, and a newer one withdraws it first: whatever the
+    // centre shows is the waiting notice or comes after it.
+    connect(m_notificationCenter.get(), &UserNotificationCenter::notificationDelivered, this,
+            [this] { forgetPendingNotice(); });
 }
 
 BulletinFeed::~BulletinFeed()
@@ -92,10 +90,11 @@ void BulletinFeed::trackURL(const QUrl& url, double updateInterval,
     // Written so that NaN, too, falls back to the shortest interval.
     m_updateInterval =
         updateInterval >= shortestIntervalSeconds ? updateInterval : shortestIntervalSeconds;
-    if (!isWebAddress(url))
+    if (!WebAddress::isWebAddress(url))
         qCWarning(lcBulletinFeed,
                   "Not fetching the notice feed: only http and https addresses are fetched");
 
+    restorePendingNotice();
     checkForUpdates();
 
     m_timer = std::make_unique<QTimer>();
@@ -186,7 +185,7 @@ void BulletinFeed::notificationAction()
         return;
     // The address comes from the network: never hand anything but a web page to the opener.
     const QUrl url(stored.toString(), QUrl::StrictMode);
-    if (!isWebAddress(url)) {
+    if (!WebAddress::isWebAddress(url)) {
         qCWarning(lcBulletinFeed,
                   "Not opening the notice's address: only http and https addresses are opened");
         return;
@@ -198,6 +197,7 @@ void BulletinFeed::notificationAction()
 void BulletinFeed::removeAllNotifications()
 {
     m_notificationCenter->removeAllScheduledNotifications();
+    forgetPendingNotice();
 }
 
 void BulletinFeed::scheduleNotification(const NotificationData& notification)
@@ -209,7 +209,49 @@ void BulletinFeed::scheduleNotification(const NotificationData& notification)
     shown.hasActionButton = true;
     shown.actionButtonTitle = notification.button().value_or(QString());
     shown.deliveryDate = notification.date();
+    // The centre keeps it only while Kalo runs: the settings keep it until it is shown.
+    if (shown.deliveryDate.isValid() && shown.deliveryDate > QDateTime::currentDateTimeUtc()) {
+        m_settings->setValue(
+            BulletinFeedsPendingKey,
+            QString::fromUtf8(
+                QJsonDocument(notification.dictionary()).toJson(QJsonDocument::Compact)));
+        m_settings->sync();
+    }
     m_notificationCenter->scheduleNotification(shown);
+}
+
+void BulletinFeed::restorePendingNotice()
+{
+    const QVariant stored = m_settings->value(BulletinFeedsPendingKey);
+    // A notice the centre holds already is on its way.
+    if (!stored.isValid() || !m_notificationCenter->scheduledNotifications().isEmpty())
+        return;
+    const QJsonDocument document = QJsonDocument::fromJson(stored.toString().toUtf8());
+    std::optional<NotificationData> notice;
+    if (document.isObject())
+        notice = NotificationData::notificationDataFromDictionary(document.object());
+    if (!notice || !notice->date().isValid()) {
+        forgetPendingNotice();
+        return;
+    }
+    // Its time came while Kalo was not running: as for any notice past its date, only
+    // "anyway" shows it now.
+    if (notice->date() <= QDateTime::currentDateTimeUtc()) {
+        if (!notice->showAnyway()) {
+            forgetPendingNotice();
+            return;
+        }
+        notice->setDate(QDateTime());
+    }
+    scheduleNotification(*notice);
+}
+
+void BulletinFeed::forgetPendingNotice()
+{
+    if (!m_settings->contains(BulletinFeedsPendingKey))
+        return;
+    m_settings->remove(BulletinFeedsPendingKey);
+    m_settings->sync();
 }
 
 void BulletinFeed::saveNotificationID(const std::optional<QString>& identifier, const QUrl& url)

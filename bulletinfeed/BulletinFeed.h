@@ -21,7 +21,9 @@ class QTimer;
 
 // Polls the maker's notice feed and shows each new notice once, as a desktop notification at
 // the time the notice names; a click opens the notice's address. What it has seen is kept in
-// the settings store it is given, under BulletinFeedsIDKey and BulletinFeedsURLKey.
+// the settings store it is given, under BulletinFeedsIDKey and BulletinFeedsURLKey, and a
+// notice that waits for its date under BulletinFeedsPendingKey until it has been shown, so
+// that a later start shows it or waits for it again.
 class BULLETINFEED_EXPORT BulletinFeed : public QObject, public UserNotificationCenterDelegate
 {
     Q_OBJECT
@@ -38,7 +40,8 @@ public:
     // Checks now, then every updateInterval seconds (at least 60). startupNotification is the user
     // information of the application's launch: when it holds
     // ApplicationLaunchUserNotificationKey, a click on a notice started the application and the
-    // stored address is opened.
+    // stored address is opened. A notice that an earlier run left waiting waits again, or shows
+    // at once if its date has passed and it is "anyway"; otherwise it is dropped.
     void trackURL(const QUrl& url, double updateInterval, const QVariantMap& startupNotification);
     void timerDing(QTimer* timer);
     void checkForUpdates();
@@ -67,6 +70,8 @@ signals:
 
 private:
     void decide(const std::optional<QByteArray>& data);
+    void restorePendingNotice();
+    void forgetPendingNotice();
 
     QSettings* m_settings;
     URLOpener m_opener;

@@ -4,6 +4,7 @@
 // constinit: set before any static initialiser of the application can read them.
 constinit const QLatin1String BulletinFeedsIDKey("bfd_id");
 constinit const QLatin1String BulletinFeedsURLKey("bfd_url");
+constinit const QLatin1String BulletinFeedsPendingKey("bfd_pending");
 
 constinit const QLatin1String NotificationDataIDKey("id");
 constinit const QLatin1String NotificationDataTitleKey("title");

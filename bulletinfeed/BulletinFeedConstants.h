@@ -8,6 +8,8 @@
 // Settings keys under which the last accepted notice is remembered.
 BULLETINFEED_EXPORT extern const QLatin1String BulletinFeedsIDKey;
 BULLETINFEED_EXPORT extern const QLatin1String BulletinFeedsURLKey;
+// The accepted notice itself, as feed JSON, while it waits for its date to be shown.
+BULLETINFEED_EXPORT extern const QLatin1String BulletinFeedsPendingKey;
 
 // Keys of the feed's JSON object.
 BULLETINFEED_EXPORT extern const QLatin1String NotificationDataIDKey;

@@ -12,9 +12,9 @@ BULLETINFEED_EXPORT extern const QLatin1String UserNotificationDefaultSoundName;
 // The action button's title when a notification names none.
 BULLETINFEED_EXPORT extern const QLatin1String UserNotificationDefaultActionButtonTitle;
 
-// One desktop notification as the application describes it. The title and the action button
-// title are plain text; so is the informative text, which the notification centre escapes for
-// services that would read it as markup.
+// One desktop notification as the application describes it. All its texts are plain text; the
+// notification centre escapes the title and the informative text for services that would
+// read them as markup.
 struct BULLETINFEED_EXPORT UserNotification {
     QString title;
     QString informativeText;

@@ -160,13 +160,13 @@ void UserNotificationCenter::deliverNotification(const UserNotification& notific
         this, m_connection.asyncCall(question), [this, serial](const QDBusPendingCall& call) {
             const QDBusPendingReply<QStringList> capabilities = call;
             // When in doubt, escape: stray entities read better than injected markup.
-            const bool escapeBody = capabilities.isError() ||
-                                    capabilities.value().contains(QLatin1String("body-markup"));
-            notify(serial, escapeBody);
+            const bool escape = capabilities.isError() ||
+                                capabilities.value().contains(QLatin1String("body-markup"));
+            notify(serial, escape);
         });
 }
 
-void UserNotificationCenter::notify(quint64 serial, bool escapeBody)
+void UserNotificationCenter::notify(quint64 serial, bool escape)
 {
     const Delivered* delivered = findDelivered(serial);
     if (!delivered)
@@ -189,10 +189,13 @@ void UserNotificationCenter::notify(quint64 serial, bool escapeBody)
 
     QDBusMessage call = QDBusMessage::createMethodCall(
         notificationsService, notificationsPath, notificationsInterface, QStringLiteral("Notify"));
-    call << m_applicationName << uint(0) << QString() << notification.title
-         << (escapeBody ? notification.informativeText.toHtmlEscaped()
-                        : notification.informativeText)
-         << actions << hints << int(-1);
+    // The summary by the same rule: a service that reads markup in the body may read it in
+    // the summary as well, and a stray entity reads better than markup from the network.
+    const auto plain = [escape](const QString& text) {
+        return escape ? text.toHtmlEscaped() : text;
+    };
+    call << m_applicationName << uint(0) << QString() << plain(notification.title)
+         << plain(notification.informativeText) << actions << hints << int(-1);
     whenAnswered(this, m_connection.asyncCall(call), [this, serial](const QDBusPendingCall& reply) {
         const QDBusPendingReply<uint> id = reply;
         Delivered* shown = findDelivered(serial);

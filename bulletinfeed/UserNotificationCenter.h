@@ -28,8 +28,8 @@ public:
 };
 
 // Shows notifications through the freedesktop Notifications service on a D-Bus connection.
-// The service has no delivery dates, so notifications due later wait here, in the process,
-// and are lost when it ends.
+// The service has no delivery dates, so notifications due later wait here, in the process;
+// keeping them across the process's end is the caller's business.
 class BULLETINFEED_EXPORT UserNotificationCenter : public QObject
 {
     Q_OBJECT
@@ -76,7 +76,7 @@ private:
 
     void armTimer();
     void deliverDueNotifications();
-    void notify(quint64 serial, bool escapeBody);
+    void notify(quint64 serial, bool escape);
     void forget(quint64 serial);
     Delivered* findDelivered(quint64 serial);
 

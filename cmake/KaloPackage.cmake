@@ -19,14 +19,18 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KALO_WEB_SITE})
+# A build without a site has no homepage to name.
+if(KALO_WEB_SITE)
+    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KALO_WEB_SITE})
+endif()
 # The libraries Kalo links are found by dpkg-shlibdeps; what it loads by name is not:
 # libqt6svg6 holds the image plug-in that reads the SVG images, and the editor's faces
 # ("Helvetica" and "Lucida Grande" in the settings) resolve to URW's Nimbus Sans and DejaVu.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-urw-base35, fonts-dejavu-core")
-# Qt's own translations of standard buttons; xdg-open for the help page; a tray for the
-# menu-bar mode is the desktop's business.
+# Qt's own translations of standard buttons; xdg-open for web pages (a notice's, the download
+# page, a help address the build names); a tray for the menu-bar mode is the desktop's
+# business.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils")
 # The two shared libraries get a shlibs file and the ldconfig trigger.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)

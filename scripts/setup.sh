@@ -32,6 +32,9 @@ packages=(
     librsvg2-bin desktop-file-utils appstream dpkg-dev file
     # scripts/screenshot.sh grabs the window with xwd and turns it into a PNG.
     x11-apps netpbm
+    # The offline test traces every connection an unconfigured Kalo makes; the download tests
+    # serve a gzip bomb made with zlib.
+    strace zlib1g-dev
 )
 
 missing=()

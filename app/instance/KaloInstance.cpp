@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QFile>
 #include <QLockFile>
 #include <QStandardPaths>
 
@@ -27,7 +28,17 @@ QString interfaceName()
 
 QString defaultLockFilePath()
 {
-    const QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Qt names none when the runtime directory is missing, not ours or open to others. Never
+    // the working directory then, but a folder of our own in the user's cache that only the
+    // user may enter.
+    if (directory.isEmpty()) {
+        directory = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+                        .filePath(serviceName());
+        QDir().mkpath(directory);
+        QFile::setPermissions(directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner);
+    }
     return QDir(directory).filePath(serviceName() + QStringLiteral(".lock"));
 }
 

@@ -16,7 +16,8 @@ QString serviceName();   // "com.quellmark.kalo2"
 QString objectPath();    // the object that answers "activate"
 QString interfaceName(); // the interface of "activate"
 
-// In the runtime directory (XDG_RUNTIME_DIR, or Qt's private fallback where it is unset).
+// In the runtime directory (XDG_RUNTIME_DIR, or Qt's private fallback where it is unset); where
+// Qt finds no usable one, in a private folder of the user's cache directory.
 QString defaultLockFilePath();
 
 // True when a process owns the bus name, or a live process holds the lock file. A lock left by

@@ -51,6 +51,17 @@
     </message>
 </context>
 <context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Kalo Help</source>
+        <translation>Kalo-Hilfe</translation>
+    </message>
+    <message>
+        <source>The help page is missing: %1</source>
+        <translation>Die Hilfeseite fehlt: %1</translation>
+    </message>
+</context>
+<context>
     <name>KaloEngine</name>
     <message>
         <source>total</source>
@@ -302,6 +313,26 @@ goes to standard error), 2 for options that make no sense.</source>
         <source>Later</source>
         <translation>Später</translation>
     </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>Suche nach Updates …</translation>
+    </message>
+    <message>
+        <source>The update server’s answer is too large to be update information.</source>
+        <translation>Die Antwort des Update-Servers ist zu groß für eine Update-Information.</translation>
+    </message>
+    <message>
+        <source>The update server did not answer within %1 seconds.</source>
+        <translation>Der Update-Server hat nicht innerhalb von %1 Sekunden geantwortet.</translation>
+    </message>
+    <message>
+        <source>The update server sent Kalo on to an address it does not follow.</source>
+        <translation>Der Update-Server hat Kalo an eine Adresse weitergeleitet, der es nicht folgt.</translation>
+    </message>
+    <message>
+        <source>The update server can’t be reached.</source>
+        <translation>Der Update-Server ist nicht erreichbar.</translation>
+    </message>
 </context>
 <context>
     <name>WelcomeWindow</name>
@@ -323,6 +354,10 @@ goes to standard error), 2 for options that make no sense.</source>
     <message>
         <source>standard input</source>
         <translation>Standardeingabe</translation>
+    </message>
+    <message>
+        <source>cannot write the output: %1</source>
+        <translation>Ausgabe kann nicht geschrieben werden: %1</translation>
     </message>
 </context>
 </TS>

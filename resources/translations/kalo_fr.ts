@@ -51,6 +51,17 @@
     </message>
 </context>
 <context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Kalo Help</source>
+        <translation>Aide de Kalo</translation>
+    </message>
+    <message>
+        <source>The help page is missing: %1</source>
+        <translation>La page d’aide est introuvable : %1</translation>
+    </message>
+</context>
+<context>
     <name>KaloEngine</name>
     <message>
         <source>total</source>
@@ -303,6 +314,26 @@ qui le nomme va sur la sortie d’erreur standard), 2 pour des options qui n’o
         <source>Later</source>
         <translation>Plus tard</translation>
     </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>Recherche de mises à jour…</translation>
+    </message>
+    <message>
+        <source>The update server’s answer is too large to be update information.</source>
+        <translation>La réponse du serveur de mise à jour est trop grande pour être une information de mise à jour.</translation>
+    </message>
+    <message>
+        <source>The update server did not answer within %1 seconds.</source>
+        <translation>Le serveur de mise à jour n’a pas répondu en %1 secondes.</translation>
+    </message>
+    <message>
+        <source>The update server sent Kalo on to an address it does not follow.</source>
+        <translation>Le serveur de mise à jour a redirigé Kalo vers une adresse qu’il ne suit pas.</translation>
+    </message>
+    <message>
+        <source>The update server can’t be reached.</source>
+        <translation>Le serveur de mise à jour est injoignable.</translation>
+    </message>
 </context>
 <context>
     <name>WelcomeWindow</name>
@@ -324,6 +355,10 @@ qui le nomme va sur la sortie d’erreur standard), 2 pour des options qui n’o
     <message>
         <source>standard input</source>
         <translation>l’entrée standard</translation>
+    </message>
+    <message>
+        <source>cannot write the output: %1</source>
+        <translation>impossible d’écrire la sortie : %1</translation>
     </message>
 </context>
 </TS>

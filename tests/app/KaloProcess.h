@@ -94,6 +94,25 @@ struct TemporaryHome {
     QTemporaryDir dir;
 };
 
+struct Run {
+    int status = -1;
+    QString output;
+};
+
+// A program run to its end; standard output and error together, so that a tool that only
+// warns still says something.
+inline Run run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    Run result;
+    if (process.waitForFinished(patience) && process.exitStatus() == QProcess::NormalExit)
+        result.status = process.exitCode();
+    result.output = QString::fromUtf8(process.readAll());
+    return result;
+}
+
 inline QString xdotool(const QStringList& arguments)
 {
     QProcess process;

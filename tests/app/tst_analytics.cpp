@@ -2,6 +2,7 @@
 // The install/open counter: its event names, the sandbox test, and what reaches an endpoint on
 // 127.0.0.1, which records every request it is sent.
 #include "Analytics.h"
+#include "TestHttpServer.h"
 #include "UserDefaults.h"
 
 #include <QJsonDocument>
@@ -9,8 +10,6 @@
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,49 +18,17 @@
 namespace
 {
 
-// Answers every request with 200 and keeps the raw requests, headers and all.
-class RecordingServer : public QObject
-{
-public:
-    RecordingServer()
+// An endpoint that answers every event with 200; the server keeps the requests as they came.
+struct CountingEndpoint {
+    CountingEndpoint()
     {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
+        TestHttpServer::Response counted;
+        counted.body = "{}";
+        server.setResponse(QStringLiteral("/count"), counted);
     }
-    QUrl url() const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1/count").arg(m_server.serverPort()));
-    }
-    QList<QByteArray> requests;
-
-private:
-    void read(QTcpSocket* socket)
-    {
-        QByteArray& buffer = m_buffers[socket];
-        buffer += socket->readAll();
-        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
-        if (headerEnd < 0)
-            return;
-        qsizetype length = 0;
-        for (const QByteArray& line : buffer.left(headerEnd).split('\n')) {
-            if (line.toLower().startsWith("content-length:"))
-                length = line.mid(15).trimmed().toLongLong();
-        }
-        if (buffer.size() < headerEnd + 4 + length)
-            return;
-        requests << buffer;
-        m_buffers.remove(socket);
-        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    QHash<QTcpSocket*, QByteArray> m_buffers;
+    QUrl url() const { return server.url(QStringLiteral("/count")); }
+    QList<QByteArray> requests() const { return server.requests(QStringLiteral("/count")); }
+    TestHttpServer server;
 };
 
 QString eventOf(const QByteArray& request)
@@ -87,6 +54,8 @@ private slots:
     void noEndpointSendsNothing();
     void installOnceThenOpenAtEveryLaunch();
     void failedInstallIsTriedAgainAndTheSecretStaysOutOfTheLog();
+    void secretFollowsNoRedirectToAnotherOrigin_data();
+    void secretFollowsNoRedirectToAnotherOrigin();
 
 private:
     std::unique_ptr<AnalyticsClient> client(const QUrl& endpoint);
@@ -184,27 +153,28 @@ void TestAnalytics::noEndpointSendsNothing()
 
 void TestAnalytics::installOnceThenOpenAtEveryLaunch()
 {
-    RecordingServer server;
+    CountingEndpoint endpoint;
     {
-        const std::unique_ptr<AnalyticsClient> first = client(server.url());
+        const std::unique_ptr<AnalyticsClient> first = client(endpoint.url());
         QVERIFY(launch(*first, 2));
     }
+    const QList<QByteArray> requests = endpoint.requests();
+    QCOMPARE(requests.size(), 2);
     // The two travel side by side, so their order is the network's.
-    QStringList events = {eventOf(server.requests.value(0)), eventOf(server.requests.value(1))};
+    QStringList events = {eventOf(requests[0]), eventOf(requests[1])};
     events.sort();
     QCOMPARE(events, (QStringList{QStringLiteral("kalo2--2_1-install"),
                                   QStringLiteral("kalo2--2_1-open")}));
-    QCOMPARE(server.requests.size(), 2);
-    for (const QByteArray& request : std::as_const(server.requests)) {
+    for (const QByteArray& request : requests) {
         QVERIFY(request.startsWith("POST /count "));
         // To this machine the secret may travel in clear text.
         QVERIFY(request.contains("Authorization: Bearer " + secret.toUtf8()));
     }
 
-    const std::unique_ptr<AnalyticsClient> second = client(server.url());
+    const std::unique_ptr<AnalyticsClient> second = client(endpoint.url());
     QVERIFY(launch(*second, 1));
-    QCOMPARE(server.requests.size(), 3);
-    QCOMPARE(eventOf(server.requests[2]), QStringLiteral("kalo2--2_1-open"));
+    QCOMPARE(endpoint.requests().size(), 3);
+    QCOMPARE(eventOf(endpoint.requests()[2]), QStringLiteral("kalo2--2_1-open"));
 }
 
 namespace
@@ -218,10 +188,7 @@ void recordMessage(QtMsgType, const QMessageLogContext&, const QString& message)
 
 void TestAnalytics::failedInstallIsTriedAgainAndTheSecretStaysOutOfTheLog()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 closed = probe.serverPort();
-    probe.close();
+    const quint16 closed = TestHttpServer::closedPort();
 
     QLoggingCategory::setFilterRules(QStringLiteral("kalo.*=true"));
     s_log.clear();
@@ -236,11 +203,53 @@ void TestAnalytics::failedInstallIsTriedAgainAndTheSecretStaysOutOfTheLog()
     for (const QString& line : std::as_const(s_log))
         QVERIFY2(!line.contains(secret), qPrintable(line));
 
-    RecordingServer server;
-    const std::unique_ptr<AnalyticsClient> up = client(server.url());
+    CountingEndpoint endpoint;
+    const std::unique_ptr<AnalyticsClient> up = client(endpoint.url());
     QVERIFY(launch(*up, 2));
-    QStringList events = {eventOf(server.requests.value(0)), eventOf(server.requests.value(1))};
+    const QStringList events = {eventOf(endpoint.requests().value(0)),
+                                eventOf(endpoint.requests().value(1))};
     QVERIFY(events.contains(QStringLiteral("kalo2--2_1-install")));
+}
+
+void TestAnalytics::secretFollowsNoRedirectToAnotherOrigin_data()
+{
+    QTest::addColumn<bool>("sameOrigin");
+    QTest::addColumn<bool>("delivered");
+    QTest::newRow("moved on the same server") << true << true;
+    QTest::newRow("sent to another port") << false << false;
+}
+
+void TestAnalytics::secretFollowsNoRedirectToAnotherOrigin()
+{
+    QFETCH(bool, sameOrigin);
+    QFETCH(bool, delivered);
+    TestHttpServer endpoint;
+    TestHttpServer elsewhere;
+    TestHttpServer::Response counted;
+    counted.body = "{}";
+    endpoint.setResponse(QStringLiteral("/moved"), counted);
+    elsewhere.setResponse(QStringLiteral("/moved"), counted);
+    TestHttpServer& target = sameOrigin ? endpoint : elsewhere;
+    endpoint.setResponse(
+        QStringLiteral("/count"),
+        TestHttpServer::redirect(target.url(QStringLiteral("/moved")).toString(), 307));
+
+    const std::unique_ptr<AnalyticsClient> analytics =
+        client(endpoint.url(QStringLiteral("/count")));
+    QSignalSpy finished(analytics.get(), &AnalyticsClient::eventFinished);
+    QVERIFY(launch(*analytics, 2));
+    for (const QList<QVariant>& event : std::as_const(finished))
+        QCOMPARE(event.at(1).toBool(), delivered);
+    QCOMPARE(endpoint.requestCount(QStringLiteral("/count")), 2);
+    if (sameOrigin) {
+        QCOMPARE(endpoint.requestCount(QStringLiteral("/moved")), 2);
+        QVERIFY(endpoint.requests(QStringLiteral("/moved"))
+                    .last()
+                    .contains("\r\nAuthorization: Bearer " + secret.toUtf8()));
+    } else {
+        // Neither the secret nor the events reach the other server.
+        QCOMPARE(elsewhere.requestCount(QStringLiteral("/moved")), 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAnalytics)

@@ -1,22 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up as a whole, on the offscreen platform with a private home, settings file and
-// session bus: the order of its steps, the addresses it uses, and how the document's precision
-// and later preference changes reach the widget.
+// session bus: the order of its steps, the addresses it uses and the services it leaves off
+// without them, Kalo Help, and how the document's precision and later preference changes reach
+// the widget.
 #include "Analytics.h"
 #include "AppDelegate.h"
 #include "BulletinFeed.h"
 #include "CalcDoc.h"
 #include "DockModeController.h"
 #include "EditorFonts.h"
+#include "HelpWindow.h"
 #include "KaloWidget.h"
 #include "MainSingleController.h"
 #include "ServiceSettings.h"
 #include "SingleCalculatorStorage.h"
+#include "TestHttpServer.h"
+#include "TestNotificationServer.h"
 #include "Updater.h"
 #include "UserDefaults.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QMenu>
+#include <QNetworkProxy>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +34,22 @@ namespace
 
 // Nothing listens here, so no step of the start-up reaches the network.
 const QString unreachable = QStringLiteral("http://127.0.0.1:9/");
+const QString site = QStringLiteral(KALO_TEST_WEB_SITE);
+
+QAction* menuAction(AppDelegate& delegate, const QString& text)
+{
+    for (QAction* action : delegate.mainMenu()->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+QStringList s_log;
+void recordMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    s_log << message;
+}
 
 struct Home {
     Home()
@@ -35,10 +57,15 @@ struct Home {
         qputenv("HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
     }
+    // The build's own addresses, none set in the settings.
+    std::unique_ptr<UserDefaults> buildDefaults() const
+    {
+        return std::make_unique<UserDefaults>(std::make_unique<QSettings>(
+            dir.filePath(QStringLiteral("kalo2.conf")), QSettings::IniFormat));
+    }
     std::unique_ptr<UserDefaults> defaults() const
     {
-        auto defaults = std::make_unique<UserDefaults>(std::make_unique<QSettings>(
-            dir.filePath(QStringLiteral("kalo2.conf")), QSettings::IniFormat));
+        auto defaults = buildDefaults();
         defaults->setObject(unreachable, ServiceSettings::noticeFeedURLKey);
         defaults->setObject(unreachable, ServiceSettings::appcastURLKey);
         return defaults;
@@ -51,18 +78,46 @@ struct Home {
 class TestStartup : public QObject
 {
     Q_OBJECT
+public slots:
+    // Stands in for the desktop's handler of web and file addresses.
+    void recordOpenedUrl(const QUrl& url) { m_opened << url; }
+
 private slots:
-    void init() { m_home = std::make_unique<Home>(); }
-    void cleanup() { m_home.reset(); }
+    void initTestCase();
+    void init();
+    void cleanup();
     void stepsInOrder();
     void servicesUseTheirSettings();
+    void unconfiguredBuildStartsNoService();
     void addressDefaultsAreNeverWritten();
+    void noticesCarryKalosNameAndEntry();
+    void helpOpensTheConfiguredAddressOrTheShippedPage_data();
+    void helpOpensTheConfiguredAddressOrTheShippedPage();
     void documentPrecisionWinsAtStartThenThePreference();
     void preferenceChangeAppliesTheDockFont();
 
 private:
     std::unique_ptr<Home> m_home;
+    QList<QUrl> m_opened;
 };
+
+void TestStartup::initTestCase()
+{
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    for (const char* scheme : {"http", "https", "file"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "recordOpenedUrl");
+}
+
+void TestStartup::init()
+{
+    m_home = std::make_unique<Home>();
+    m_opened.clear();
+}
+
+void TestStartup::cleanup()
+{
+    m_home.reset();
+}
 
 void TestStartup::stepsInOrder()
 {
@@ -104,23 +159,46 @@ void TestStartup::servicesUseTheirSettings()
     QVERIFY(delegate.updater()->automaticallyChecksForUpdates());
     QVERIFY(delegate.updater()->automaticCheckTimer()->isActive());
 
-    QAction* check = nullptr;
-    for (QAction* action : delegate.mainMenu()->actions()) {
-        if (action->text() == QStringLiteral("Check for Updates"))
-            check = action;
-    }
+    QAction* check = menuAction(delegate, QStringLiteral("Check for Updates"));
     QVERIFY(check);
+    QVERIFY(check->isVisible());
     QVERIFY(check->isEnabled());
     delegate.applicationWillTerminate();
 }
 
+// A build without a site contacts no one: no notice feed, no update check, no analytics, and
+// the log says so once.
+void TestStartup::unconfiguredBuildStartsNoService()
+{
+    if (!site.isEmpty())
+        QSKIP("Built with a web site: its services are on");
+    s_log.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+    {
+        AppDelegate delegate(m_home->buildDefaults());
+        delegate.applicationDidFinishLaunching();
+        QVERIFY(!delegate.notification());
+        QVERIFY(!delegate.updater());
+        QVERIFY(!delegate.analytics()->isEnabled());
+        QVERIFY(!menuAction(delegate, QStringLiteral("Check for Updates"))->isVisible());
+        delegate.applicationWillTerminate();
+    }
+    qInstallMessageHandler(previous);
+    QCOMPARE(s_log.count(QStringLiteral("No address configured, so off: notice feed, update "
+                                        "check, analytics; Kalo contacts no one")),
+             1);
+}
+
 void TestStartup::addressDefaultsAreNeverWritten()
 {
-    const QString site = QStringLiteral(KALO_TEST_WEB_SITE);
+    // Each address on the site; none without one.
+    const auto onSite = [](const QString& path) {
+        return site.isEmpty() ? QUrl() : QUrl(site + path);
+    };
     {
         AppDelegate delegate(m_home->defaults());
         delegate.applicationDidFinishLaunching();
-        QCOMPARE(ServiceSettings::helpURL(delegate.defaults()), QUrl(site + "/help2/"));
+        QCOMPARE(ServiceSettings::helpURL(delegate.defaults()), onSite(u"/help2/"_qs));
         QVERIFY(ServiceSettings::analyticsURL(delegate.defaults()).isEmpty());
         delegate.applicationWillTerminate();
     }
@@ -134,8 +212,64 @@ void TestStartup::addressDefaultsAreNeverWritten()
     // The notice feed starts before the defaults are registered and still finds the site.
     const UserDefaults fresh(std::make_unique<QSettings>(
         m_home->dir.filePath(QStringLiteral("fresh.conf")), QSettings::IniFormat));
-    QCOMPARE(ServiceSettings::noticeFeedURL(fresh), QUrl(site + "/files/kalo2.json"));
-    QCOMPARE(ServiceSettings::appcastURL(fresh), QUrl(site + "/files/kalo2-appcast.json"));
+    QCOMPARE(ServiceSettings::noticeFeedURL(fresh), onSite(u"/files/kalo2.json"_qs));
+    QCOMPARE(ServiceSettings::appcastURL(fresh), onSite(u"/files/kalo2-appcast.json"_qs));
+}
+
+void TestStartup::noticesCarryKalosNameAndEntry()
+{
+    TestNotificationServer notifications;
+    QVERIFY2(notifications.start(), "run this test under dbus-run-session");
+    TestHttpServer http;
+    http.setFeed(QStringLiteral("/feed"),
+                 R"({"id": "n1", "title": "Kalo 2.1", "message": "Now with units.",
+                     "active": true})");
+    std::unique_ptr<UserDefaults> defaults = m_home->defaults();
+    defaults->setObject(http.url(QStringLiteral("/feed")).toString(),
+                        ServiceSettings::noticeFeedURLKey);
+
+    AppDelegate delegate(std::move(defaults));
+    delegate.applicationDidFinishLaunching();
+    QTRY_COMPARE_WITH_TIMEOUT(notifications.received.size(), 1, 30000);
+    const TestNotificationServer::Received& shown = notifications.received.first();
+    QCOMPARE(shown.summary, QStringLiteral("Kalo 2.1"));
+    QCOMPARE(shown.appName, QStringLiteral("Kalo"));
+    QCOMPARE(shown.hints.value(QStringLiteral("desktop-entry")).toString(),
+             QStringLiteral("com.quellmark.kalo2"));
+    delegate.applicationWillTerminate();
+}
+
+void TestStartup::helpOpensTheConfiguredAddressOrTheShippedPage_data()
+{
+    QTest::addColumn<QString>("helpAddress");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("a configured web page") << "https://help.example.org/kalo/" << true;
+    QTest::newRow("none configured") << QString() << false;
+    // A setting must not open a local file.
+    QTest::newRow("a configured file") << "file:///etc/passwd" << false;
+}
+
+void TestStartup::helpOpensTheConfiguredAddressOrTheShippedPage()
+{
+    QFETCH(QString, helpAddress);
+    QFETCH(bool, opened);
+    AppDelegate delegate(m_home->defaults());
+    delegate.defaults().setObject(helpAddress, ServiceSettings::helpURLKey);
+    delegate.applicationDidFinishLaunching();
+    if (!helpAddress.isEmpty() && !opened)
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Can't open the help page")));
+    // This test program has no help pages beside it; the window says so.
+    if (!opened)
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Can't read the help page")));
+
+    delegate.helpClicked();
+    QCOMPARE(m_opened, opened ? QList<QUrl>{QUrl(helpAddress)} : QList<QUrl>());
+    QCOMPARE(delegate.helpWindow() != nullptr, !opened);
+    if (!opened)
+        QVERIFY(delegate.helpWindow()->isVisible());
+    delegate.applicationWillTerminate();
 }
 
 void TestStartup::documentPrecisionWinsAtStartThenThePreference()

@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The updater against an appcast served on 127.0.0.1: what a manual check says in its dialog,
-// what the daily check keeps to itself, and which download pages are ever opened.
+// and within which time, what the daily check keeps to itself and when it comes again, and
+// which download pages are ever opened.
+#include "BoundedDownload.h"
 #include "TestHttpServer.h"
 #include "Updater.h"
 #include "UserDefaults.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
+#include <QNetworkProxy>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -23,11 +29,15 @@ class TestUpdater : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void manualCheck_data();
     void manualCheck();
     void openingTheDownloadPage();
+    void appcastTextIsNeverMarkup();
+    void manualCheckAnswersWithinItsDeadline();
+    void cancelEndsTheCheck();
     void automaticCheckSpeaksOnlyOfNews_data();
     void automaticCheckSpeaksOnlyOfNews();
     void automaticCheckDelay_data();
@@ -43,6 +53,11 @@ private:
     std::unique_ptr<TestHttpServer> m_server;
     QList<QUrl> m_opened;
 };
+
+void TestUpdater::initTestCase()
+{
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+}
 
 void TestUpdater::init()
 {
@@ -172,24 +187,111 @@ void TestUpdater::openingTheDownloadPage()
     QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://www.example.com/dl/"))});
 }
 
+void TestUpdater::appcastTextIsNeverMarkup()
+{
+    m_server->setFeed(QStringLiteral("/appcast.json"),
+                      R"({"version": "9.0 <b>x</b> <a href=\"file:///etc/passwd\">see</a> )"
+                      R"(<img src=\"file:///dev/zero\">", "url": "https://www.example.com/dl/"})");
+    const std::unique_ptr<Updater> updater =
+        updaterFor(m_server->url(QStringLiteral("/appcast.json")));
+
+    const UpdateCheckResult result = check(*updater, true);
+    QCOMPARE(result.status, UpdateCheckResult::UpdateAvailable);
+    QCOMPARE(result.newestVersion, QStringLiteral("9.0"));
+    QMessageBox* dialog = updater->dialog();
+    QVERIFY(dialog);
+    QVERIFY(dialog->informativeText().startsWith(QStringLiteral("Kalo 9.0 is out;")));
+    // No label reads markup, shows an image or offers a link, whatever it is given.
+    const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+    QVERIFY(labels.size() >= 2);
+    for (const QLabel* label : labels) {
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(!label->openExternalLinks());
+    }
+    dialog->close();
+    QVERIFY(m_opened.isEmpty());
+}
+
+// A server that drips a byte at a time never completes: the deadline answers for it, and a
+// second request meanwhile brings the dialog of the running check forward.
+void TestUpdater::manualCheckAnswersWithinItsDeadline()
+{
+    TestHttpServer::Response drip;
+    drip.body = "{";
+    drip.endless = true;
+    drip.contentLength = 60000;
+    drip.dripIntervalMs = 100;
+    m_server->setResponse(QStringLiteral("/appcast.json"), drip);
+    const std::unique_ptr<Updater> updater =
+        updaterFor(m_server->url(QStringLiteral("/appcast.json")));
+    updater->download()->setTimeout(2s);
+    QSignalSpy finished(updater.get(), &Updater::checkFinished);
+    QElapsedTimer clock;
+    clock.start();
+
+    updater->checkForUpdates();
+    QMessageBox* progress = updater->dialog();
+    QVERIFY(progress);
+    QVERIFY(progress->isVisible());
+    QCOMPARE(progress->text(), QStringLiteral("Checking for updates…"));
+    QVERIFY(progress->button(QMessageBox::Cancel));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requestCount(QStringLiteral("/appcast.json")), 1, 30000);
+
+    updater->checkForUpdates();
+    QCOMPARE(updater->dialog(), progress);
+    QVERIFY(updater->isChecking());
+
+    QVERIFY(finished.wait(30000));
+    qInfo("The dripping server was answered after %lld ms", clock.elapsed());
+    QVERIFY(clock.elapsed() >= 1950);
+    QCOMPARE(m_server->requestCount(QStringLiteral("/appcast.json")), 1);
+    const UpdateCheckResult result = finished.first().first().value<UpdateCheckResult>();
+    QCOMPARE(result.status, UpdateCheckResult::Failed);
+    QCOMPARE(result.error, QStringLiteral("The update server did not answer within 2 seconds."));
+    QVERIFY(updater->dialog() && updater->dialog() != progress);
+    QCOMPARE(updater->dialog()->informativeText(), result.error);
+    updater->dialog()->grab().save(
+        QDir::temp().filePath(QStringLiteral("kalo-update-timeout.png")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->openConnections(), 0, 30000);
+}
+
+void TestUpdater::cancelEndsTheCheck()
+{
+    TestHttpServer::Response hang;
+    hang.hold = true;
+    m_server->setResponse(QStringLiteral("/appcast.json"), hang);
+    const std::unique_ptr<Updater> updater =
+        updaterFor(m_server->url(QStringLiteral("/appcast.json")));
+    QSignalSpy finished(updater.get(), &Updater::checkFinished);
+
+    updater->checkForUpdates();
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->heldCount(), 1, 30000);
+    updater->dialog()->button(QMessageBox::Cancel)->click();
+
+    QVERIFY(!updater->isChecking());
+    QTRY_VERIFY_WITH_TIMEOUT(!updater->dialog(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->openConnections(), 0, 30000);
+    QTest::qWait(50);
+    QVERIFY(finished.isEmpty());
+    // Not a check: the daily rhythm is as it was.
+    QVERIFY(!m_defaults->objectForKey(QStringLiteral("lastUpdateCheck")).isValid());
+}
+
 void TestUpdater::automaticCheckSpeaksOnlyOfNews_data()
 {
     QTest::addColumn<QString>("appcast");
     QTest::addColumn<bool>("dialogShown");
-    QTest::addColumn<bool>("counted");
 
-    QTest::newRow("newer") << R"({"version": "2.1", "url": "https://www.example.com/"})" << true
-                           << true;
-    QTest::newRow("same") << R"({"version": "2.0.0"})" << false << true;
-    QTest::newRow("damaged") << R"({"version": )" << false << false;
-    QTest::newRow("server down") << QString() << false << false;
+    QTest::newRow("newer") << R"({"version": "2.1", "url": "https://www.example.com/"})" << true;
+    QTest::newRow("same") << R"({"version": "2.0.0"})" << false;
+    QTest::newRow("damaged") << R"({"version": )" << false;
+    QTest::newRow("server down") << QString() << false;
 }
 
 void TestUpdater::automaticCheckSpeaksOnlyOfNews()
 {
     QFETCH(QString, appcast);
     QFETCH(bool, dialogShown);
-    QFETCH(bool, counted);
 
     QUrl address = m_server->url(QStringLiteral("/appcast.json"));
     if (appcast.isEmpty())
@@ -197,11 +299,14 @@ void TestUpdater::automaticCheckSpeaksOnlyOfNews()
     else
         m_server->setFeed(QStringLiteral("/appcast.json"), appcast.toUtf8());
     const std::unique_ptr<Updater> updater = updaterFor(address);
+    updater->setAutomaticallyChecksForUpdates(true);
 
     check(*updater, false);
     QCOMPARE(updater->dialog() != nullptr, dialogShown);
-    // Only a check that got an answer counts towards the daily rhythm.
-    QCOMPARE(m_defaults->objectForKey(QStringLiteral("lastUpdateCheck")).isValid(), counted);
+    // Every check counts, failed ones too: the next comes a day later, not in a minute.
+    QVERIFY(m_defaults->objectForKey(QStringLiteral("lastUpdateCheck")).isValid());
+    QVERIFY(updater->automaticCheckTimer()->isActive());
+    QVERIFY(updater->automaticCheckTimer()->remainingTime() > 23 * 3600 * 1000);
 }
 
 void TestUpdater::automaticCheckDelay_data()

@@ -6,9 +6,24 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <zlib.h>
+
+#include <memory>
 
 namespace
 {
+
+// Keeps an endless answer's own buffer small, so the test measures the client's memory.
+constexpr qint64 endlessBacklog = 256 * 1024;
+
+QByteArray chunk(const QByteArray& body)
+{
+    if (body.isEmpty())
+        return QByteArray();
+    return QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n";
+}
 
 QByteArray readTlsFile(const char* name)
 {
@@ -69,11 +84,43 @@ void TestHttpServer::setFeed(const QString& path, const QByteArray& json)
     setResponse(path, response);
 }
 
-TestHttpServer::Response TestHttpServer::redirect(const QString& location)
+TestHttpServer::Response TestHttpServer::redirect(const QString& location, int status)
 {
     Response response;
-    response.status = 302;
+    response.status = status;
     response.headers.append(qMakePair(QByteArray("Location"), location.toUtf8()));
+    return response;
+}
+
+TestHttpServer::Response TestHttpServer::gzipBomb(qint64 inflatedSize)
+{
+    z_stream stream{};
+    // 31: a gzip wrapper around the deflate stream.
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        qFatal("Can't start deflating");
+    QByteArray zeros(1024 * 1024, '\0');
+    QByteArray out(64 * 1024, Qt::Uninitialized);
+    QByteArray compressed;
+    for (qint64 left = inflatedSize; left >= 0;) {
+        const qint64 take = std::min<qint64>(left, zeros.size());
+        left -= take;
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = reinterpret_cast<Bytef*>(zeros.data());
+        stream.avail_in = uInt(take);
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            stream.avail_out = uInt(out.size());
+            deflate(&stream, flush);
+            compressed.append(out.constData(), out.size() - qsizetype(stream.avail_out));
+        } while (stream.avail_out == 0);
+        if (flush == Z_FINISH)
+            break;
+    }
+    deflateEnd(&stream);
+
+    Response response;
+    response.body = compressed;
+    response.headers = {{"Content-Type", "application/json"}, {"Content-Encoding", "gzip"}};
     return response;
 }
 
@@ -98,6 +145,11 @@ quint16 TestHttpServer::closedPort()
 void TestHttpServer::onNewConnection()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        ++m_openConnections;
+        connect(socket, &QTcpSocket::disconnected, this, [this] {
+            --m_openConnections;
+            emit connectionClosed();
+        });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { onReadyRead(socket); });
     }
@@ -107,13 +159,23 @@ void TestHttpServer::onReadyRead(QTcpSocket* socket)
 {
     QByteArray request = socket->property("request").toByteArray() + socket->readAll();
     socket->setProperty("request", request);
-    if (!request.contains("\r\n\r\n"))
+    const qsizetype headEnd = request.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return;
+    // A body is read whole before the answer: closing on unread bytes would reset the
+    // connection under the client's feet.
+    qint64 bodyLength = 0;
+    for (const QByteArray& line : request.left(headEnd).split('\n')) {
+        if (line.toLower().startsWith("content-length:"))
+            bodyLength = line.mid(15).trimmed().toLongLong();
+    }
+    if (request.size() < headEnd + 4 + bodyLength)
         return;
     disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
 
     const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
     const QString path = requestLine.size() >= 2 ? QString::fromUtf8(requestLine[1]) : QString();
-    m_requests[path] += 1;
+    m_requests[path].append(request);
     emit requestReceived(path);
 
     Response response;
@@ -132,12 +194,62 @@ void TestHttpServer::onReadyRead(QTcpSocket* socket)
 void TestHttpServer::respond(QTcpSocket* socket, const Response& response)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Canned\r\n";
-    if (response.sendContentLength)
-        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    if (response.chunked)
+        head += "Transfer-Encoding: chunked\r\n";
+    else if (response.sendContentLength)
+        head += "Content-Length: " +
+                QByteArray::number(response.contentLength.value_or(response.body.size())) + "\r\n";
     for (const auto& [name, value] : response.headers)
         head += name + ": " + value + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head);
-    socket->write(response.body);
+
+    if (response.dripIntervalMs > 0) {
+        drip(socket, response);
+        return;
+    }
+    const QByteArray frame = response.chunked ? chunk(response.body) : response.body;
+    if (response.endless) {
+        writeEndlessly(socket, frame);
+        return;
+    }
+    socket->write(frame);
+    if (response.chunked)
+        socket->write("0\r\n\r\n");
+    m_bodyBytesSent += response.body.size();
     socket->disconnectFromHost();
+}
+
+void TestHttpServer::writeEndlessly(QTcpSocket* socket, const QByteArray& frame)
+{
+    Q_ASSERT(!frame.isEmpty());
+    const auto more = [this, socket, frame] {
+        while (socket->state() == QAbstractSocket::ConnectedState &&
+               socket->bytesToWrite() < endlessBacklog) {
+            socket->write(frame);
+            m_bodyBytesSent += frame.size();
+        }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, this, more);
+    more();
+}
+
+void TestHttpServer::drip(QTcpSocket* socket, const Response& response)
+{
+    Q_ASSERT(!response.body.isEmpty());
+    auto* timer = new QTimer(socket);
+    auto position = std::make_shared<qsizetype>(0);
+    connect(timer, &QTimer::timeout, socket, [this, socket, timer, position, response] {
+        if (*position == response.body.size()) {
+            if (!response.endless) {
+                timer->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            *position = 0;
+        }
+        socket->write(response.body.mid((*position)++, 1));
+        ++m_bodyBytesSent;
+    });
+    timer->start(response.dripIntervalMs);
 }

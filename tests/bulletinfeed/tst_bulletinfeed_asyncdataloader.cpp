@@ -146,6 +146,13 @@ void AsyncDataLoaderTest::failures_data()
         << TestHttpServer::redirect(QStringLiteral("ftp://127.0.0.1/feed")) << 30000;
     QTest::newRow("redirect loop") << TestHttpServer::redirect(QStringLiteral("/feed")) << 30000;
 
+    // The feed's loader is a bounded download: an endless chunked feed ends at the limit.
+    TestHttpServer::Response endless;
+    endless.body = bytes(64 * 1024);
+    endless.chunked = true;
+    endless.endless = true;
+    QTest::newRow("chunked, endless") << endless << 30000;
+
     TestHttpServer::Response silent;
     silent.hold = true;
     QTest::newRow("no answer within the timeout") << silent << 300;

@@ -72,6 +72,9 @@ private slots:
     void sameFeedTwiceShowsOnce();
     void newIdWithdrawsThePendingNotice();
     void futureDateWaitsForItsTime();
+    void waitingNoticeWaitsAgainAfterARestart();
+    void noticeMissedWhileNotRunning_data();
+    void noticeMissedWhileNotRunning();
     void noticeWithoutIdIsShownAtEveryCheck();
     void badFeedKeepsThePendingNotice();
     void failedDownloadsChangeNothing_data();
@@ -84,6 +87,8 @@ private slots:
     void tickIsSkippedWhileLoading();
 
 private:
+    // A new feed on the same settings, as at the next start of the application.
+    void restart();
     // Serves the feed and runs one check to its end: the first through trackURL.
     bool check(const QByteArray& feed);
     bool runCheck();
@@ -116,10 +121,7 @@ void BulletinFeedTest::init()
     QVERIFY(m_home->isValid());
     m_settings = std::make_unique<QSettings>(m_home->filePath(QStringLiteral("kalo2.conf")),
                                              QSettings::IniFormat);
-    m_feed = std::make_unique<BulletinFeed>(m_settings.get(), [this](const QUrl& url) {
-        m_opened.append(url);
-        return true;
-    });
+    restart();
     // Any log line a test does not expect is a failure.
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
 }
@@ -130,6 +132,14 @@ void BulletinFeedTest::cleanup()
     m_settings.reset();
     m_home.reset();
     m_http.releaseHeld();
+}
+
+void BulletinFeedTest::restart()
+{
+    m_feed = std::make_unique<BulletinFeed>(m_settings.get(), [this](const QUrl& url) {
+        m_opened.append(url);
+        return true;
+    });
 }
 
 bool BulletinFeedTest::check(const QByteArray& feed)
@@ -285,6 +295,60 @@ void BulletinFeedTest::futureDateWaitsForItsTime()
     QCOMPARE(waiting.first().title, QStringLiteral("Kalo 2.1"));
     // Midnight GMT, whatever the machine's zone.
     QCOMPARE(waiting.first().deliveryDate.toMSecsSinceEpoch(), Q_INT64_C(4102358400000));
+    QCOMPARE(stored(BulletinFeedsIDKey), QVariant(QStringLiteral("n1")));
+}
+
+void BulletinFeedTest::waitingNoticeWaitsAgainAfterARestart()
+{
+    const QByteArray feed =
+        json(with(notice(), QStringLiteral("date"), QStringLiteral("2099-12-31 00:00")));
+    QVERIFY(check(feed));
+    QVERIFY(stored(BulletinFeedsPendingKey).isValid());
+
+    // The next start finds the notice seen, and waiting: it waits again.
+    restart();
+    QVERIFY(check(feed));
+    const QList<UserNotification> waiting = m_feed->notificationCenter()->scheduledNotifications();
+    QCOMPARE(waiting.size(), 1);
+    QCOMPARE(waiting.first().title, QStringLiteral("Kalo 2.1"));
+    QCOMPARE(waiting.first().deliveryDate.toMSecsSinceEpoch(), Q_INT64_C(4102358400000));
+    QCOMPARE(shownTitles(), QStringList());
+
+    // A notice with a new identifier takes its place, here and in the settings.
+    QVERIFY(check(json(
+        with(notice(QStringLiteral("n2")), QStringLiteral("title"), QStringLiteral("Kalo 2.2")))));
+    QVERIFY(m_feed->notificationCenter()->scheduledNotifications().isEmpty());
+    QVERIFY(!stored(BulletinFeedsPendingKey).isValid());
+    QCOMPARE(shownTitles(), QStringList{QStringLiteral("Kalo 2.2")});
+}
+
+void BulletinFeedTest::noticeMissedWhileNotRunning_data()
+{
+    QTest::addColumn<bool>("anyway");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("anyway: shown at the next start") << true << QStringList{"Kalo 2.1"};
+    QTest::newRow("not anyway: its time is over") << false << QStringList();
+}
+
+void BulletinFeedTest::noticeMissedWhileNotRunning()
+{
+    QFETCH(bool, anyway);
+    QFETCH(QStringList, shown);
+    // Accepted for a date that passed while the application was not running.
+    const QJsonObject missed =
+        with(with(notice(), QStringLiteral("date"), QStringLiteral("2015-03-01 09:30")),
+             QStringLiteral("anyway"), anyway);
+    m_settings->setValue(BulletinFeedsIDKey, QStringLiteral("n1"));
+    m_settings->setValue(BulletinFeedsURLKey, newsUrl);
+    m_settings->setValue(BulletinFeedsPendingKey,
+                         QString::fromUtf8(QJsonDocument(missed).toJson(QJsonDocument::Compact)));
+
+    // The feed still publishes it, and it counts as seen.
+    QVERIFY(check(json(missed)));
+    QCOMPARE(shownTitles(), shown);
+    // Shown or over, it no longer waits.
+    QTRY_VERIFY_WITH_TIMEOUT(!stored(BulletinFeedsPendingKey).isValid(), 30000);
+    QVERIFY(m_feed->notificationCenter()->scheduledNotifications().isEmpty());
     QCOMPARE(stored(BulletinFeedsIDKey), QVariant(QStringLiteral("n1")));
 }
 

@@ -54,8 +54,8 @@ private slots:
 
     void notifyCarriesTheNotification_data();
     void notifyCarriesTheNotification();
-    void bodyIsEscapedOnlyForMarkupServices_data();
-    void bodyIsEscapedOnlyForMarkupServices();
+    void textsAreEscapedOnlyForMarkupServices_data();
+    void textsAreEscapedOnlyForMarkupServices();
     void waitsForTheDeliveryDate();
     void removeAllWithdrawsWhatWaits();
     void delegateMayDecline();
@@ -130,32 +130,37 @@ void UserNotificationCenterTest::notifyCarriesTheNotification()
     QCOMPARE(m_delegate.asked, QStringList{QStringLiteral("Kalo 2.1")});
 }
 
-void UserNotificationCenterTest::bodyIsEscapedOnlyForMarkupServices_data()
+void UserNotificationCenterTest::textsAreEscapedOnlyForMarkupServices_data()
 {
     QTest::addColumn<QStringList>("capabilities");
+    QTest::addColumn<QString>("summary");
     QTest::addColumn<QString>("body");
     const QStringList plain{QStringLiteral("actions"), QStringLiteral("body")};
     const QStringList markup = plain + QStringList{QStringLiteral("body-markup")};
+    // Summary and body alike: no link, image or bold text from the network.
     QTest::newRow("markup service")
         << markup
+        << QStringLiteral("&lt;b&gt;Title&lt;/b&gt; &lt;img src=&quot;file:///dev/zero&quot;&gt;")
         << QStringLiteral("5 &lt; 7 &amp; &lt;a href=&quot;file:///&quot;&gt;x&lt;/a&gt;");
     QTest::newRow("plain-text service")
-        << plain << QStringLiteral("5 < 7 & <a href=\"file:///\">x</a>");
+        << plain << QStringLiteral("<b>Title</b> <img src=\"file:///dev/zero\">")
+        << QStringLiteral("5 < 7 & <a href=\"file:///\">x</a>");
 }
 
-void UserNotificationCenterTest::bodyIsEscapedOnlyForMarkupServices()
+void UserNotificationCenterTest::textsAreEscapedOnlyForMarkupServices()
 {
     QFETCH(QStringList, capabilities);
+    QFETCH(QString, summary);
     QFETCH(QString, body);
     m_server.capabilities = capabilities;
-    UserNotification notification = notice(QStringLiteral("<b>Title</b>"));
+    UserNotification notification =
+        notice(QStringLiteral("<b>Title</b> <img src=\"file:///dev/zero\">"));
     notification.informativeText = QStringLiteral("5 < 7 & <a href=\"file:///\">x</a>");
 
     m_center->deliverNotification(notification);
     QTRY_COMPARE_WITH_TIMEOUT(m_server.received.size(), 1, 30000);
+    QCOMPARE(m_server.received.first().summary, summary);
     QCOMPARE(m_server.received.first().body, body);
-    // The summary is plain text for every service.
-    QCOMPARE(m_server.received.first().summary, QStringLiteral("<b>Title</b>"));
 }
 
 void UserNotificationCenterTest::waitsForTheDeliveryDate()

@@ -13,8 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <pwd.h>
+#include <unistd.h>
 
 class TestSingleInstance : public QObject
 {
@@ -28,6 +32,8 @@ private slots:
     void launchWaitsForAnEndingOwner();
     void lockGuardsWhereTheBusCannotReach_data();
     void lockGuardsWhereTheBusCannotReach();
+    void lockStaysPrivateWithoutARuntimeDirectory_data();
+    void lockStaysPrivateWithoutARuntimeDirectory();
 
 private:
     QProcessEnvironment rivalEnvironment(bool withBus) const;
@@ -188,6 +194,75 @@ void TestSingleInstance::lockGuardsWhereTheBusCannotReach()
     QTRY_VERIFY(!KaloInstance::isRunning(QDBusConnection::sessionBus(), m_lockPath));
     SingleInstance next(QDBusConnection::sessionBus(), m_lockPath);
     QVERIFY(next.claim());
+}
+
+void TestSingleInstance::lockStaysPrivateWithoutARuntimeDirectory_data()
+{
+    QTest::addColumn<bool>("runtimeSet");   // XDG_RUNTIME_DIR names a folder open to all
+    QTest::addColumn<bool>("qtFolderOpen"); // so is Qt's own folder in TMPDIR
+    QTest::addColumn<QString>("expected");  // where the lock goes: "qt" or "cache"
+    QTest::newRow("no XDG_RUNTIME_DIR: Qt's private folder") << false << false << "qt";
+    QTest::newRow("XDG_RUNTIME_DIR open to all: Qt's private folder") << true << false << "qt";
+    QTest::newRow("no XDG_RUNTIME_DIR, Qt's folder open to all") << false << true << "cache";
+    QTest::newRow("both open to all") << true << true << "cache";
+}
+
+void TestSingleInstance::lockStaysPrivateWithoutARuntimeDirectory()
+{
+    QFETCH(bool, runtimeSet);
+    QFETCH(bool, qtFolderOpen);
+    QFETCH(QString, expected);
+    QTemporaryDir scratch;
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+    const QString workingDirectory = QDir::currentPath();
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_RUNTIME_DIR", saved);
+        qputenv("TMPDIR", savedTemp);
+        qputenv("XDG_CACHE_HOME", savedCache);
+        QDir::setCurrent(workingDirectory);
+    });
+    const auto openToAll = [](const QString& folder) {
+        return QDir().mkpath(folder) &&
+               QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ReadOther |
+                                                 QFile::ExeOther | QFile::ReadGroup |
+                                                 QFile::ExeGroup);
+    };
+    // Where a lock without a directory would land.
+    QDir::setCurrent(scratch.path());
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("cache"))));
+    qputenv("TMPDIR", QFile::encodeName(scratch.path()));
+    const QString qtFolder = scratch.filePath(QStringLiteral("runtime-") +
+                                              QString::fromLocal8Bit(getpwuid(getuid())->pw_name));
+    if (runtimeSet) {
+        const QString runtime = scratch.filePath(QStringLiteral("runtime"));
+        QVERIFY(openToAll(runtime));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    } else {
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+    if (qtFolderOpen)
+        QVERIFY(openToAll(qtFolder));
+
+    const QString lock = KaloInstance::defaultLockFilePath();
+    const QFileInfo folder(QFileInfo(lock).path());
+    QVERIFY2(QFileInfo(lock).isAbsolute(), qPrintable(lock));
+    const QString expectedFolder =
+        expected == u"qt" ? qtFolder
+                          : scratch.filePath(QStringLiteral("cache/com.quellmark.kalo2"));
+    QCOMPARE(folder.canonicalFilePath(), QFileInfo(expectedFolder).canonicalFilePath());
+    QVERIFY(!folder.canonicalFilePath().isEmpty());
+    QCOMPARE(folder.ownerId(), uint(getuid()));
+    QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                     QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+             QFile::Permissions());
+
+    // And it works there.
+    SingleInstance instance(noBus(), lock);
+    QVERIFY(instance.claim());
+    QVERIFY(QFile::exists(lock));
+    instance.release();
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

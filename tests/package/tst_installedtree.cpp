@@ -18,24 +18,6 @@ const QString libDir = QStringLiteral(KALO_INSTALL_LIBDIR);
 const QString appId = QStringLiteral("com.quellmark.kalo2");
 const QList<int> pngSizes = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 
-struct Run {
-    int status = -1;
-    QString output;
-};
-
-// Standard output and error together: a validator that only warns still says something.
-Run run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    Run result;
-    if (process.waitForFinished(patience) && process.exitStatus() == QProcess::NormalExit)
-        result.status = process.exitCode();
-    result.output = QString::fromUtf8(process.readAll());
-    return result;
-}
-
 QString installed(const QString& relative)
 {
     return prefix + u'/' + relative;
@@ -63,6 +45,7 @@ private slots:
     void movedTreeFindsItsLibraries();
     void installedHelperStartsInstalledKalo();
     void installedKaloStartsAndSaves();
+    void installedKaloShowsItsHelp();
     void installedKaloSpeaksGerman();
 };
 
@@ -96,6 +79,9 @@ void TstInstalledTree::installsExactlyTheDeliverables()
         QStringLiteral("share/man/man1/kalocalc.1.gz"),
         QStringLiteral("share/doc/kalo/copyright"),
         QStringLiteral("share/doc/kalo/changelog.Debian.gz"),
+        QStringLiteral("share/kalo/help/Help.html"),
+        QStringLiteral("share/kalo/help/Help_de.html"),
+        QStringLiteral("share/kalo/help/Help_fr.html"),
     };
     for (int size : pngSizes)
         expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(appId);
@@ -258,6 +244,24 @@ void TstInstalledTree::installedKaloStartsAndSaves()
     QVERIFY(kalo.signal(SIGTERM));
     QVERIFY(kalo.finishesNormally());
     QCOMPARE(home.storedText(), std::optional<QString>(u"2 + 3"_qs));
+}
+
+// F1 finds the pages installed beside the program, wherever the tree was installed.
+void TstInstalledTree::installedKaloShowsItsHelp()
+{
+    TemporaryHome home;
+    KaloProcess kalo(home);
+    QVERIFY(kalo.start());
+    kalo.key({u"F1"_qs});
+    const QString pid = QString::number(kalo.process().processId());
+    QTRY_VERIFY_WITH_TIMEOUT(!xdotool({u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, pid,
+                                       u"--name"_qs, u"^Kalo Help$"_qs})
+                                  .isEmpty(),
+                             patience);
+    QVERIFY(kalo.signal(SIGTERM));
+    QVERIFY(kalo.finishesNormally());
+    const QString log = kalo.standardError();
+    QVERIFY2(!log.contains(u"Can't read the help page"_qs), qPrintable(log));
 }
 
 // A first start in German: the welcome sheet in German and the German sample, which the

@@ -13,9 +13,11 @@ struct Run {
 };
 
 Run kalocalc(const QStringList& arguments, const QByteArray& input = QByteArray(),
-             const QString& lcAll = u"C.UTF-8"_qs)
+             const QString& lcAll = u"C.UTF-8"_qs, const QString& outputFile = QString())
 {
     QProcess process;
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"LC_ALL"_qs, lcAll);
     process.setProcessEnvironment(environment);
@@ -42,6 +44,8 @@ private slots:
     void badOptions();
     void help();
     void environmentLocale();
+    void outputThatCannotBeWrittenFails_data();
+    void outputThatCannotBeWrittenFails();
 
 private:
     QTemporaryDir m_dir;
@@ -163,6 +167,28 @@ void TestKalocalc::environmentLocale()
     const Run run = kalocalc({}, "1234,5 + 1", u"de_DE.UTF-8"_qs);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, u"1234,5 + 1\t= 1.235,5\n"_qs);
+}
+
+void TestKalocalc::outputThatCannotBeWrittenFails_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("a short document") << QStringList() << QByteArray("1 + 1\n");
+    QTest::newRow("a long document") << QStringList() << QByteArray("2 * 3\n").repeated(50000);
+    QTest::newRow("help") << QStringList{u"--help"_qs} << QByteArray();
+}
+
+// A full disk is a failure, not a result: /dev/full refuses every write.
+void TestKalocalc::outputThatCannotBeWrittenFails()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, input);
+    if (!QFileInfo::exists(u"/dev/full"_qs))
+        QSKIP("This system has no /dev/full");
+    const Run run = kalocalc(options, input, u"C.UTF-8"_qs, u"/dev/full"_qs);
+    QCOMPARE(run.exitCode, 1);
+    const QStringList errors = run.err.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(errors, QStringList{u"kalocalc: cannot write the output: No space left on device"_qs});
 }
 
 QTEST_GUILESS_MAIN(TestKalocalc)

@@ -7,23 +7,43 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
 
 constexpr qsizetype kFlushSize = 1 << 16;
 
+// The first error in writing standard output; 0 while there is none.
+int outputError = 0;
+
 void writeOut(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) &&
+        outputError == 0)
+        outputError = errno;
 }
 
 void writeError(const QString& line)
 {
     const QByteArray bytes = (QStringLiteral("kalocalc: ") + line + u'\n').toLocal8Bit();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+// Flushes standard output. False, said on standard error, when it could not all be written:
+// a full disk must not pass for a result.
+bool flushOut()
+{
+    if (std::fflush(stdout) != 0 && outputError == 0)
+        outputError = errno;
+    if (outputError == 0)
+        return true;
+    writeError(QCoreApplication::translate("kalocalc", "cannot write the output: %1")
+                   .arg(QString::fromLocal8Bit(std::strerror(outputError))));
+    return false;
 }
 
 std::optional<QString> readDocument(const QString& name, QString* error)
@@ -67,7 +87,7 @@ int main(int argc, char* argv[])
     }
     if (options->help) {
         writeOut(KalocalcOptions::helpText());
-        return 0;
+        return flushOut() ? 0 : 1;
     }
     KaloTranslations::install(&application, options->locale, KaloTranslations::Texts::EngineWords);
 
@@ -95,7 +115,8 @@ int main(int argc, char* argv[])
                                              writeOut(printer.takeOutput());
                                      });
         writeOut(printer.takeOutput());
-        std::fflush(stdout);
+        if (!flushOut())
+            return 1;
     }
     return status;
 }

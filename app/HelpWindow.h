@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QTextBrowser;
+class QUrl;
+
+// Kalo's own help: the page installed with Kalo, in the user's language, in a window of its
+// own, so that it needs neither a browser nor the network. Links within the page move in it;
+// links to web pages open in the browser; no other link is followed.
+class HelpWindow final : public QWidget
+{
+    Q_OBJECT
+public:
+    // Opens a web address, as QDesktopServices::openUrl does.
+    using URLOpener = std::function<bool(const QUrl&)>;
+
+    explicit HelpWindow(const QString& pagePath, QWidget* parent = nullptr);
+
+    // The installed page in the locale's language; for kalo in the build tree, the one beside
+    // the sources.
+    static QString defaultPagePath(const QLocale& locale = QLocale::system());
+
+    // Shows the window, in front.
+    void showWindow();
+    QTextBrowser* textView() const { return m_textView; }
+    void setURLOpener(URLOpener opener) { m_opener = std::move(opener); }
+
+private:
+    void _linkClicked(const QUrl& url);
+
+    QTextBrowser* m_textView;
+    URLOpener m_opener;
+};
