@@ -14,6 +14,7 @@ class BulletinFeed;
 class DockModeController;
 class GlobalHotKey;
 class KaloWidget;
+class KaloWidgetDocumentEditor;
 class MainSingleController;
 class MenuBarModeController;
 class PreferencesWindowController;
@@ -91,6 +92,8 @@ public:
     Updater* updater() const { return m_updater.get(); }
 
 private:
+    // The autosave follows the running mode's calculator from here on.
+    void _attachDocument(KaloWidget* widget);
     void _buildMainMenu();
     void _trace(const QString& step);
     void _startAnalytics();
@@ -103,6 +106,7 @@ private:
     std::unique_ptr<Updater> m_updater;
     QAction* m_checkForUpdatesAction = nullptr;
     std::unique_ptr<MainSingleController> m_mainSingleController;
+    std::unique_ptr<KaloWidgetDocumentEditor> m_documentEditor;
     std::unique_ptr<DockModeController> m_dockController;
     std::unique_ptr<MenuBarModeController> m_trayAnchor;
     SingleInstance* m_singleInstance = nullptr;
