@@ -61,6 +61,18 @@ function(_kalo_check_links target forbidden)
     endwhile()
 endfunction()
 
+# kalo_forbid_gui_headers(target)
+# Makes every Qt GUI or Widgets header stop the target's compilation: each of them includes its
+# module's global header first, and a stand-in found before Qt's own refuses to compile.
+function(kalo_forbid_gui_headers target)
+    set(guard ${CMAKE_BINARY_DIR}/gui-header-guard)
+    foreach(header QtGui/qtguiglobal.h QtWidgets/qtwidgetsglobal.h)
+        file(CONFIGURE OUTPUT ${guard}/${header} CONTENT
+             "#error \"A library that builds on QtCore only includes a GUI header\"\n")
+    endforeach()
+    target_include_directories(${target} BEFORE PRIVATE ${guard})
+endfunction()
+
 # kalo_check_headers(target)
 # In test builds, compiles every header of the target alone, so that a header that leans on
 # what its includers happened to include before it fails the build.
@@ -84,4 +96,7 @@ function(kalo_check_headers target)
     add_library(${target}_header_check OBJECT ${checks})
     set_target_properties(${target}_header_check PROPERTIES AUTOMOC OFF AUTOUIC OFF)
     target_link_libraries(${target}_header_check PRIVATE ${target})
+    # The target's own include directories too, with any guard it has.
+    target_include_directories(${target}_header_check BEFORE PRIVATE
+        $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
 endfunction()
