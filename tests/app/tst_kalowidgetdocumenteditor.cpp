@@ -9,12 +9,13 @@
 #include "KaloWidgetDocumentEditor.h"
 #include "MainSingleController.h"
 #include "ResultViewController.h"
+#include "StorageTestSupport.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+using namespace StorageTestSupport;
 
 namespace
 {
@@ -26,17 +27,18 @@ struct Calculator {
     {
         window.resize(460, 400);
         widget->setLocale(QLocale(QStringLiteral("en_US")));
-        widget->view()->setTextContainerInset(QSizeF(24, 24));
-        widget->view()->setResultRightOffset(20);
+        view()->setTextContainerInset(QSizeF(24, 24));
+        view()->setResultRightOffset(20);
         if (withFont)
-            widget->view()->setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
+            view()->setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
         widget->setGeometry(QRect(0, 0, 460, 400));
         window.show();
         exposed = QTest::qWaitForWindowExposed(&window);
-        widget->view()->calcTextView()->setFocus();
+        textView()->setFocus();
     }
 
-    CalculatorTextView* textView() { return widget->view()->calcTextView(); }
+    CalculatorView* view() { return widget->view(); }
+    CalculatorTextView* textView() { return view()->calcTextView(); }
 
     QWidget window;
     KaloWidget* widget = new KaloWidget(&window);
@@ -44,14 +46,18 @@ struct Calculator {
     bool exposed = false;
 };
 
-void storeDocument(const QString& text, int digits, int em)
-{
-    CalcDoc document;
-    document.setText(text);
-    document.setMaxFractionDigits(digits);
-    document.setResultPaneEm(em);
-    QVERIFY(SingleCalculatorStorage().saveDoc(document));
-}
+// The autosave started as at launch, with the calculator attached.
+struct Autosave {
+    explicit Autosave(bool withFont = true) : calculator(withFont)
+    {
+        controller.start();
+        controller.setWidget(&calculator.editor);
+    }
+    ~Autosave() { controller.stop(); }
+
+    MainSingleController controller;
+    Calculator calculator;
+};
 
 std::unique_ptr<CalcDoc> storedDocument()
 {
@@ -64,7 +70,7 @@ class TestKaloWidgetDocumentEditor : public QObject
 {
     Q_OBJECT
 private slots:
-    void init();
+    void init() { m_home = std::make_unique<TemporaryHome>(); }
     void cleanup() { m_home.reset(); }
 
     void readsAndWritesTheView();
@@ -74,23 +80,15 @@ private slots:
     void widgetBeforeItsFont();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
 };
-
-void TestKaloWidgetDocumentEditor::init()
-{
-    m_home = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_home->isValid());
-    qputenv("HOME", QFile::encodeName(m_home->path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home->filePath(QStringLiteral("data"))));
-}
 
 void TestKaloWidgetDocumentEditor::readsAndWritesTheView()
 {
     Calculator calculator;
     QVERIFY(calculator.exposed);
     DocumentEditor& editor = calculator.editor;
-    CalculatorView* view = calculator.widget->view();
+    CalculatorView* view = calculator.view();
 
     editor.setText(QStringLiteral("2 * 3\n4 - 1"));
     QCOMPARE(view->text(), QStringLiteral("2 * 3\n4 - 1"));
@@ -122,55 +120,46 @@ void TestKaloWidgetDocumentEditor::readsAndWritesTheView()
 void TestKaloWidgetDocumentEditor::documentGoesIntoTheWidget()
 {
     storeDocument(QStringLiteral("price = 12\nprice * 3"), 4, 11);
-    MainSingleController controller;
-    controller.start();
-    Calculator calculator;
-    controller.setWidget(&calculator.editor);
-    CalculatorView* view = calculator.widget->view();
+    Autosave autosave;
+    CalculatorView* view = autosave.calculator.view();
     QCOMPARE(view->text(), QStringLiteral("price = 12\nprice * 3"));
     QCOMPARE(view->maximumFractionDigits(), 4);
     QCOMPARE(view->resultPaneWidth(), 11 * 18.0);
     QCOMPARE(view->cursorLocation(), 0);
-    QVERIFY(!controller.widgetHasChanges());
+    QVERIFY(!autosave.controller.widgetHasChanges());
     // And the engine computes it.
     QTRY_COMPARE(view->resultViewController()->stringResultsArray(), (QStringList{"12", "36"}));
-    controller.stop();
 }
 
 void TestKaloWidgetDocumentEditor::typingIsSaved()
 {
-    MainSingleController controller;
-    controller.start();
-    Calculator calculator;
-    controller.setWidget(&calculator.editor);
+    Autosave autosave;
+    Calculator& calculator = autosave.calculator;
     QTest::keyClicks(calculator.textView(), QStringLiteral("12 + 30"));
     QTest::keyClick(calculator.textView(), Qt::Key_Return);
     QTest::keyClicks(calculator.textView(), QStringLiteral("7"));
-    calculator.widget->view()->setResultPaneWidth(9.5 * 18);
-    controller.timerDing();
+    calculator.view()->setResultPaneWidth(9.5 * 18);
+    autosave.controller.timerDing();
     std::unique_ptr<CalcDoc> saved = storedDocument();
     QVERIFY(saved);
     QCOMPARE(saved->text(), QStringLiteral("12 + 30\n7"));
     QCOMPARE(saved->resultPaneEm(), 10);
 
-    calculator.widget->view()->setCursorLocation(3);
-    controller.stop();
+    calculator.view()->setCursorLocation(3);
+    autosave.controller.stop();
     QCOMPARE(SingleCalculatorStorage().cursorLocation(), 3);
 }
 
 void TestKaloWidgetDocumentEditor::undoneTypingIsNoChange()
 {
     storeDocument(QStringLiteral("1 + 1"), 2, 9);
-    MainSingleController controller;
-    controller.start();
-    Calculator calculator;
-    controller.setWidget(&calculator.editor);
-    calculator.widget->view()->setCursorLocation(5);
+    Autosave autosave;
+    Calculator& calculator = autosave.calculator;
+    calculator.view()->setCursorLocation(5);
     QTest::keyClicks(calculator.textView(), QStringLiteral("x"));
-    QVERIFY(controller.widgetHasChanges());
+    QVERIFY(autosave.controller.widgetHasChanges());
     QTest::keyClick(calculator.textView(), Qt::Key_Backspace);
-    QVERIFY(!controller.widgetHasChanges());
-    controller.stop();
+    QVERIFY(!autosave.controller.widgetHasChanges());
 }
 
 void TestKaloWidgetDocumentEditor::widgetBeforeItsFont()
@@ -178,16 +167,14 @@ void TestKaloWidgetDocumentEditor::widgetBeforeItsFont()
     // Until a font is set the view shows its own, 26 pixels: the width is told in that size
     // rather than divided by none.
     storeDocument(QStringLiteral("1"), 2, 9);
-    MainSingleController controller;
-    controller.start();
-    Calculator calculator(false);
+    Autosave autosave(false);
+    Calculator& calculator = autosave.calculator;
     QCOMPARE(calculator.editor.fontSize(), 26.0);
-    controller.setWidget(&calculator.editor);
-    QCOMPARE(calculator.widget->view()->resultPaneWidth(), 9 * 26.0);
+    QCOMPARE(calculator.view()->resultPaneWidth(), 9 * 26.0);
 
-    calculator.widget->view()->setResultPaneWidth(10 * 26.0);
+    calculator.view()->setResultPaneWidth(10 * 26.0);
     QTest::keyClicks(calculator.textView(), QStringLiteral("2"));
-    controller.stop();
+    autosave.controller.stop();
     std::unique_ptr<CalcDoc> saved = storedDocument();
     QVERIFY(saved);
     QCOMPARE(saved->resultPaneEm(), 10);

@@ -129,34 +129,29 @@ void PanelX11Test::followsTheCompositorBetweenShowings()
     const PanelPlacement::Placement placement =
         PanelPlacement::place(QRect(700, 0, 24, 24), screen, screen, QSize(300, 200));
     AttachedPanelWindow panel(new QWidget);
-    panel.setPlacement(placement);
-    QVERIFY(!panel.isTranslucent());
-    panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    QVERIFY(!panel.windowHandle()->format().hasAlpha());
-    QVERIFY(!panel.mask().isEmpty());
-
-    {
-        CompositorStandIn compositor;
-        // Shown, the panel keeps the window it has.
+    // Placed while hidden and shown: blended by the compositor, or cut out by a mask.
+    const auto showsAs = [&](bool translucent) {
         panel.setPlacement(placement);
-        QVERIFY(!panel.isTranslucent());
-        panel.hide();
-        panel.setPlacement(placement);
-        QVERIFY(panel.isTranslucent());
+        QCOMPARE(panel.isTranslucent(), translucent);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QVERIFY(panel.windowHandle()->format().hasAlpha());
-        QVERIFY(panel.mask().isEmpty());
+        QCOMPARE(panel.windowHandle()->format().hasAlpha(), translucent);
+        QCOMPARE(panel.mask().isEmpty(), translucent);
         QCOMPARE(panel.geometry(), placement.frame);
         panel.hide();
+    };
+    showsAs(false);
+    {
+        CompositorStandIn compositor;
+        showsAs(true);
+        // Shown, the panel keeps the window it has until it hides.
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
     }
     panel.setPlacement(placement);
-    QVERIFY(!panel.isTranslucent());
-    panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    QVERIFY(!panel.windowHandle()->format().hasAlpha());
-    QVERIFY(!panel.mask().isEmpty());
+    QVERIFY(panel.isTranslucent());
+    panel.hide();
+    showsAs(false);
 }
 
 QTEST_MAIN(PanelX11Test)

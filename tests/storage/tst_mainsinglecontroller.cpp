@@ -62,15 +62,6 @@ private:
     double m_fontSize = 18;
 };
 
-void storeDocument(const QString& text, int digits, int em)
-{
-    CalcDoc document;
-    document.setText(text);
-    document.setMaxFractionDigits(digits);
-    document.setResultPaneEm(em);
-    QVERIFY(SingleCalculatorStorage().saveDoc(document));
-}
-
 // What "current" holds: its text (none without a file) and its width in em.
 std::optional<QString> storedText()
 {
