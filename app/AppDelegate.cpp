@@ -3,12 +3,14 @@
 
 #include "Analytics.h"
 #include "BulletinFeed.h"
+#include "CalculatorView.h"
 #include "DockModeController.h"
 #include "EditorFonts.h"
 #include "FontString.h"
 #include "GlobalHotKey.h"
 #include "HelpWindow.h"
 #include "KaloWidget.h"
+#include "KaloWidgetDocumentEditor.h"
 #include "MainSingleController.h"
 #include "MenuBarContentView.h"
 #include "MenuBarModeController.h"
@@ -59,11 +61,7 @@ AppDelegate::AppDelegate(std::unique_ptr<UserDefaults> defaults, QObject* parent
             &AppDelegate::preferencesDidChanged);
 }
 
-AppDelegate::~AppDelegate()
-{
-    m_dockController.reset();
-    m_mainMenu.reset();
-}
+AppDelegate::~AppDelegate() = default;
 
 QVariantMap AppDelegate::registeredDefaults()
 {
@@ -82,7 +80,7 @@ DockModeController* AppDelegate::dockController()
 {
     if (!m_dockController) {
         m_dockController = std::make_unique<DockModeController>(*m_defaults);
-        m_dockController->widget()->setParagraphSpacingK(0.5f);
+        m_dockController->widget()->view()->setParagraphSpacingK(0.5f);
     }
     return m_dockController.get();
 }
@@ -91,7 +89,7 @@ MenuBarModeController* AppDelegate::trayAnchor()
 {
     if (!m_trayAnchor) {
         m_trayAnchor = std::make_unique<MenuBarModeController>();
-        m_trayAnchor->widget()->setParagraphSpacingK(0.4f);
+        m_trayAnchor->widget()->view()->setParagraphSpacingK(0.4f);
     }
     return m_trayAnchor.get();
 }
@@ -132,7 +130,7 @@ void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotific
         dockController()->startMode();
         loadPreferences();
         _trace(QStringLiteral("setWidget"));
-        m_mainSingleController->setWidget(dockController()->widget());
+        _attachDocument(dockController()->widget());
         if (m_defaults->boolForKey(PreferenceKeys::firstRun)) {
             _trace(QStringLiteral("firstRun"));
             dockController()->showSampleText();
@@ -146,13 +144,19 @@ void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotific
         loadPreferences();
         trayAnchor()->layoutContent();
         _trace(QStringLiteral("setWidget"));
-        m_mainSingleController->setWidget(trayAnchor()->widget());
+        _attachDocument(trayAnchor()->widget());
         trayAnchor()->showWindowWhenPlaced();
     }
     m_defaults->setObject(false, PreferenceKeys::firstRun);
 
     _trace(QStringLiteral("updater"));
     _startUpdater();
+}
+
+void AppDelegate::_attachDocument(KaloWidget* widget)
+{
+    m_documentEditor = std::make_unique<KaloWidgetDocumentEditor>(*widget);
+    m_mainSingleController->setWidget(m_documentEditor.get());
 }
 
 void AppDelegate::_trace(const QString& step)
@@ -205,10 +209,10 @@ void AppDelegate::initModeControllers()
 void AppDelegate::loadPreferences()
 {
     _trace(QStringLiteral("loadPreferences"));
-    dockController()->widget()->setFont(fontForKey(*m_defaults, PreferenceKeys::dockFont));
-    trayAnchor()->widget()->setFont(fontForKey(*m_defaults, PreferenceKeys::menuBarFont));
+    dockController()->widget()->view()->setFont(fontForKey(*m_defaults, PreferenceKeys::dockFont));
+    trayAnchor()->widget()->view()->setFont(fontForKey(*m_defaults, PreferenceKeys::menuBarFont));
     KaloWidget* running = m_dockMode ? dockController()->widget() : trayAnchor()->widget();
-    running->setMaximumFractionDigits(
+    running->view()->setMaximumFractionDigits(
         std::int32_t(m_defaults->integerForKey(PreferenceKeys::maximumFractDigits)));
 
     // The hot key held before goes in any case; a stored combination takes its place.

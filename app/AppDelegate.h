@@ -15,6 +15,7 @@ class DockModeController;
 class GlobalHotKey;
 class HelpWindow;
 class KaloWidget;
+class KaloWidgetDocumentEditor;
 class MainSingleController;
 class MenuBarModeController;
 class PreferencesWindowController;
@@ -96,6 +97,8 @@ public:
     Updater* updater() const { return m_updater.get(); }
 
 private:
+    // The autosave follows the running mode's calculator from here on.
+    void _attachDocument(KaloWidget* widget);
     void _buildMainMenu();
     void _trace(const QString& step);
     void _startNoticeFeed(const QVariantMap& launchNotification);
@@ -109,6 +112,7 @@ private:
     std::unique_ptr<Updater> m_updater;
     QAction* m_checkForUpdatesAction = nullptr;
     std::unique_ptr<MainSingleController> m_mainSingleController;
+    std::unique_ptr<KaloWidgetDocumentEditor> m_documentEditor;
     std::unique_ptr<DockModeController> m_dockController;
     std::unique_ptr<MenuBarModeController> m_trayAnchor;
     SingleInstance* m_singleInstance = nullptr;

@@ -46,39 +46,40 @@ bool windowsCanBeTranslucent()
 
 } // namespace
 
-AttachedPanelWindow::AttachedPanelWindow(QWidget* content,
-                                         const PanelPlacement::Placement& placement)
+AttachedPanelWindow::AttachedPanelWindow(QWidget* content)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::NoDropShadowWindowHint),
-      m_content(content), m_placement(placement)
+      m_content(content)
 {
     // Only the body and the arrow are painted; the rest of the window shows what lies below.
     m_translucent = windowsCanBeTranslucent();
     setAttribute(Qt::WA_TranslucentBackground, m_translucent);
+    if (m_content)
+        m_content->setParent(this);
+}
+
+void AttachedPanelWindow::setPlacement(const PanelPlacement::Placement& placement)
+{
+    m_placement = placement;
+    if (!isVisible()) {
+        const bool translucent = windowsCanBeTranslucent();
+        if (translucent != m_translucent) {
+            m_translucent = translucent;
+            setAttribute(Qt::WA_TranslucentBackground, m_translucent);
+            // The window's visual is chosen when it is made: the next show makes it anew.
+            destroy();
+        }
+    }
     setGeometry(placement.frame);
-    if (!m_translucent)
+    if (m_translucent)
+        clearMask();
+    else
         setMask(QRegion(shape().toFillPolygon().toPolygon()));
     if (m_content) {
-        m_content->setParent(this);
         m_content->setGeometry(placement.body);
         m_content->show();
     }
-}
-
-AttachedPanelWindow::~AttachedPanelWindow()
-{
-    takeContentView();
-}
-
-QWidget* AttachedPanelWindow::takeContentView()
-{
-    QWidget* content = m_content;
-    m_content = nullptr;
-    if (content && content->parentWidget() == this) {
-        content->hide();
-        content->setParent(nullptr);
-    }
-    return content;
+    update();
 }
 
 QPainterPath AttachedPanelWindow::shape() const

@@ -5,27 +5,27 @@
 
 #include <QColor>
 #include <QPainterPath>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 // A frameless window, translucent where the desktop composites, that paints a white body with round
-// corners and an arrow pointing at a spot on the screen, and holds a content view it does not own:
-// the content is handed back, unharmed, when the window goes.
+// corners and an arrow pointing at a spot on the screen, and holds its content as its child. It
+// can be placed afresh each time before it shows.
 class AttachedPanelWindow final : public QWidget
 {
     Q_OBJECT
 public:
-    AttachedPanelWindow(QWidget* content, const PanelPlacement::Placement& placement);
-    // Gives the content back as a hidden window of its own, so the window's end is not its end.
-    ~AttachedPanelWindow() override;
+    // Takes the content as its child.
+    explicit AttachedPanelWindow(QWidget* content);
 
     QWidget* contentView() const { return m_content; }
-    // Detaches the content and hands it back hidden; the window is empty afterwards.
-    QWidget* takeContentView();
+    // Moves the window, its arrow and its content to the placement; while hidden it also follows
+    // a compositing manager that came or went since it last showed.
+    void setPlacement(const PanelPlacement::Placement& placement);
     const PanelPlacement::Placement& placement() const { return m_placement; }
     QColor backgroundColor() const { return m_backgroundColor; }
+    bool isTranslucent() const { return m_translucent; }
 
     // Called when the window system asks the window to close; the owner hides the panel.
     void setCloseRequest(std::function<void()> request) { m_closeRequest = std::move(request); }
@@ -38,7 +38,7 @@ private:
     // The body with round corners and the arrow, in window coordinates.
     QPainterPath shape() const;
 
-    QPointer<QWidget> m_content;
+    QWidget* m_content;
     PanelPlacement::Placement m_placement;
     QColor m_backgroundColor = Qt::white;
     std::function<void()> m_closeRequest;

@@ -52,28 +52,19 @@ DockModeController::DockModeController(UserDefaults& defaults, QObject* parent)
 {
 }
 
-// The window holds the widget's view; it goes first, the widget with its engine after.
-DockModeController::~DockModeController()
-{
-    m_welcomeWindowController.reset();
-    m_window.reset();
-    m_widget.reset();
-}
+DockModeController::~DockModeController() = default;
 
 KaloWidget* DockModeController::widget()
 {
-    if (!m_widget) {
-        m_widget = std::make_unique<KaloWidget>();
-        m_widget->setTextContainerInset(QSizeF(24, 24));
-        m_widget->setResultRightOffset(20);
-    }
-    return m_widget.get();
+    window();
+    return m_widget;
 }
 
 WelcomeWindowController* DockModeController::welcomeWindowController()
 {
     if (!m_welcomeWindowController)
-        m_welcomeWindowController = std::make_unique<WelcomeWindowController>();
+        m_welcomeWindowController =
+            std::make_unique<WelcomeWindowController>(window(), titleBarHeight + borderWidth);
     return m_welcomeWindowController.get();
 }
 
@@ -126,9 +117,13 @@ void DockModeController::_buildWindow()
     m_goMenuBarButton->setAction([this](ImageMomentaryButton*) { goMenuBarButtonClicked(); });
     m_window->addRightAnchoredView(m_goMenuBarButton, buttonRightMargin);
 
+    m_widget = new KaloWidget(m_window->contentView());
+    CalculatorView* calculator = m_widget->view();
+    calculator->setTextContainerInset(QSizeF(24, 24));
+    calculator->setResultRightOffset(20);
     auto* layout = new QVBoxLayout(m_window->contentView());
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(widget()->view());
+    layout->addWidget(m_widget);
 
     connect(m_window.get(), &TitleBarWindow::windowWillClose, this,
             &DockModeController::windowWillClose);
@@ -170,14 +165,15 @@ void DockModeController::showSampleText()
         qCWarning(lcDock, "Can't read the sample text");
         return;
     }
-    widget()->setText(QString::fromUtf8(sample.readAll()));
+    CalculatorView* calculator = widget()->view();
+    calculator->setText(QString::fromUtf8(sample.readAll()));
     // A new reader starts at the top.
-    widget()->setCursorLocation(0);
+    calculator->setCursorLocation(0);
 }
 
 void DockModeController::showWelcome()
 {
-    welcomeWindowController()->beginSheet(window(), titleBarHeight + borderWidth);
+    welcomeWindowController()->beginSheet();
 }
 
 void DockModeController::goMenuBarButtonClicked()

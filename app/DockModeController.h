@@ -41,9 +41,10 @@ public:
     // the window. Not owned.
     void setMainMenu(QMenu* menu);
 
-    // Created on first access with the dock mode's insets.
+    // The calculator filling the window, with the dock mode's insets; built with the window.
     KaloWidget* widget();
-    // Built on first access, in its saved frame or centred on the primary screen.
+    // Built on first access, in its saved frame or centred on the primary screen; hidden until
+    // startMode.
     TitleBarWindow* window();
     ImageMomentaryButton* goMenuBarButton() const { return m_goMenuBarButton; }
     WelcomeWindowController* welcomeWindowController();
@@ -69,8 +70,9 @@ private:
 
     UserDefaults& m_defaults;
     std::function<void()> m_switchToMenuBarModeRequestBlock;
-    std::unique_ptr<KaloWidget> m_widget;
+    // Holds the calculator, the button and the welcome sheet as its children.
     std::unique_ptr<TitleBarWindow> m_window;
+    KaloWidget* m_widget = nullptr;
     ImageMomentaryButton* m_goMenuBarButton = nullptr;
     std::unique_ptr<WelcomeWindowController> m_welcomeWindowController;
     QPointer<QMenu> m_mainMenu;

@@ -10,8 +10,8 @@ class ImageMomentaryButton;
 class TextMomentaryButton;
 
 // What the menu-bar panel shows: the calculator above a strip with the dock-mode button at
-// the left and the preferences and quit buttons at the right. The calculator's view is held,
-// not owned: it goes with this view as a child, as any child does.
+// the left and the preferences and quit buttons at the right. The calculator becomes this
+// view's child and goes with it.
 class MenuBarContentView final : public QWidget
 {
     Q_OBJECT

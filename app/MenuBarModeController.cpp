@@ -41,42 +41,47 @@ MenuBarModeController::~MenuBarModeController() = default;
 
 KaloWidget* MenuBarModeController::widget()
 {
-    if (!m_widget) {
-        m_widget = std::make_unique<KaloWidget>();
-        m_widget->setTextContainerInset(textContainerInset);
-        m_widget->setResultRightOffset(resultRightOffset);
-    }
-    return m_widget.get();
+    window();
+    return m_widget;
 }
 
 MenuBarContentView* MenuBarModeController::contentView()
 {
-    if (!m_contentView) {
-        m_contentView = std::make_unique<MenuBarContentView>(widget()->view());
-        m_contentView->dockModeButton()->setAction(
-            [this](ImageMomentaryButton*) { dockModeButtonClicked(); });
-        m_contentView->preferencesButton()->setAction(
-            [this](ImageMomentaryButton*) { preferencesButtonClicked(); });
-        m_contentView->quitButton()->setAction(
-            [this](TextMomentaryButton*) { quitButtonClicked(); });
-    }
-    return m_contentView.get();
+    window();
+    return m_contentView;
 }
 
 AttachedPanelWindow* MenuBarModeController::window()
 {
-    if (!m_window) {
-        const std::optional<QRect> icon =
-            m_trayAnchor ? m_trayAnchor->statusItemView() : std::nullopt;
-        const QScreen* screen = screenOf(icon);
-        const QRect frame = screen ? screen->geometry() : QRect();
-        const QRect available = screen ? screen->availableGeometry() : QRect();
-        MenuBarContentView* content = contentView();
-        m_window = std::make_unique<AttachedPanelWindow>(
-            content, PanelPlacement::place(icon, frame, available, content->size()));
-        m_window->setCloseRequest([this] { resign(); });
-    }
+    if (!m_window)
+        _buildWindow();
     return m_window.get();
+}
+
+void MenuBarModeController::_buildWindow()
+{
+    m_widget = new KaloWidget;
+    CalculatorView* calculator = m_widget->view();
+    calculator->setTextContainerInset(textContainerInset);
+    calculator->setResultRightOffset(resultRightOffset);
+    m_contentView = new MenuBarContentView(m_widget);
+    m_contentView->dockModeButton()->setAction(
+        [this](ImageMomentaryButton*) { dockModeButtonClicked(); });
+    m_contentView->preferencesButton()->setAction(
+        [this](ImageMomentaryButton*) { preferencesButtonClicked(); });
+    m_contentView->quitButton()->setAction([this](TextMomentaryButton*) { quitButtonClicked(); });
+    m_window = std::make_unique<AttachedPanelWindow>(m_contentView);
+    m_window->setCloseRequest([this] { resign(); });
+    _place();
+}
+
+void MenuBarModeController::_place()
+{
+    const std::optional<QRect> icon = m_trayAnchor ? m_trayAnchor->statusItemView() : std::nullopt;
+    const QScreen* screen = screenOf(icon);
+    const QRect frame = screen ? screen->geometry() : QRect();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    m_window->setPlacement(PanelPlacement::place(icon, frame, available, m_contentView->size()));
 }
 
 bool MenuBarModeController::isWindowVisible() const
@@ -103,6 +108,8 @@ void MenuBarModeController::startMode()
 void MenuBarModeController::showWindow()
 {
     AttachedPanelWindow* panel = window();
+    if (!panel->isVisible())
+        _place();
     panel->show();
     panel->raise();
     panel->activateWindow();
@@ -134,15 +141,15 @@ void MenuBarModeController::showWindowWhenPlaced(int patienceMs)
 
 void MenuBarModeController::layoutContent()
 {
-    MenuBarContentView* content = contentView();
-    if (content->isVisible())
+    AttachedPanelWindow* panel = window();
+    if (panel->isVisible())
         return;
     // Showing sends the size to every child, which is what lays the text out; nothing shows.
-    const bool offScreen = content->testAttribute(Qt::WA_DontShowOnScreen);
-    content->setAttribute(Qt::WA_DontShowOnScreen, true);
-    content->show();
-    content->hide();
-    content->setAttribute(Qt::WA_DontShowOnScreen, offScreen);
+    const bool offScreen = panel->testAttribute(Qt::WA_DontShowOnScreen);
+    panel->setAttribute(Qt::WA_DontShowOnScreen, true);
+    panel->show();
+    panel->hide();
+    panel->setAttribute(Qt::WA_DontShowOnScreen, offScreen);
 }
 
 void MenuBarModeController::activate()
@@ -185,10 +192,6 @@ void MenuBarModeController::_statusItemClicked(bool leftClick)
 
 void MenuBarModeController::_hide()
 {
-    if (!m_window)
-        return;
-    m_window->hide();
-    m_window->takeContentView();
-    // The request may come from inside the window's own event handling.
-    m_window.release()->deleteLater();
+    if (m_window)
+        m_window->hide();
 }

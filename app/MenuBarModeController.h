@@ -13,8 +13,8 @@ class TrayAnchor;
 
 // Menu-bar mode: an icon in the system tray and the calculator in a panel that drops from it.
 // A click on the icon or the hot key toggles the panel; a right click, the application losing
-// focus or the window system closing it hides it. The panel window is made afresh each time
-// it shows, at the icon's current place; the content and the calculator live as long as the
+// focus or the window system closing it hides it. The panel is placed afresh each time it
+// shows, at the icon's current place; it, the content and the calculator live as long as the
 // controller.
 class MenuBarModeController final : public QObject
 {
@@ -36,11 +36,12 @@ public:
         m_preferencesButtonPressedBlock = std::move(block);
     }
 
+    // The calculator in the panel, with the menu-bar mode's insets; built with the panel.
     KaloWidget* widget();
     // None before startMode.
     TrayAnchor* trayAnchor() const { return m_trayAnchor.get(); }
     MenuBarContentView* contentView();
-    // The panel while it is shown; built at the icon's place on first access.
+    // The panel, built hidden on first access; placed at the icon's place each time it shows.
     AttachedPanelWindow* window();
     bool isWindowVisible() const;
 
@@ -62,15 +63,16 @@ public:
     void quitButtonClicked();
 
 private:
+    void _buildWindow();
+    void _place();
     void _statusItemClicked(bool leftClick);
     void _hide();
 
     Block m_switchToDockModeRequestBlock;
     Block m_preferencesButtonPressedBlock;
-    // Destroyed in reverse: the panel lets go of the content, the calculator and its engine go
-    // before the content that holds its view.
-    std::unique_ptr<MenuBarContentView> m_contentView;
-    std::unique_ptr<KaloWidget> m_widget;
     std::unique_ptr<TrayAnchor> m_trayAnchor;
+    // Holds the content, which holds the calculator.
     std::unique_ptr<AttachedPanelWindow> m_window;
+    MenuBarContentView* m_contentView = nullptr;
+    KaloWidget* m_widget = nullptr;
 };

@@ -9,20 +9,20 @@
 #include <QFile>
 #include <QTextBrowser>
 
-WelcomeWindowController::WelcomeWindowController(QObject* parent) : QObject(parent) {}
-
-WelcomeWindowController::~WelcomeWindowController()
+WelcomeWindowController::WelcomeWindowController(QWidget* parentWindow, int titleBarHeight,
+                                                 QObject* parent)
+    : QObject(parent), m_sheetParent(parentWindow), m_titleBarHeight(titleBarHeight)
 {
-    if (m_sheetParent)
-        m_sheetParent->removeEventFilter(this);
-    delete m_window;
 }
+
+WelcomeWindowController::~WelcomeWindowController() = default;
 
 QDialog* WelcomeWindowController::window()
 {
     if (!m_window) {
         m_ui = std::make_unique<Ui::WelcomeWindow>();
-        m_window = new QDialog;
+        // A sheet has no title bar of its own: it hangs from its window's.
+        m_window = new QDialog(m_sheetParent, Qt::Dialog | Qt::FramelessWindowHint);
         m_ui->setupUi(m_window);
         connect(m_ui->continueButton, &QPushButton::clicked, this,
                 &WelcomeWindowController::continueButtonClicked);
@@ -44,17 +44,15 @@ void WelcomeWindowController::_windowDidLoad()
         m_ui->textView->setHtml(QString::fromUtf8(welcome.readAll()));
 }
 
-void WelcomeWindowController::beginSheet(QWidget* parentWindow, int titleBarHeight)
+void WelcomeWindowController::beginSheet()
 {
     QDialog* sheet = window();
-    m_sheetParent = parentWindow;
-    m_titleBarHeight = titleBarHeight;
-    // A sheet has no title bar of its own: it hangs from its window's.
-    sheet->setParent(parentWindow, Qt::Dialog | Qt::FramelessWindowHint);
+    if (!m_sheetParent)
+        return;
     sheet->setWindowModality(Qt::WindowModal);
     sheet->setStyleSheet(QStringLiteral(
         "QDialog { background: white; border: 1px solid #b4b4b4; border-top: none; }"));
-    parentWindow->installEventFilter(this);
+    m_sheetParent->installEventFilter(this);
     _placeSheet();
     sheet->open();
     m_ui->continueButton->setFocus();

@@ -20,7 +20,8 @@ class WelcomeWindowController : public QObject
 {
     Q_OBJECT
 public:
-    explicit WelcomeWindowController(QObject* parent = nullptr);
+    // The sheet hangs from parentWindow, titleBarHeight below its top, and is its child.
+    WelcomeWindowController(QWidget* parentWindow, int titleBarHeight, QObject* parent = nullptr);
     ~WelcomeWindowController() override;
 
     // Loaded on first access, with its text read in.
@@ -28,7 +29,7 @@ public:
     QTextBrowser* textView();
     // Shows the window as a sheet: modal for the parent window only, attached below its
     // title bar, following it when it moves.
-    void beginSheet(QWidget* parentWindow, int titleBarHeight);
+    void beginSheet();
     void continueButtonClicked();
 
 protected:
@@ -39,8 +40,8 @@ private:
     void _placeSheet();
 
     std::unique_ptr<Ui::WelcomeWindow> m_ui;
-    // Owned here until it hangs from its window, which then owns it.
-    QPointer<QDialog> m_window;
     QPointer<QWidget> m_sheetParent;
-    int m_titleBarHeight = 0;
+    int m_titleBarHeight;
+    // A child of the sheet's parent, which owns it.
+    QPointer<QDialog> m_window;
 };

@@ -68,24 +68,26 @@ double median(std::vector<double> values)
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
-// Counts the rows of the latest text as they arrive; the engine delivers no other.
-class TimedWidget : public KaloWidget
+// Counts the rows of the latest text as they reach the widget; the engine hands on no other.
+class RowCounter
 {
 public:
-    void kaloEngineResultsCalculatedForRow(std::int32_t row, const QString& type,
-                                           const std::optional<Decimal>& value) override
+    explicit RowCounter(KaloEngine* engine) : m_engine(engine)
     {
-        KaloWidget::kaloEngineResultsCalculatedForRow(row, type, value);
-        if (engine()->modId() != m_run) {
-            m_run = engine()->modId();
-            m_rows = 0;
-        }
-        m_rows = std::max(m_rows, row + 1);
+        QObject::connect(engine, &KaloEngine::resultsCalculated,
+                         [this](const QList<KaloEngineOperationLineResult>& rows) {
+                             if (m_engine->modId() != m_run) {
+                                 m_run = m_engine->modId();
+                                 m_rows = 0;
+                             }
+                             m_rows = std::max(m_rows, rows.constLast().row + 1);
+                         });
     }
     // Rows of the latest text delivered so far.
-    std::int32_t deliveredRows() { return engine()->modId() == m_run ? m_rows : 0; }
+    std::int32_t deliveredRows() const { return m_engine->modId() == m_run ? m_rows : 0; }
 
 private:
+    KaloEngine* m_engine;
     std::uint32_t m_run = 0;
     std::int32_t m_rows = 0;
 };
@@ -129,40 +131,41 @@ Figures runCalculator(const QString& text)
     Figures figures;
     QWidget window;
     window.resize(kWindow);
-    TimedWidget widget;
-    widget.setLocale(QLocale(QStringLiteral("en_US")));
-    widget.setTextContainerInset(QSizeF(kInset, kInset));
-    widget.setResultRightOffset(20);
-    widget.setParagraphSpacingK(0.5f);
-    widget.setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
-    widget.setMaximumFractionDigits(2);
-    widget.view()->setParent(&window);
-    widget.view()->setGeometry(QRect(QPoint(0, 0), kWindow));
+    auto* widget = new KaloWidget(&window);
+    // Connected after the widget's own connection: counts rows once they are shown.
+    RowCounter counter(widget->engine());
+    CalculatorView* view = widget->view();
+    widget->setLocale(QLocale(QStringLiteral("en_US")));
+    view->setTextContainerInset(QSizeF(kInset, kInset));
+    view->setResultRightOffset(20);
+    view->setParagraphSpacingK(0.5f);
+    view->setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
+    view->setMaximumFractionDigits(2);
+    widget->setGeometry(QRect(QPoint(0, 0), kWindow));
     window.show();
     QCoreApplication::processEvents();
-    widget.setResultPaneWidth(kResultPane);
-    CalculatorTextView* edit = widget.view()->calcTextView();
+    view->setResultPaneWidth(kResultPane);
+    CalculatorTextView* edit = view->calcTextView();
     edit->setFocus();
 
     QElapsedTimer clock;
     clock.start();
-    widget.setText(text);
-    widget.setCursorLocation(0);
+    view->setText(text);
+    view->setCursorLocation(0);
     paintNow(edit);
     figures.loadMs = milliseconds(clock.nsecsElapsed());
 
     const auto waitForVisibleResults = [&](std::uint32_t runBefore) {
         // Every row in sight, and only the results of the run that the keystroke started.
-        const std::int64_t lastVisible = widget.view()->resultViewController()->shownRows().last();
-        while (widget.engine()->modId() == runBefore || widget.deliveredRows() <= lastVisible)
+        const std::int64_t lastVisible = view->resultViewController()->shownRows().last();
+        while (widget->engine()->modId() == runBefore || counter.deliveredRows() <= lastVisible)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         edit->viewport()->repaint();
     };
     const auto waitForWholeRun = [&] {
         QCoreApplication::processEvents(); // the calculation starts after the paint
-        const std::int32_t rows =
-            std::int32_t(widget.view()->resultViewController()->resultsCount());
-        while (widget.deliveredRows() < rows)
+        const std::int32_t rows = std::int32_t(view->resultViewController()->resultsCount());
+        while (counter.deliveredRows() < rows)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     };
     waitForWholeRun();
@@ -171,10 +174,10 @@ Figures runCalculator(const QString& text)
         std::vector<double> keystrokes;
         std::vector<double> results;
         for (int i = 0; i < kKeystrokes; ++i) {
-            const int position = atEnd ? int(widget.text().size()) : int(widget.text().size() / 2);
+            const int position = atEnd ? int(view->text().size()) : int(view->text().size() / 2);
             placeCursor(edit, position);
             QCoreApplication::processEvents();
-            const std::uint32_t runBefore = widget.engine()->modId();
+            const std::uint32_t runBefore = widget->engine()->modId();
             clock.restart();
             keyClick(edit, u'1');
             paintNow(edit);

@@ -17,13 +17,26 @@
 namespace
 {
 
-class Timing : public KaloEngineDelegate
+// Times one run from calculate() to its first and its last row on the main thread.
+class Timing
 {
 public:
-    explicit Timing(std::int32_t lastRow) : m_lastRow(lastRow) {}
+    Timing(KaloEngine& engine, std::int32_t lastRow) : m_lastRow(lastRow)
+    {
+        QObject::connect(&engine, &KaloEngine::resultsCalculated, &loop,
+                         [this](const QList<KaloEngineOperationLineResult>& batch) {
+                             for (const KaloEngineOperationLineResult& result : batch)
+                                 _rowArrived(result.row);
+                         });
+    }
 
-    void kaloEngineResultsCalculatedForRow(std::int32_t row, const QString&,
-                                           const std::optional<Decimal>&) override
+    QElapsedTimer clock;
+    QEventLoop loop;
+    qint64 firstRowNs = 0;
+    qint64 lastRowNs = 0;
+
+private:
+    void _rowArrived(std::int32_t row)
     {
         if (row == 0)
             firstRowNs = clock.nsecsElapsed();
@@ -33,12 +46,6 @@ public:
         }
     }
 
-    QElapsedTimer clock;
-    QEventLoop loop;
-    qint64 firstRowNs = 0;
-    qint64 lastRowNs = 0;
-
-private:
     std::int32_t m_lastRow;
 };
 
@@ -49,8 +56,7 @@ void runEngine(benchmark::State& state, bool untilFirstRow)
     const QString text = BenchDocuments::mixed(lines);
     KaloEngine engine;
     engine.setLocale(QLocale(QStringLiteral("en_US")));
-    Timing timing(lines - 1);
-    engine.setDelegate(&timing);
+    Timing timing(engine, lines - 1);
     int variant = 0;
     for (auto _ : state) {
         // A different text each time, so the engine does not skip the run.

@@ -6,6 +6,7 @@
 #include "CalculatorView.h"
 #include "EditorFonts.h"
 #include "KaloWidget.h"
+#include "KaloWidgetDocumentEditor.h"
 #include "MainSingleController.h"
 #include "SingleCalculatorStorage.h"
 
@@ -67,13 +68,14 @@ void BM_PollUnchanged(benchmark::State& state)
     MainSingleController controller;
     controller.start();
     KaloWidget widget;
-    widget.setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
+    widget.view()->setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
     // On screen at its size before the document arrives, as in the application: a view that
     // was never shown lays the text out in a sliver.
-    widget.view()->resize(460, 400);
-    widget.view()->show();
+    widget.resize(460, 400);
+    widget.show();
     QCoreApplication::processEvents();
-    controller.setWidget(&widget);
+    KaloWidgetDocumentEditor editor(widget);
+    controller.setWidget(&editor);
     if (controller.widgetHasChanges())
         state.SkipWithError("the widget changed the text");
     for (auto _ : state)

@@ -260,11 +260,6 @@ void CalculatorView::setParagraphSpacingK(float k)
     m_textFormatter->setParagraphSpacingK(k);
 }
 
-void CalculatorView::setResult(const std::optional<Decimal>& value, std::uint64_t paragraphIndex)
-{
-    m_resultViewController->setResult(value, std::int64_t(paragraphIndex));
-}
-
 void CalculatorView::_updateCalcTextContainer()
 {
     const double inset = m_textContainerInset.width();
@@ -336,8 +331,7 @@ void CalculatorView::textStorageWillProcessEditing(int position, int charsRemove
     m_calcTextView->setDisableTextScrolling(true);
     m_restoreSelectionTimer.start();
     m_textFormatter->formatAttributedString(m_calcTextStorage, position, added);
-    if (m_textChanged)
-        m_textChanged();
+    emit textChanged();
 }
 
 void CalculatorView::_applySavedSelectedRange()

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "CalculatorLayoutManager.h"
-#include "Decimal.h"
 #include "Paragraph.h"
 #include "TextFormatter.h"
 
@@ -16,7 +15,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class CalculatorTextView;
 class DraggableLineView;
@@ -27,20 +25,13 @@ class ResultViewController;
 // The calculator editor: the text view with its styling, one result per line in a column at
 // the right, and the draggable separator between the two. Every edit restyles the lines it
 // touches, adjusts the number of results, puts the cursor at the end of the edited text once
-// the edit is laid out, and calls the text-changed call-back.
+// the edit is laid out, and announces the change with textChanged.
 class CalculatorView : public QWidget, public CalculatorLayoutManagerDelegate
 {
     Q_OBJECT
 public:
     explicit CalculatorView(QWidget* parent = nullptr);
     ~CalculatorView() override;
-
-    // Called at the end of every edit of the text; may be unset.
-    const std::function<void()>& textChanged() const { return m_textChanged; }
-    void setTextChanged(std::function<void()> textChanged)
-    {
-        m_textChanged = std::move(textChanged);
-    }
 
     // The text with "*", "-" and "/" as typed and "\n" between lines.
     const QString& text() const;
@@ -66,7 +57,6 @@ public:
     void setEditable(bool editable);
     // Takes effect at the next setFont.
     void setParagraphSpacingK(float k);
-    void setResult(const std::optional<Decimal>& value, std::uint64_t paragraphIndex);
     // Results are formatted in this locale; the system's unless set.
     const QLocale& locale() const;
     void setLocale(const QLocale& locale);
@@ -83,6 +73,10 @@ public:
     void calcLayoutManagerParagraphFrameUpdated(double baseline,
                                                 std::uint64_t paragraphIndex) override;
 
+signals:
+    // At the end of every edit of the text, once the edited lines are restyled.
+    void textChanged();
+
 private:
     void textStorageWillProcessEditing(int position, int charsRemoved, int charsAdded);
     void _updateText(int position, int charsRemoved, int charsAdded);
@@ -97,7 +91,6 @@ private:
     void _withoutHookOrUndo(const std::function<void()>& change);
     QString _stringForPasteboard() const;
 
-    std::function<void()> m_textChanged;
     // The text is brought up to date when it is read, so that a keystroke does not copy the
     // whole document before it is on screen: the edits since, in order, or a full re-read.
     struct TextEdit {

@@ -2,9 +2,11 @@
 #include "KaloWidget.h"
 
 #include "CalculatorView.h"
+#include "ResultViewController.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QVBoxLayout>
 
 namespace
 {
@@ -13,115 +15,23 @@ const QEvent::Type kCalculateEvent = QEvent::Type(QEvent::registerEventType());
 
 } // namespace
 
-KaloWidget::KaloWidget(QObject* parent) : QObject(parent) {}
-
-KaloWidget::~KaloWidget()
+KaloWidget::KaloWidget(QWidget* parent)
+    : QWidget(parent), m_engine(std::make_unique<KaloEngine>()), m_view(new CalculatorView(this))
 {
-    m_engine.reset();
-    // The host's window may have taken the view and deleted it already.
-    delete m_calculatorView.data();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    connect(m_view, &CalculatorView::textChanged, this, &KaloWidget::_scheduleCalculation);
+    connect(m_engine.get(), &KaloEngine::resultsCalculated, this,
+            &KaloWidget::kaloEngineResultsCalculatedForRows);
 }
 
-KaloEngine* KaloWidget::engine()
-{
-    if (!m_engine) {
-        m_engine = std::make_unique<KaloEngine>();
-        m_engine->setDelegate(this);
-    }
-    return m_engine.get();
-}
-
-CalculatorView* KaloWidget::calculatorView()
-{
-    if (!m_viewCreated) {
-        m_viewCreated = true;
-        m_calculatorView = new CalculatorView;
-        engine();
-        m_calculatorView->setTextChanged([this] { _scheduleCalculation(); });
-    }
-    return m_calculatorView;
-}
-
-QString KaloWidget::text()
-{
-    return calculatorView()->text();
-}
-
-void KaloWidget::setText(const QString& text)
-{
-    calculatorView()->setText(text);
-}
-
-std::int32_t KaloWidget::maximumFractionDigits()
-{
-    return calculatorView()->maximumFractionDigits();
-}
-
-void KaloWidget::setMaximumFractionDigits(std::int32_t digits)
-{
-    calculatorView()->setMaximumFractionDigits(digits);
-}
-
-std::int32_t KaloWidget::cursorLocation()
-{
-    return calculatorView()->cursorLocation();
-}
-
-void KaloWidget::setCursorLocation(std::int32_t location)
-{
-    calculatorView()->setCursorLocation(location);
-}
-
-void KaloWidget::setFont(const QFont& font)
-{
-    m_font = font;
-    calculatorView()->setFont(font);
-}
-
-double KaloWidget::resultPaneWidth()
-{
-    return calculatorView()->resultPaneWidth();
-}
-
-void KaloWidget::setResultPaneWidth(double width)
-{
-    calculatorView()->setResultPaneWidth(width);
-}
-
-double KaloWidget::resultRightOffset()
-{
-    return calculatorView()->resultRightOffset();
-}
-
-void KaloWidget::setResultRightOffset(double offset)
-{
-    calculatorView()->setResultRightOffset(offset);
-}
-
-QSizeF KaloWidget::textContainerInset()
-{
-    return calculatorView()->textContainerInset();
-}
-
-void KaloWidget::setTextContainerInset(const QSizeF& inset)
-{
-    calculatorView()->setTextContainerInset(inset);
-}
-
-void KaloWidget::setEditable(bool editable)
-{
-    calculatorView()->setEditable(editable);
-}
-
-void KaloWidget::setParagraphSpacingK(float k)
-{
-    calculatorView()->setParagraphSpacingK(k);
-}
+KaloWidget::~KaloWidget() = default;
 
 void KaloWidget::setLocale(const QLocale& locale)
 {
-    engine()->setLocale(locale);
-    calculatorView()->setLocale(locale);
+    m_engine->setLocale(locale);
+    m_view->setLocale(locale);
 }
 
 void KaloWidget::_scheduleCalculation()
@@ -138,16 +48,16 @@ void KaloWidget::_scheduleCalculation()
 bool KaloWidget::event(QEvent* event)
 {
     if (event->type() != kCalculateEvent)
-        return QObject::event(event);
+        return QWidget::event(event);
     m_calculationPending = false;
-    if (m_calculatorView)
-        engine()->calculate(m_calculatorView->text());
+    m_engine->calculate(m_view->text());
     return true;
 }
 
-void KaloWidget::kaloEngineResultsCalculatedForRow(std::int32_t row, const QString&,
-                                                   const std::optional<Decimal>& value)
+void KaloWidget::kaloEngineResultsCalculatedForRows(
+    const QList<KaloEngineOperationLineResult>& rows)
 {
-    if (m_calculatorView && row >= 0)
-        m_calculatorView->setResult(value, std::uint64_t(row));
+    ResultViewController* column = m_view->resultViewController();
+    for (const KaloEngineOperationLineResult& result : rows)
+        column->setResult(result.value, result.row);
 }

@@ -58,14 +58,7 @@ ResultViewController::ResultViewController(QWidget* containerView)
             new FrameObserver(this, [this] { _updateResultViews(); }));
 }
 
-ResultViewController::~ResultViewController()
-{
-    // The buttons are children of the container; they go with the column.
-    if (m_containerView) {
-        qDeleteAll(m_shown);
-        qDeleteAll(m_spare);
-    }
-}
+ResultViewController::~ResultViewController() = default;
 
 void ResultViewController::setFont(const QFont& font)
 {

@@ -10,13 +10,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 class NumberMomentaryButton;
-class QWidget;
 
 // The result column: one result per paragraph at the right edge of the container, on the
 // paragraph's baseline, with the decimal separators of all results in one column.
@@ -29,7 +29,7 @@ class ResultViewController : public QObject
     Q_OBJECT
 public:
     // The container is the widget whose right edge the column follows and which hosts the
-    // buttons (the text view's viewport).
+    // buttons (the text view's viewport); they are its children and go with it.
     explicit ResultViewController(QWidget* containerView);
     ~ResultViewController() override;
 

@@ -24,16 +24,17 @@ void KaloEngine::calculate(const QString& text)
     ++m_modId; // wraps
 
     _cancelAllOperations();
-    auto* operation = new KaloEngineOperation(m_modId, text, m_locale, this, this);
+    auto* operation = new KaloEngineOperation(m_modId, text, m_locale, this);
     m_runFlags.append(operation->cancellationFlag());
     m_operationQueue.start(operation);
 }
 
-void KaloEngine::kaloEngineOperationLineCalculated(const KaloEngineOperationLineResult& result)
+void KaloEngine::kaloEngineOperationLineCalculated(const QList<KaloEngineOperationLineResult>& rows)
 {
-    if (result.modId != m_modId || !m_delegate)
+    // A batch comes from one run.
+    if (rows.isEmpty() || rows.constFirst().modId != m_modId)
         return;
-    m_delegate->kaloEngineResultsCalculatedForRow(result.row, result.type, result.value);
+    emit resultsCalculated(rows);
 }
 
 void KaloEngine::_cancelAllOperations()

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Decimal.h"
 #include "KaloEngineOperation.h"
 
 #include <QList>
@@ -13,21 +12,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <optional>
 
-class KaloEngineDelegate
-{
-public:
-    virtual ~KaloEngineDelegate() = default;
-    // On the main thread, one call per row of the latest text, in increasing row order. A null
-    // value means the line has no result; the type is always null.
-    virtual void kaloEngineResultsCalculatedForRow(std::int32_t row, const QString& type,
-                                                   const std::optional<Decimal>& value) = 0;
-};
-
-// Evaluates the whole document in the background on every change and hands each row's result
-// to the delegate on the main thread. Only results of the latest text reach the delegate.
-class KaloEngine : public QObject, public KaloEngineOperationDelegate
+// Evaluates the whole document in the background on every change and hands the rows' results
+// to the main thread. Only results of the latest text are handed on.
+class KaloEngine : public QObject
 {
     Q_OBJECT
 public:
@@ -38,10 +26,10 @@ public:
     // Main thread only. Starts a run unless the text equals the last one.
     void calculate(const QString& text);
 
-    void kaloEngineOperationLineCalculated(const KaloEngineOperationLineResult& result) override;
+    // Main thread only: a batch of one run's rows arrives; rows of a superseded run are
+    // dropped, the others go on through resultsCalculated.
+    void kaloEngineOperationLineCalculated(const QList<KaloEngineOperationLineResult>& rows);
 
-    KaloEngineDelegate* delegate() const { return m_delegate; }
-    void setDelegate(KaloEngineDelegate* delegate) { m_delegate = delegate; }
     const QString& currentText() const { return m_currentText; }
     std::uint32_t modId() const { return m_modId; }
     QThreadPool* operationQueue() { return &m_operationQueue; }
@@ -50,10 +38,14 @@ public:
     const QLocale& locale() const { return m_locale; }
     void setLocale(const QLocale& locale) { m_locale = locale; }
 
+signals:
+    // Rows of the latest text, a batch at a time: every row once, in increasing row order from
+    // 0, none beyond the text's last paragraph. A row without a value has no result.
+    void resultsCalculated(const QList<KaloEngineOperationLineResult>& rows);
+
 private:
     void _cancelAllOperations();
 
-    KaloEngineDelegate* m_delegate = nullptr;
     QString m_currentText;
     bool m_hasText = false;
     std::uint32_t m_modId = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KaloEngineOperation.h"
 
+#include "KaloEngine.h"
 #include "LineSplit.h"
 #include "Paragraph.h"
 #include "TextCalculator.h"
@@ -24,9 +25,8 @@ constexpr qint64 kBatchWindowNs = 500'000;
 } // namespace
 
 KaloEngineOperation::KaloEngineOperation(std::uint32_t modId, const QString& text,
-                                         const QLocale& locale,
-                                         KaloEngineOperationDelegate* delegate, QObject* receiver)
-    : m_modId(modId), m_text(text), m_locale(locale), m_delegate(delegate), m_receiver(receiver)
+                                         const QLocale& locale, KaloEngine* delegate)
+    : m_modId(modId), m_text(text), m_locale(locale), m_delegate(delegate)
 {
 }
 
@@ -74,7 +74,7 @@ void KaloEngineOperation::main()
 
         if (batch.isEmpty())
             batchAge.start();
-        batch.append({m_modId, row, QString(), value});
+        batch.append({m_modId, row, value});
         // The first row leaves at once: it is what the user waits for.
         if (row == 0 || batchAge.nsecsElapsed() >= kBatchWindowNs)
             _handOver(batch);
@@ -85,13 +85,10 @@ void KaloEngineOperation::main()
 
 void KaloEngineOperation::_handOver(QList<KaloEngineOperationLineResult>& batch)
 {
-    KaloEngineOperationDelegate* delegate = m_delegate;
+    KaloEngine* delegate = m_delegate;
     QMetaObject::invokeMethod(
-        m_receiver,
-        [delegate, rows = std::move(batch)]() {
-            for (const KaloEngineOperationLineResult& result : rows)
-                delegate->kaloEngineOperationLineCalculated(result);
-        },
+        delegate,
+        [delegate, rows = std::move(batch)] { delegate->kaloEngineOperationLineCalculated(rows); },
         Qt::QueuedConnection);
     batch = {};
 }

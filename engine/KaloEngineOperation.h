@@ -3,6 +3,7 @@
 
 #include "Decimal.h"
 
+#include <QList>
 #include <QLocale>
 #include <QRunnable>
 #include <QString>
@@ -12,20 +13,13 @@
 #include <memory>
 #include <optional>
 
+class KaloEngine;
+
 // One row's result, made on the worker thread and not changed after it is handed over.
 struct KaloEngineOperationLineResult {
     std::uint32_t modId = 0;
     std::int32_t row = 0;
-    QString type; // always null here
     std::optional<Decimal> value;
-};
-
-class KaloEngineOperationDelegate
-{
-public:
-    virtual ~KaloEngineOperationDelegate() = default;
-    // Called on the delegate's thread, in row order.
-    virtual void kaloEngineOperationLineCalculated(const KaloEngineOperationLineResult& result) = 0;
 };
 
 // One run over the whole document: every paragraph row in order, with one variable stack and
@@ -33,23 +27,22 @@ public:
 class KaloEngineOperation : public QRunnable
 {
 public:
-    // Results are handed to `delegate` on the thread of `receiver`, which must outlive the run;
-    // results still queued when it goes are dropped.
+    // Results are handed to `delegate` on its own thread, in batches; the engine cancels and
+    // waits for its runs before it goes, and results still queued then are dropped.
     KaloEngineOperation(std::uint32_t modId, const QString& text, const QLocale& locale,
-                        KaloEngineOperationDelegate* delegate, QObject* receiver);
+                        KaloEngine* delegate);
 
     void run() override;
-    // The body of the run; results go to `deliver` in row order, in batches.
+    // The body of the run; results go to the delegate in row order, in batches.
     void main();
 
-    void cancel() { m_cancelled->store(true, std::memory_order_relaxed); }
     bool isCancelled() const { return m_cancelled->load(std::memory_order_relaxed); }
     // Shared with the engine, which may cancel the run after the pool took it over.
     std::shared_ptr<std::atomic<bool>> cancellationFlag() const { return m_cancelled; }
 
     std::uint32_t modId() const { return m_modId; }
     const QString& text() const { return m_text; }
-    KaloEngineOperationDelegate* delegate() const { return m_delegate; }
+    KaloEngine* delegate() const { return m_delegate; }
 
     // The key under which lines find the running total, in the user's language.
     static QString totalKey();
@@ -60,7 +53,6 @@ private:
     std::uint32_t m_modId;
     QString m_text;
     QLocale m_locale;
-    KaloEngineOperationDelegate* m_delegate;
-    QObject* m_receiver;
+    KaloEngine* m_delegate;
     std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
 };

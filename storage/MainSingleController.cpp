@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainSingleController.h"
 
-#include "CalculatorView.h"
-#include "EditorFonts.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -68,7 +65,7 @@ void MainSingleController::createNewDocument()
     currentDocumentToWidget();
 }
 
-void MainSingleController::setWidget(KaloWidget* widget)
+void MainSingleController::setWidget(DocumentEditor* widget)
 {
     m_widget = widget;
     if (!m_widget)
@@ -79,10 +76,7 @@ void MainSingleController::setWidget(KaloWidget* widget)
 
 float MainSingleController::_pointSize()
 {
-    const std::optional<QFont>& font = m_widget->font();
-    double size = font ? EditorFonts::fontSize(*font) : 0.0;
-    if (!(size > 0))
-        size = EditorFonts::fontSize(m_widget->view()->font());
+    const double size = m_widget->fontSize();
     return size > 0 ? float(size) : 0.0f;
 }
 

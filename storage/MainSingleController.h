@@ -2,19 +2,18 @@
 #pragma once
 
 #include "CalcDoc.h"
-#include "KaloWidget.h"
+#include "DocumentEditor.h"
 #include "SingleCalculatorStorage.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include <memory>
 
-// Moves the current document between its file and the running mode's widget: loads it at
-// start, polls the widget every five seconds and saves when its text or precision changed,
+// Moves the current document between its file and the running mode's editor: loads it at
+// start, polls the editor every five seconds and saves when its text or precision changed,
 // and saves a last time, with the cursor location, at stop. The width of the result column is
-// kept in em, units of the widget's font size, so that it scales with the font.
+// kept in em, units of the editor's font size, so that it scales with the font.
 class MainSingleController : public QObject
 {
     Q_OBJECT
@@ -24,17 +23,18 @@ public:
 
     // Loads the stored document or makes a new one, and starts the autosave timer.
     void start();
-    // Attaches the widget once its font and precision are set and it has its size, copies the
-    // document into it and puts the cursor where it was at the last stop.
-    void setWidget(KaloWidget* widget);
-    KaloWidget* widget() const { return m_widget; }
+    // Attaches the editor once its font and precision are set and it has its size, copies the
+    // document into it and puts the cursor where it was at the last stop. Not owned: it stays
+    // while the controller runs, until stop.
+    void setWidget(DocumentEditor* widget);
+    DocumentEditor* widget() const { return m_widget; }
     // Created on first access, until stop.
     SingleCalculatorStorage* storage();
     CalcDoc* currentDoc() const { return m_currentDoc.get(); }
     QTimer* autocheckTimer() const { return m_autocheckTimer.get(); }
 
     void timerDing();
-    // The widget's text or precision differs from the document's.
+    // The editor's text or precision differs from the document's.
     bool widgetHasChanges();
     void saveCurrentDocument();
     void currentDocumentToWidget();
@@ -48,17 +48,16 @@ public:
     void commitData();
 
 private:
-    // The size the widget shows its text at: its font's, or before one is set the view's own;
-    // 0 when neither has one.
+    // The size the editor shows its text at; 0 when it has none.
     float _pointSize();
     void _saveCursorLocation();
 
-    QPointer<KaloWidget> m_widget;
+    DocumentEditor* m_widget = nullptr;
     std::unique_ptr<SingleCalculatorStorage> m_storage;
     std::unique_ptr<CalcDoc> m_currentDoc;
     std::unique_ptr<QTimer> m_autocheckTimer;
     // The last save failed (a full disk, a read-only directory): saves go on being tried,
-    // although the document already matches the widget.
+    // although the document already matches the editor.
     bool m_saveFailed = false;
     bool m_stopped = false;
 };

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -64,6 +65,7 @@ private slots:
     void firstStartAndTheNext();
     void badFontSettingFallsBack();
     void buttonAsksForMenuBarMode();
+    void windowAndCalculatorGoWithTheController();
 
 private:
     std::unique_ptr<Home> m_home;
@@ -138,6 +140,7 @@ void TestDockMode::resizing()
         QCOMPARE(titleBar->width() - button.right() - 1, 10);
         QCOMPARE(button.top(), 4);
         // The calculator fills everything under the title bar.
+        QCOMPARE(controller.widget()->size(), window->contentView()->size());
         QCOMPARE(controller.widget()->view()->size(), window->contentView()->size());
         QCOMPARE(window->contentView()->height(), window->height() - 24 - 2);
     }
@@ -151,7 +154,7 @@ void TestDockMode::firstStartAndTheNext()
         delegate.applicationDidFinishLaunching();
         DockModeController* dock = delegate.dockController();
         QVERIFY(QTest::qWaitForWindowExposed(dock->window()));
-        QCOMPARE(dock->widget()->text(), sampleText());
+        QCOMPARE(dock->widget()->view()->text(), sampleText());
         QDialog* sheet = dock->welcomeWindowController()->window();
         QTRY_VERIFY(sheet->isVisible());
         QCOMPARE(sheet->parentWidget(), dock->window());
@@ -161,14 +164,14 @@ void TestDockMode::firstStartAndTheNext()
         QVERIFY(!delegate.defaults().boolForKey(QStringLiteral("firstRun")));
         // The registered defaults are answers, never written.
         QVERIFY(!delegate.defaults().settings().contains(QStringLiteral("dockFont")));
-        QCOMPARE(dock->widget()->font()->pixelSize(), 18);
+        QCOMPARE(dock->widget()->view()->font().pixelSize(), 18);
 
         dock->window()->grab().save(QDir::temp().filePath(QStringLiteral("kalo-dock-sheet.png")));
         sheet->findChild<QPushButton*>(QStringLiteral("continueButton"))->click();
         QTRY_VERIFY(!sheet->isVisible());
         // The window and its text stay as they are.
         QVERIFY(dock->window()->isVisible());
-        QCOMPARE(dock->widget()->text(), sampleText());
+        QCOMPARE(dock->widget()->view()->text(), sampleText());
         QTest::qWait(300); // only for the picture: results arrive after the first paint
         dock->window()->grab().save(QDir::temp().filePath(QStringLiteral("kalo-dock.png")));
 
@@ -186,7 +189,7 @@ void TestDockMode::firstStartAndTheNext()
     QVERIFY(QTest::qWaitForWindowExposed(dock->window()));
     QCOMPARE(dock->window()->geometry(), movedFrame);
     // The sample came back as the stored document, and no sheet this time.
-    QCOMPARE(dock->widget()->text(), sampleText());
+    QCOMPARE(dock->widget()->view()->text(), sampleText());
     QTest::qWait(100);
     QVERIFY(!dock->welcomeWindowController()->window()->isVisible());
 }
@@ -198,7 +201,7 @@ void TestDockMode::badFontSettingFallsBack()
     defaults->setObject(false, QStringLiteral("firstRun"));
     AppDelegate delegate(std::move(defaults));
     delegate.applicationDidFinishLaunching();
-    QCOMPARE(delegate.dockController()->widget()->font()->pixelSize(), 18);
+    QCOMPARE(delegate.dockController()->widget()->view()->font().pixelSize(), 18);
 }
 
 void TestDockMode::buttonAsksForMenuBarMode()
@@ -213,6 +216,27 @@ void TestDockMode::buttonAsksForMenuBarMode()
     controller.setSwitchToMenuBarModeRequestBlock([&] { ++requests; });
     QTest::mouseClick(controller.goMenuBarButton(), Qt::LeftButton, {}, QPoint(7, 7));
     QCOMPARE(requests, 1);
+}
+
+void TestDockMode::windowAndCalculatorGoWithTheController()
+{
+    std::unique_ptr<UserDefaults> defaults = m_home->defaults();
+    auto controller = std::make_unique<DockModeController>(*defaults);
+    controller->startMode();
+    controller->showWelcome();
+    QPointer<TitleBarWindow> window = controller->window();
+    QPointer<KaloWidget> widget = controller->widget();
+    QPointer<CalculatorView> view = widget->view();
+    QPointer<QDialog> sheet = controller->welcomeWindowController()->window();
+    QVERIFY(window->isAncestorOf(widget));
+    QCOMPARE(sheet->parentWidget(), window.data());
+    QTRY_VERIFY(sheet->isVisible());
+
+    controller.reset();
+    QVERIFY(!window);
+    QVERIFY(!widget);
+    QVERIFY(!view);
+    QVERIFY(!sheet);
 }
 
 QTEST_MAIN(TestDockMode)

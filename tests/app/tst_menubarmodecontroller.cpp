@@ -64,6 +64,7 @@ private slots:
     void rightClickHidesAndOffersDockMode();
     void losingFocusHides();
     void buttonsCallTheirBlocks();
+    void panelAndCalculatorGoWithTheController();
 
 private:
     std::unique_ptr<MenuBarModeController> m_controller;
@@ -84,8 +85,9 @@ void MenuBarModeControllerTest::init()
     m_preferencesRequests = 0;
     m_controller = std::make_unique<MenuBarModeController>();
     // As the start-up does.
-    m_controller->widget()->setParagraphSpacingK(0.4f);
-    m_controller->widget()->setFont(EditorFonts::namedFont(QStringLiteral("Lucida Grande"), 13));
+    m_controller->widget()->view()->setParagraphSpacingK(0.4f);
+    m_controller->widget()->view()->setFont(
+        EditorFonts::namedFont(QStringLiteral("Lucida Grande"), 13));
     m_controller->setSwitchToDockModeRequestBlock([this] { ++m_dockRequests; });
     m_controller->setPreferencesButtonPressedBlock([this] { ++m_preferencesRequests; });
 }
@@ -109,11 +111,13 @@ void MenuBarModeControllerTest::contentLayout()
     LongQuitTranslator translator;
     if (longQuit)
         QVERIFY(QCoreApplication::installTranslator(&translator));
+    // The content is built with the calculator, in the language of that moment.
+    m_controller = std::make_unique<MenuBarModeController>();
     MenuBarContentView* content = m_controller->contentView();
     QCoreApplication::removeTranslator(&translator);
 
     QCOMPARE(content->size(), QSize(460, 420));
-    QCOMPARE(content->widgetView(), m_controller->widget()->view());
+    QCOMPARE(content->widgetView(), m_controller->widget());
     QCOMPARE(content->widgetView()->geometry(), QRect(0, 6, 460, 379));
     QCOMPARE(content->dockModeButton()->geometry(), QRect(8, 394, 18, 18));
 
@@ -145,8 +149,8 @@ void MenuBarModeControllerTest::contentIsLaidOutBeforeItShows()
     QVERIFY(!content->isVisible());
     QVERIFY(!m_controller->isWindowVisible());
 
-    m_controller->widget()->setText(QStringLiteral("rent 1200 + heating 80 + water 25") +
-                                    QStringLiteral("\n3 * 4").repeated(3));
+    m_controller->widget()->view()->setText(QStringLiteral("rent 1200 + heating 80 + water 25") +
+                                            QStringLiteral("\n3 * 4").repeated(3));
     CalculatorTextView* text = m_controller->widget()->view()->calcTextView();
     const double width = text->document()->textWidth();
     const QSizeF laidOut = text->document()->documentLayout()->documentSize();
@@ -179,18 +183,26 @@ void MenuBarModeControllerTest::iconClickTogglesThePanel()
     QCOMPARE(first->geometry(), expected.frame);
     QCOMPARE(first->contentView(), m_controller->contentView());
     QTest::keyClicks(m_controller->widget()->view()->calcTextView(), QStringLiteral("2+3"));
-    QCOMPARE(m_controller->widget()->text(), QStringLiteral("2+3"));
+    QCOMPARE(m_controller->widget()->view()->text(), QStringLiteral("2+3"));
 
     click(icon);
     QVERIFY(!m_controller->isWindowVisible());
-    QTRY_VERIFY(!first); // thrown away
-    QVERIFY(m_controller->contentView());
+    QVERIFY(first);
+    QCOMPARE(m_controller->contentView()->parentWidget(), first.data());
 
-    // Shown afresh, with the same content and text.
+    // Shown again at the icon's new place, with the same content and text.
+    const int middle = screen->geometry().center().x();
+    icon->move(middle, icon->y());
+    QTRY_COMPARE(icon->frameGeometry().x(), middle);
     click(icon);
     QVERIFY(m_controller->isWindowVisible());
-    QCOMPARE(m_controller->window()->contentView(), m_controller->contentView());
-    QCOMPARE(m_controller->widget()->text(), QStringLiteral("2+3"));
+    QCOMPARE(m_controller->window(), first.data());
+    const PanelPlacement::Placement moved = PanelPlacement::place(
+        icon->frameGeometry(), screen->geometry(), screen->availableGeometry(), QSize(460, 420));
+    QVERIFY(!moved.extendsLeft);
+    QCOMPARE(first->geometry(), moved.frame);
+    QCOMPARE(m_controller->contentView()->geometry(), moved.body);
+    QCOMPARE(m_controller->widget()->view()->text(), QStringLiteral("2+3"));
 
     // The hot key toggles as well.
     m_controller->activate();
@@ -259,6 +271,25 @@ void MenuBarModeControllerTest::buttonsCallTheirBlocks()
     click(content->preferencesButton());
     QCOMPARE(m_dockRequests, 1);
     QCOMPARE(m_preferencesRequests, 1);
+}
+
+void MenuBarModeControllerTest::panelAndCalculatorGoWithTheController()
+{
+    m_controller->startMode();
+    m_controller->showWindow();
+    QPointer<AttachedPanelWindow> panel = m_controller->window();
+    QPointer<MenuBarContentView> content = m_controller->contentView();
+    QPointer<KaloWidget> widget = m_controller->widget();
+    QPointer<CalculatorView> view = widget->view();
+    QCOMPARE(content->parentWidget(), panel.data());
+    QCOMPARE(widget->parentWidget(), content.data());
+    QCOMPARE(view->parentWidget(), widget.data());
+
+    m_controller.reset();
+    QVERIFY(!panel);
+    QVERIFY(!content);
+    QVERIFY(!widget);
+    QVERIFY(!view);
 }
 
 QTEST_MAIN(MenuBarModeControllerTest)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The panel of the menu-bar mode: where it goes for an icon on the screen, what it paints,
-// and that the content it holds outlives it.
+// and that it takes its content along when it is placed anew.
 #include "AttachedPanelWindow.h"
 #include "PanelPlacement.h"
 
@@ -21,7 +21,7 @@ private slots:
     void placement();
     void painting_data();
     void painting();
-    void contentOutlivesTheWindow();
+    void placedAfreshWithItsContent();
 };
 
 namespace
@@ -116,7 +116,8 @@ void MenuBarPanelTest::painting()
 {
     QFETCH(std::optional<QRect>, icon);
     const Placement placement = PanelPlacement::place(icon, screen, freeBelowTopPanel, content);
-    AttachedPanelWindow window(nullptr, placement);
+    AttachedPanelWindow window(nullptr);
+    window.setPlacement(placement);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.geometry(), placement.frame);
@@ -142,31 +143,43 @@ void MenuBarPanelTest::painting()
     QCOMPARE(alpha(tip - 30, 5), 0);
 }
 
-// Hiding the panel throws the window away; the content goes back to its owner, unharmed.
-void MenuBarPanelTest::contentOutlivesTheWindow()
+// The panel is kept while hidden and placed afresh for the next showing; the content is its
+// child throughout and goes with it.
+void MenuBarPanelTest::placedAfreshWithItsContent()
 {
-    QWidget content;
-    content.resize(content.size());
-    QPointer<QWidget> child = new QWidget(&content);
-    const Placement placement =
-        PanelPlacement::place(icon(711), screen, freeBelowTopPanel, QSize(460, 420));
+    QPointer<QWidget> content = new QWidget;
+    content->resize(content->size());
+    QPointer<QWidget> child = new QWidget(content);
     {
-        AttachedPanelWindow window(&content, placement);
+        AttachedPanelWindow window(content);
+        QCOMPARE(content->parentWidget(), &window);
+        const Placement centred =
+            PanelPlacement::place(icon(711), screen, freeBelowTopPanel, QSize(460, 420));
+        window.setPlacement(centred);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(content.parentWidget(), &window);
-        QCOMPARE(content.geometry(), placement.body);
-        QVERIFY(content.isVisible());
-    }
-    QVERIFY(child);
-    QVERIFY(!content.parentWidget());
-    QVERIFY(!content.isVisible());
+        QCOMPARE(window.geometry(), centred.frame);
+        QCOMPARE(content->geometry(), centred.body);
+        QVERIFY(content->isVisible());
 
-    // A second window takes it again.
-    AttachedPanelWindow again(&content, placement);
-    QCOMPARE(content.parentWidget(), &again);
-    QCOMPARE(again.takeContentView(), &content);
-    QVERIFY(!again.contentView());
+        window.hide();
+        const Placement left =
+            PanelPlacement::place(icon(1300), screen, freeBelowTopPanel, QSize(460, 420));
+        QVERIFY(left.arrowTip != centred.arrowTip);
+        window.setPlacement(left);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.geometry(), left.frame);
+        QCOMPARE(content->parentWidget(), &window);
+        QCOMPARE(content->geometry(), left.body);
+        QVERIFY(content->isVisible());
+        // The arrow follows: white at the new tip, clear where the old one was.
+        const QImage image = window.grab().toImage();
+        QCOMPARE(image.pixel(left.arrowTip.x(), 2), qRgba(255, 255, 255, 255));
+        QCOMPARE(qAlpha(image.pixel(centred.arrowTip.x(), 2)), 0);
+    }
+    QVERIFY(!content);
+    QVERIFY(!child);
 }
 
 QTEST_MAIN(MenuBarPanelTest)

@@ -2,6 +2,7 @@
 // The preferences window on real widgets: what each control writes, what it announces, and
 // what it refuses. Settings and the autostart directory live in a temporary directory.
 #include "AppDelegate.h"
+#include "CalculatorView.h"
 #include "DockModeController.h"
 #include "EditorFonts.h"
 #include "FontPanel.h"
@@ -347,7 +348,7 @@ void TestPreferences::delegateOpensOneWindowAndFollowsIt()
     defaults->setObject(unreachable, ServiceSettings::appcastURLKey);
     AppDelegate delegate(std::move(defaults));
     delegate.applicationDidFinishLaunching();
-    KaloWidget* widget = delegate.dockController()->widget();
+    CalculatorView* widget = delegate.dockController()->widget()->view();
     QCOMPARE(widget->maximumFractionDigits(), 2);
 
     QAction* preferences = nullptr;
@@ -374,18 +375,16 @@ void TestPreferences::delegateOpensOneWindowAndFollowsIt()
     QFont picked = controller->fontPanel()->currentFont();
     picked.setPointSize(30);
     controller->fontPanel()->setCurrentFont(picked);
-    QVERIFY(widget->font());
-    QCOMPARE(FontString::stringFromFont(*widget->font()), QStringLiteral("Helvetica,30"));
+    QCOMPARE(FontString::stringFromFont(widget->font()), QStringLiteral("Helvetica,30"));
 
     // So does the menu-bar font, to the panel's widget, while the dock runs.
     controller->chooseMenuBarModeFontButtonClicked();
     QFont menuBarPick = controller->fontPanel()->currentFont();
     menuBarPick.setPointSize(21);
     controller->fontPanel()->setCurrentFont(menuBarPick);
-    const std::optional<QFont> menuBarFont = delegate.trayAnchor()->widget()->font();
-    QVERIFY(menuBarFont);
-    QCOMPARE(FontString::stringFromFont(*menuBarFont), QStringLiteral("Lucida Grande,21"));
-    QCOMPARE(FontString::stringFromFont(*widget->font()), QStringLiteral("Helvetica,30"));
+    const QFont menuBarFont = delegate.trayAnchor()->widget()->view()->font();
+    QCOMPARE(FontString::stringFromFont(menuBarFont), QStringLiteral("Lucida Grande,21"));
+    QCOMPARE(FontString::stringFromFont(widget->font()), QStringLiteral("Helvetica,30"));
     delegate.applicationWillTerminate();
 }
 

@@ -7,6 +7,7 @@
 #include "AppDelegate.h"
 #include "BulletinFeed.h"
 #include "CalcDoc.h"
+#include "CalculatorView.h"
 #include "DockModeController.h"
 #include "EditorFonts.h"
 #include "HelpWindow.h"
@@ -283,7 +284,7 @@ void TestStartup::documentPrecisionWinsAtStartThenThePreference()
     delegate.defaults().setObject(false, QStringLiteral("firstRun"));
     delegate.defaults().setObject(2, QStringLiteral("maximumFractDigits"));
     delegate.applicationDidFinishLaunching();
-    KaloWidget* widget = delegate.dockController()->widget();
+    CalculatorView* widget = delegate.dockController()->widget()->view();
     QCOMPARE(widget->maximumFractionDigits(), 4);
 
     delegate.defaults().setObject(6, QStringLiteral("maximumFractDigits"));
@@ -300,14 +301,13 @@ void TestStartup::preferenceChangeAppliesTheDockFont()
 {
     AppDelegate delegate(m_home->defaults());
     delegate.applicationDidFinishLaunching();
-    KaloWidget* widget = delegate.dockController()->widget();
-    QVERIFY(widget->font());
-    QCOMPARE(EditorFonts::fontSize(*widget->font()), 18);
+    CalculatorView* widget = delegate.dockController()->widget()->view();
+    QCOMPARE(EditorFonts::fontSize(widget->font()), 18);
 
     // Written back as the preferences window writes fonts: no blank, whole points.
     delegate.defaults().setObject(QStringLiteral("Helvetica,24"), QStringLiteral("dockFont"));
     delegate.preferencesNotifier()->postPreferencesChanges();
-    QCOMPARE(EditorFonts::fontSize(*widget->font()), 24);
+    QCOMPARE(EditorFonts::fontSize(widget->font()), 24);
     delegate.applicationWillTerminate();
 }
 

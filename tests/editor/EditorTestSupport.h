@@ -56,23 +56,22 @@ struct DockCalculator {
     DockCalculator(QSize size = QSize(460, 400))
     {
         window.resize(size);
-        widget.setLocale(english());
-        widget.setTextContainerInset(QSizeF(24, 24));
-        widget.setResultRightOffset(20);
-        widget.setParagraphSpacingK(0.5f);
-        widget.setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
-        widget.setMaximumFractionDigits(2);
-        widget.view()->setParent(&window);
-        widget.view()->setGeometry(QRect(QPoint(0, 0), size));
+        widget->setLocale(english());
+        view()->setTextContainerInset(QSizeF(24, 24));
+        view()->setResultRightOffset(20);
+        view()->setParagraphSpacingK(0.5f);
+        view()->setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
+        view()->setMaximumFractionDigits(2);
+        widget->setGeometry(QRect(QPoint(0, 0), size));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        widget.setResultPaneWidth(9 * 18);
+        view()->setResultPaneWidth(9 * 18);
         textView()->setFocus();
     }
 
-    CalculatorView* view() { return widget.view(); }
-    CalculatorTextView* textView() { return widget.view()->calcTextView(); }
-    ResultViewController* results() { return widget.view()->resultViewController(); }
+    CalculatorView* view() { return widget->view(); }
+    CalculatorTextView* textView() { return view()->calcTextView(); }
+    ResultViewController* results() { return view()->resultViewController(); }
 
     // Waits until the engine has delivered the current text's row and the column is placed.
     QString shownResult(std::int64_t row)
@@ -90,7 +89,7 @@ struct DockCalculator {
     }
 
     QWidget window;
-    KaloWidget widget;
+    KaloWidget* widget = new KaloWidget(&window);
 };
 
 // A calculator view alone, without an engine, in the dock mode's settings: results are set by

@@ -186,8 +186,8 @@ void TestCalculatorView::copyCarriesResults()
 {
     DockView dock;
     dock.view->setText(QStringLiteral("2+2\n3*3"));
-    dock.view->setResult(Decimal::decimalNumberWithString("4"), 0);
-    dock.view->setResult(Decimal::decimalNumberWithString("9"), 1);
+    dock.results()->setResult(Decimal::decimalNumberWithString("4"), 0);
+    dock.results()->setResult(Decimal::decimalNumberWithString("9"), 1);
     QCoreApplication::processEvents();
     dock.textView()->selectAll();
     dock.textView()->copy();
@@ -208,7 +208,7 @@ void TestCalculatorView::cutLeavesPlainTextRemoved()
 {
     DockView dock;
     dock.view->setText(QStringLiteral("10/4\nnext"));
-    dock.view->setResult(Decimal::decimalNumberWithString("2.5"), 0);
+    dock.results()->setResult(Decimal::decimalNumberWithString("2.5"), 0);
     QTextCursor cursor = dock.textView()->textCursor();
     cursor.setPosition(0);
     cursor.setPosition(5, QTextCursor::KeepAnchor);
@@ -377,7 +377,7 @@ void TestCalculatorView::resultsSitOnTheLastLineBaseline()
     dock.view->setText(QStringLiteral("1\nA long line that wraps over three lines because it "
                                       "has so many words in it 2+3\n5kg"));
     for (int row = 0; row < 3; ++row)
-        dock.view->setResult(Decimal::decimalNumberWithString("1"), row);
+        dock.results()->setResult(Decimal::decimalNumberWithString("1"), row);
     QCoreApplication::processEvents();
     QTextDocument* document = dock.view->calcTextStorage();
     const QTextBlock wrapped = document->findBlockByNumber(1);
@@ -406,7 +406,7 @@ void TestCalculatorView::decimalSeparatorsLineUp()
     const QStringList values{"1", "1234567.891", "-0.5", "9.999", "12.5", "-42"};
     dock.view->setText(QStringList(values.size(), QStringLiteral("x")).join(u'\n'));
     for (int row = 0; row < values.size(); ++row)
-        dock.view->setResult(Decimal::decimalNumberWithString(values[row].toStdString()), row);
+        dock.results()->setResult(Decimal::decimalNumberWithString(values[row].toStdString()), row);
     QCoreApplication::processEvents();
     const double column =
         dock.textView()->viewport()->width() - dock.results()->decimalAlignerOffset();
@@ -431,7 +431,7 @@ void TestCalculatorView::resultsCountFollowsParagraphs()
     DockView dock;
     dock.view->setText(QStringLiteral("1\n2\n3\n"));
     QCOMPARE(dock.results()->resultsCount(), 3); // no result for the empty last line
-    dock.view->setResult(Decimal::decimalNumberWithString("3"), 2);
+    dock.results()->setResult(Decimal::decimalNumberWithString("3"), 2);
     QTextCursor cursor(dock.view->calcTextStorage());
     cursor.setPosition(0);
     cursor.setPosition(2, QTextCursor::KeepAnchor);
@@ -450,7 +450,7 @@ void TestCalculatorView::resultsScrollWithText()
         lines.append(QString::number(i));
     dock.view->setText(lines.join(u'\n'));
     for (int row = 0; row < 1000; ++row)
-        dock.view->setResult(Decimal::decimalNumberWithString(std::to_string(row)), row);
+        dock.results()->setResult(Decimal::decimalNumberWithString(std::to_string(row)), row);
     dock.view->setCursorLocation(0);
     QCoreApplication::processEvents();
     // Buttons exist for the rows in sight only.

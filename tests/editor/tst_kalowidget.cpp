@@ -5,8 +5,11 @@
 
 #include <QClipboard>
 #include <QFontMetricsF>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QVBoxLayout>
 
 using namespace EditorTestSupport;
 
@@ -18,6 +21,7 @@ private slots:
     void typingShowsResultsOnTheirRows();
     void editsMoveResultsWithTheirLines();
     void sameTextKeepsResults();
+    void keystrokesInOneGoStartOneRun();
     void settingsBeforePlacement();
     void screenshotOfTypicalDocument();
 };
@@ -41,11 +45,11 @@ void TestKaloWidget::typingShowsResultsOnTheirRows()
     type(calculator.textView(), QStringLiteral("Rent: 1200\nCoffee 2 * 8.90\n'note'\ntotal"));
     const QStringList expected{"1,200", "17.8", "", "1,217.8"};
     QTRY_COMPARE(shownResults(calculator), expected);
-    QCOMPARE(calculator.widget.text(),
+    QCOMPARE(calculator.view()->text(),
              QStringLiteral("Rent: 1200\nCoffee 2 * 8.90\n'note'\ntotal"));
 
     // A line without a result clears what its row showed.
-    calculator.widget.setCursorLocation(10);
+    calculator.view()->setCursorLocation(10);
     QTest::keyClick(calculator.textView(), Qt::Key_Backspace);
     QTest::keyClick(calculator.textView(), Qt::Key_Backspace);
     QTest::keyClick(calculator.textView(), Qt::Key_Backspace);
@@ -56,12 +60,12 @@ void TestKaloWidget::typingShowsResultsOnTheirRows()
 void TestKaloWidget::editsMoveResultsWithTheirLines()
 {
     DockCalculator calculator;
-    calculator.widget.setText(QStringLiteral("1\n2\n3"));
+    calculator.view()->setText(QStringLiteral("1\n2\n3"));
     QTRY_COMPARE(shownResults(calculator), (QStringList{"1", "2", "3"}));
     const double thirdBaseline = calculator.results()->baselineY(2);
 
     // A new line at the top moves every result one row down.
-    calculator.widget.setCursorLocation(0);
+    calculator.view()->setCursorLocation(0);
     type(calculator.textView(), QStringLiteral("10\n"));
     QTRY_COMPARE(shownResults(calculator), (QStringList{"10", "1", "2", "3"}));
     QVERIFY(calculator.results()->baselineY(3) > thirdBaseline);
@@ -79,27 +83,59 @@ void TestKaloWidget::editsMoveResultsWithTheirLines()
 void TestKaloWidget::sameTextKeepsResults()
 {
     DockCalculator calculator;
-    calculator.widget.setText(QStringLiteral("2*21"));
+    calculator.view()->setText(QStringLiteral("2*21"));
     QTRY_COMPARE(calculator.shownResult(0), QStringLiteral("42"));
-    const std::uint32_t runs = calculator.widget.engine()->modId();
-    calculator.widget.setText(QStringLiteral("2*21"));
-    QCOMPARE(calculator.widget.engine()->modId(), runs);
+    const std::uint32_t runs = calculator.widget->engine()->modId();
+    calculator.view()->setText(QStringLiteral("2*21"));
+    QCOMPARE(calculator.widget->engine()->modId(), runs);
     QCOMPARE(calculator.shownResult(0), QStringLiteral("42"));
+}
+
+void TestKaloWidget::keystrokesInOneGoStartOneRun()
+{
+    DockCalculator calculator;
+    calculator.view()->setText(QStringLiteral("1"));
+    QTRY_COMPARE(calculator.shownResult(0), QStringLiteral("1"));
+    const std::uint32_t runs = calculator.widget->engine()->modId();
+    QSignalSpy edits(calculator.view(), &CalculatorView::textChanged);
+    calculator.view()->setCursorLocation(1);
+    type(calculator.textView(), QStringLiteral("+2*3"));
+    QCOMPARE(edits.size(), 4);
+    // The engine hears of them once the event loop gets past the repaint.
+    QCOMPARE(calculator.widget->engine()->modId(), runs);
+    QTRY_COMPARE(calculator.shownResult(0), QStringLiteral("7"));
+    QCOMPARE(calculator.widget->engine()->modId(), runs + 1);
 }
 
 void TestKaloWidget::settingsBeforePlacement()
 {
-    KaloWidget widget;
-    QVERIFY(!widget.font().has_value());
-    widget.setMaximumFractionDigits(4);
-    widget.setResultPaneWidth(5000); // clamped: the view has no width yet
-    QCOMPARE(widget.resultPaneWidth(), widget.view()->resultViewController()->minimalWidth());
-    QCOMPARE(widget.maximumFractionDigits(), 4);
-    const QFont font = EditorFonts::namedFont(QStringLiteral("Helvetica"), 14);
-    widget.setFont(font);
-    QCOMPARE(widget.font().value(), font);
-    widget.setTextContainerInset(QSizeF(17, 16));
-    QCOMPARE(widget.textContainerInset(), QSizeF(17, 16));
+    QPointer<CalculatorView> view;
+    {
+        auto widget = std::make_unique<KaloWidget>();
+        view = widget->view();
+        QCOMPARE(view->parentWidget(), widget.get());
+        view->setMaximumFractionDigits(4);
+        view->setResultPaneWidth(5000); // clamped: the view has no width yet
+        QCOMPARE(view->resultPaneWidth(), view->resultViewController()->minimalWidth());
+        view->setTextContainerInset(QSizeF(17, 16));
+
+        // Placed in a host's layout, the widget gives its view all its room and keeps its
+        // settings.
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(widget.release());
+        host.resize(460, 400);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCOMPARE(view->geometry(), QRect(0, 0, 460, 400));
+        QCOMPARE(view->maximumFractionDigits(), 4);
+        QCOMPARE(view->textContainerInset(), QSizeF(17, 16));
+        view->setResultPaneWidth(200);
+        QCOMPARE(view->resultPaneWidth(), 200.0);
+    }
+    // The host's end is the widget's and its view's.
+    QVERIFY(!view);
 }
 
 void TestKaloWidget::screenshotOfTypicalDocument()
@@ -119,10 +155,10 @@ void TestKaloWidget::screenshotOfTypicalDocument()
     type(calculator.textView(), document);
     calculator.settle();
     QTRY_COMPARE(calculator.shownResult(9), QStringLiteral("1,234,567.89"));
-    calculator.widget.setCursorLocation(0);
+    calculator.view()->setCursorLocation(0);
     calculator.settle();
     calculator.window.grab().save(QStringLiteral("/tmp/kalo-typical.png"));
-    QCOMPARE(calculator.widget.text(), document);
+    QCOMPARE(calculator.view()->text(), document);
 }
 
 QTEST_MAIN(TestKaloWidget)

@@ -90,8 +90,8 @@ void TestResultColumn::tooWideIntegerPartShowsEllipsis()
     DockView dock;
     dock.view->setText(QStringLiteral("big\nsmall"));
     const Decimal big = Decimal::decimalNumberWithString("123456789012345.25");
-    dock.view->setResult(big, 0);
-    dock.view->setResult(Decimal::decimalNumberWithString("7.5"), 1);
+    dock.results()->setResult(big, 0);
+    dock.results()->setResult(Decimal::decimalNumberWithString("7.5"), 1);
     dock.view->setResultPaneWidth(100);
     QCoreApplication::processEvents();
     NumberMomentaryButton* button = dock.results()->resultViewAt(0);
@@ -120,7 +120,7 @@ void TestResultColumn::clickCopies()
     DockView dock;
     dock.view->setLocale(QLocale(QStringLiteral("fr_FR")));
     dock.view->setText(QStringLiteral("x"));
-    dock.view->setResult(Decimal::decimalNumberWithString("1234.5"), 0);
+    dock.results()->setResult(Decimal::decimalNumberWithString("1234.5"), 0);
     QCoreApplication::processEvents();
     NumberMomentaryButton* button = dock.results()->resultViewAt(0);
     QGuiApplication::clipboard()->clear();
@@ -134,7 +134,7 @@ void TestResultColumn::releaseOutsideCopiesNothing()
 {
     DockView dock;
     dock.view->setText(QStringLiteral("x"));
-    dock.view->setResult(Decimal::decimalNumberWithString("42"), 0);
+    dock.results()->setResult(Decimal::decimalNumberWithString("42"), 0);
     QCoreApplication::processEvents();
     NumberMomentaryButton* button = dock.results()->resultViewAt(0);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -153,9 +153,9 @@ void TestResultColumn::lineWithoutResultShowsNothing()
 {
     DockView dock;
     dock.view->setText(QStringLiteral("note\n1"));
-    dock.view->setResult(std::nullopt, 0);
-    dock.view->setResult(Decimal::decimalNumberWithString("1"), 1);
-    dock.view->setResult(Decimal::notANumber(), 1);
+    dock.results()->setResult(std::nullopt, 0);
+    dock.results()->setResult(Decimal::decimalNumberWithString("1"), 1);
+    dock.results()->setResult(Decimal::notANumber(), 1);
     QCoreApplication::processEvents();
     for (int row = 0; row < 2; ++row) {
         NumberMomentaryButton* button = dock.results()->resultViewAt(row);

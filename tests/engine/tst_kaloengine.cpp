@@ -8,7 +8,8 @@
 namespace
 {
 
-class Recorder : public KaloEngineDelegate
+// Takes down the engine's rows as they reach the main thread.
+class Recorder : public QObject
 {
 public:
     struct Row {
@@ -16,12 +17,17 @@ public:
         QString value; // empty: no result
     };
 
-    void kaloEngineResultsCalculatedForRow(std::int32_t row, const QString& type,
-                                           const std::optional<Decimal>& value) override
+    void listenTo(KaloEngine& engine)
     {
-        QVERIFY(QThread::currentThread() == qApp->thread());
-        QVERIFY(type.isNull());
-        rows.append({row, value ? value->stringValue() : QString()});
+        connect(&engine, &KaloEngine::resultsCalculated, this,
+                [this](const QList<KaloEngineOperationLineResult>& batch) {
+                    QVERIFY(QThread::currentThread() == qApp->thread());
+                    QVERIFY(!batch.isEmpty());
+                    batchSizes.append(batch.size());
+                    for (const KaloEngineOperationLineResult& result : batch)
+                        rows.append(
+                            {result.row, result.value ? result.value->stringValue() : QString()});
+                });
     }
 
     QStringList values() const
@@ -42,6 +48,7 @@ public:
     }
 
     QList<Row> rows;
+    QList<qsizetype> batchSizes;
 };
 
 // The German word for the running total, as a translation file would give it.
@@ -115,7 +122,7 @@ void TestKaloEngine::runningTotalAndVariables()
     Recorder recorder;
     KaloEngine engine;
     engine.setLocale(QLocale(u"en_US"_qs));
-    engine.setDelegate(&recorder);
+    recorder.listenTo(engine);
     engine.calculate(text);
     QTRY_COMPARE(recorder.rows.size(), results.size());
     QCOMPARE(recorder.values(), results);
@@ -128,7 +135,7 @@ void TestKaloEngine::translatedTotal()
     QCoreApplication::installTranslator(&german);
     Recorder recorder;
     KaloEngine engine;
-    engine.setDelegate(&recorder);
+    recorder.listenTo(engine);
     engine.calculate(u"1\n2\nSumme\nsumme\ntotal"_qs);
     QTRY_COMPARE(recorder.rows.size(), 5);
     QCoreApplication::removeTranslator(&german);
@@ -139,7 +146,7 @@ void TestKaloEngine::sameTextRunsOnce()
 {
     Recorder recorder;
     KaloEngine engine;
-    engine.setDelegate(&recorder);
+    recorder.listenTo(engine);
     engine.calculate(u"1\n2"_qs);
     const auto firstModId = engine.modId();
     engine.calculate(u"1\n2"_qs);
@@ -153,7 +160,7 @@ void TestKaloEngine::emptyTextReportsNothing()
 {
     Recorder recorder;
     KaloEngine engine;
-    engine.setDelegate(&recorder);
+    recorder.listenTo(engine);
     engine.calculate(QString());
     QCOMPARE(engine.modId(), 1u);
     settle(engine);
@@ -170,7 +177,7 @@ void TestKaloEngine::rowsFollowParagraphsAndTextsFollowLines()
 {
     Recorder recorder;
     KaloEngine engine;
-    engine.setDelegate(&recorder);
+    recorder.listenTo(engine);
     // One paragraph holds two lines; from there on, row r is evaluated with line r.
     engine.calculate(QStringLiteral("1\u20282\n3\n4"));
     QTRY_COMPARE(recorder.rows.size(), 3);
@@ -183,7 +190,7 @@ void TestKaloEngine::onlyTheLatestTextIsDelivered()
     Recorder recorder;
     KaloEngine engine;
     engine.setLocale(QLocale(u"en_US"_qs));
-    engine.setDelegate(&recorder);
+    recorder.listenTo(engine);
     const QString older = documentOfLines(20000, u"1 + 1"_qs);
     const QString newer = documentOfLines(300, u"3 * 3"_qs);
     engine.calculate(older);
@@ -202,12 +209,15 @@ void TestKaloEngine::longDocumentArrivesInOrder()
     Recorder recorder;
     KaloEngine engine;
     engine.setLocale(QLocale(u"en_US"_qs));
-    engine.setDelegate(&recorder);
+    recorder.listenTo(engine);
     const int lines = 50000;
     engine.calculate(documentOfLines(lines, u"x = 2; x ^ 10"_qs));
     QTRY_COMPARE_WITH_TIMEOUT(recorder.rows.size(), lines, 60000);
     QVERIFY(recorder.inOrderFromZero());
     QVERIFY(recorder.values() == QStringList(lines, u"2"_qs));
+    // The first row leaves on its own, the rest in batches rather than one event per line.
+    QCOMPARE(recorder.batchSizes.constFirst(), 1);
+    QVERIFY(recorder.batchSizes.size() < lines / 2);
 }
 
 void TestKaloEngine::destroyedWhileRunning()
@@ -215,7 +225,7 @@ void TestKaloEngine::destroyedWhileRunning()
     Recorder recorder;
     {
         KaloEngine engine;
-        engine.setDelegate(&recorder);
+        recorder.listenTo(engine);
         engine.calculate(documentOfLines(100000, u"sqrt 2 * sin 30"_qs));
         QThread::msleep(5);
         engine.calculate(documentOfLines(100000, u"sqrt 3 * sin 30"_qs));

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Shared by the storage tests: private data folders and a directory that refuses writes.
+// Shared by the storage tests: private data folders, a stored document and a directory that
+// refuses writes.
+#include "CalcDoc.h"
+#include "SingleCalculatorStorage.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -48,6 +52,16 @@ struct TemporaryHome {
     QString home;
     QString data;
 };
+
+// Writes "current" as an earlier run left it.
+inline void storeDocument(const QString& text, int digits, int em)
+{
+    CalcDoc document;
+    document.setText(text);
+    document.setMaxFractionDigits(digits);
+    document.setResultPaneEm(em);
+    QVERIFY(SingleCalculatorStorage().saveDoc(document));
+}
 
 inline QByteArray readAll(const QString& path)
 {

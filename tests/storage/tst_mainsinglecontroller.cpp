@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The autosave controller between real files in a temporary home and a real calculator widget
-// on the offscreen platform: what is loaded, what counts as a change, the width in em, the
-// last save at stop, and saves that fail and are tried again.
-#include "CalculatorTextView.h"
-#include "CalculatorView.h"
-#include "EditorFonts.h"
-#include "KaloWidget.h"
+// The autosave controller between real files in a temporary home and an editor of the test's
+// own, without a GUI: what is loaded, what counts as a change, the width in em, the last save
+// at stop, and saves that fail and are tried again. The application's editor over the real
+// calculator is tested with the application.
+#include "DocumentEditor.h"
 #include "MainSingleController.h"
 #include "StorageTestSupport.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -20,42 +20,47 @@ using namespace StorageTestSupport;
 namespace
 {
 
-// A calculator with the dock mode's settings in a window large enough that the widths used
-// here are not clamped, attached as the application attaches it: after its font and
-// precision are set and it has its size.
-struct Calculator {
-    explicit Calculator(bool withFont = true)
+// An editor as the autosave controller sees one: typing goes in at the cursor, the cursor
+// stays within the text, and the font is 18 units large, as the dock mode's.
+class Editor final : public DocumentEditor
+{
+public:
+    QString text() const override { return m_text; }
+    void setText(const QString& text) override
     {
-        window.resize(460, 400);
-        widget.setLocale(QLocale(QStringLiteral("en_US")));
-        widget.setTextContainerInset(QSizeF(24, 24));
-        widget.setResultRightOffset(20);
-        widget.setParagraphSpacingK(0.5f);
-        if (withFont)
-            widget.setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
-        widget.setMaximumFractionDigits(2);
-        widget.view()->setParent(&window);
-        widget.view()->setGeometry(QRect(0, 0, 460, 400));
-        window.show();
-        exposed = QTest::qWaitForWindowExposed(&window);
-        widget.view()->calcTextView()->setFocus();
+        m_text = text;
+        m_cursor = std::int32_t(text.size());
+    }
+    std::int32_t maximumFractionDigits() const override { return m_digits; }
+    void setMaximumFractionDigits(std::int32_t digits) override { m_digits = digits; }
+    std::int32_t cursorLocation() const override { return m_cursor; }
+    void setCursorLocation(std::int32_t location) override
+    {
+        m_cursor = std::clamp(location, 0, std::int32_t(m_text.size()));
+    }
+    double resultPaneWidth() const override { return m_width; }
+    void setResultPaneWidth(double width) override { m_width = width; }
+    double fontSize() const override { return m_fontSize; }
+    void setFontSize(double size) { m_fontSize = size; }
+
+    void type(const QString& typed)
+    {
+        m_text.insert(m_cursor, typed);
+        m_cursor += std::int32_t(typed.size());
+    }
+    void backspace()
+    {
+        if (m_cursor > 0)
+            m_text.remove(--m_cursor, 1);
     }
 
-    void type(const QString& text) { QTest::keyClicks(widget.view()->calcTextView(), text); }
-
-    QWidget window;
-    KaloWidget widget;
-    bool exposed = false;
+private:
+    QString m_text;
+    std::int32_t m_digits = 2;
+    std::int32_t m_cursor = 0;
+    double m_width = 200;
+    double m_fontSize = 18;
 };
-
-void storeDocument(const QString& text, int digits, int em)
-{
-    CalcDoc document;
-    document.setText(text);
-    document.setMaxFractionDigits(digits);
-    document.setResultPaneEm(em);
-    QVERIFY(SingleCalculatorStorage().saveDoc(document));
-}
 
 // What "current" holds: its text (none without a file) and its width in em.
 std::optional<QString> storedText()
@@ -90,7 +95,7 @@ private slots:
     void commitDataKeepsRunning();
     void damagedCurrentIsKeptAside();
     void failedSavesAreTriedAgain();
-    void widgetWithoutFont();
+    void editorWithoutFontSize();
 
 private:
     std::unique_ptr<TemporaryHome> m_home;
@@ -100,7 +105,7 @@ void TestMainSingleController::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->dir.isValid());
-    // Only the storage's lines: the offscreen platform has warnings of its own.
+    // A line of the storage's that the test does not expect fails it.
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^(Can't|Error|Moved|No data)")));
 }
 
@@ -113,13 +118,12 @@ void TestMainSingleController::firstLaunch()
     QCOMPARE(controller.autocheckTimer()->interval(), 5000);
     QVERIFY(controller.autocheckTimer()->isActive());
 
-    Calculator calculator;
-    QVERIFY(calculator.exposed);
-    controller.setWidget(&calculator.widget);
-    QCOMPARE(calculator.widget.text(), QString());
-    QCOMPARE(calculator.widget.maximumFractionDigits(), 2);
-    QCOMPARE(calculator.widget.resultPaneWidth(), 162.0);
-    QCOMPARE(calculator.widget.cursorLocation(), 0);
+    Editor editor;
+    controller.setWidget(&editor);
+    QCOMPARE(editor.text(), QString());
+    QCOMPARE(editor.maximumFractionDigits(), 2);
+    QCOMPARE(editor.resultPaneWidth(), 162.0);
+    QCOMPARE(editor.cursorLocation(), 0);
 
     // Nothing typed, nothing written but the cursor location.
     controller.stop();
@@ -133,11 +137,11 @@ void TestMainSingleController::storedDocumentIsShown()
     storeDocument(QStringLiteral("price = 12\nprice * 3"), 4, 11);
     MainSingleController controller;
     controller.start();
-    Calculator calculator;
-    controller.setWidget(&calculator.widget);
-    QCOMPARE(calculator.widget.text(), QStringLiteral("price = 12\nprice * 3"));
-    QCOMPARE(calculator.widget.maximumFractionDigits(), 4);
-    QCOMPARE(calculator.widget.resultPaneWidth(), 198.0);
+    Editor editor;
+    controller.setWidget(&editor);
+    QCOMPARE(editor.text(), QStringLiteral("price = 12\nprice * 3"));
+    QCOMPARE(editor.maximumFractionDigits(), 4);
+    QCOMPARE(editor.resultPaneWidth(), 198.0);
     QVERIFY(!controller.widgetHasChanges());
 }
 
@@ -160,60 +164,58 @@ void TestMainSingleController::resultColumnInEm()
     {
         MainSingleController controller;
         controller.start();
-        Calculator calculator;
-        controller.setWidget(&calculator.widget);
-        calculator.widget.setResultPaneWidth(width);
-        QCOMPARE(calculator.widget.resultPaneWidth(), width);
-        calculator.type(QStringLiteral("1"));
+        Editor editor;
+        controller.setWidget(&editor);
+        editor.setResultPaneWidth(width);
+        editor.type(QStringLiteral("1"));
         controller.timerDing();
         QCOMPARE(storedEm(), em);
         controller.stop();
     }
     MainSingleController controller;
     controller.start();
-    Calculator calculator;
-    controller.setWidget(&calculator.widget);
-    QCOMPARE(calculator.widget.resultPaneWidth(), widthAfterRestart);
+    Editor editor;
+    controller.setWidget(&editor);
+    QCOMPARE(editor.resultPaneWidth(), widthAfterRestart);
 }
 
 void TestMainSingleController::whatCountsAsChange_data()
 {
-    QTest::addColumn<std::function<void(Calculator&)>>("change");
+    QTest::addColumn<std::function<void(Editor&)>>("change");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("typing") << std::function<void(Calculator&)>([](Calculator& c) {
-        c.type(QStringLiteral(" + 1"));
+    QTest::newRow("typing") << std::function<void(Editor&)>([](Editor& e) {
+        e.type(QStringLiteral(" + 1"));
     }) << true;
-    QTest::newRow("precision") << std::function<void(Calculator&)>([](Calculator& c) {
-        c.widget.setMaximumFractionDigits(5);
+    QTest::newRow("precision") << std::function<void(Editor&)>([](Editor& e) {
+        e.setMaximumFractionDigits(5);
     }) << true;
-    QTest::newRow("typing then undoing it") << std::function<void(Calculator&)>([](Calculator& c) {
-        c.type(QStringLiteral("x"));
-        QTest::keyClick(c.widget.view()->calcTextView(), Qt::Key_Backspace);
+    QTest::newRow("typing then undoing it") << std::function<void(Editor&)>([](Editor& e) {
+        e.type(QStringLiteral("x"));
+        e.backspace();
     }) << false;
-    QTest::newRow("column width") << std::function<void(Calculator&)>([](Calculator& c) {
-        c.widget.setResultPaneWidth(200);
+    QTest::newRow("column width") << std::function<void(Editor&)>([](Editor& e) {
+        e.setResultPaneWidth(200);
     }) << false;
-    QTest::newRow("cursor") << std::function<void(Calculator&)>([](Calculator& c) {
-        c.widget.setCursorLocation(2);
+    QTest::newRow("cursor") << std::function<void(Editor&)>([](Editor& e) {
+        e.setCursorLocation(2);
     }) << false;
-    QTest::newRow("font size") << std::function<void(Calculator&)>([](Calculator& c) {
-        c.widget.setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 24));
-    }) << false;
+    QTest::newRow("font size") << std::function<void(Editor&)>([](Editor& e) { e.setFontSize(24); })
+                               << false;
 }
 
 void TestMainSingleController::whatCountsAsChange()
 {
-    QFETCH(std::function<void(Calculator&)>, change);
+    QFETCH(std::function<void(Editor&)>, change);
     QFETCH(bool, saved);
     storeDocument(QStringLiteral("1 + 1"), 2, 9);
     const QByteArray before = readAll(m_home->currentPath());
 
     MainSingleController controller;
     controller.start();
-    Calculator calculator;
-    controller.setWidget(&calculator.widget);
-    calculator.widget.setCursorLocation(5);
-    change(calculator);
+    Editor editor;
+    controller.setWidget(&editor);
+    editor.setCursorLocation(5);
+    change(editor);
     QCOMPARE(controller.widgetHasChanges(), saved);
     controller.timerDing();
     QCOMPARE(readAll(m_home->currentPath()) != before, saved);
@@ -229,9 +231,9 @@ void TestMainSingleController::timerSavesTyping()
 {
     MainSingleController controller;
     controller.start();
-    Calculator calculator;
-    controller.setWidget(&calculator.widget);
-    calculator.type(QStringLiteral("2 * 21"));
+    Editor editor;
+    controller.setWidget(&editor);
+    editor.type(QStringLiteral("2 * 21"));
     // The timer's own pace, with room for a busy machine.
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_home->currentPath()), 15000);
     QCOMPARE(storedText(), QStringLiteral("2 * 21"));
@@ -242,12 +244,10 @@ void TestMainSingleController::stopSavesTextAndCursor()
     {
         MainSingleController controller;
         controller.start();
-        Calculator calculator;
-        controller.setWidget(&calculator.widget);
-        calculator.type(QStringLiteral("12 + 30"));
-        QTest::keyClick(calculator.widget.view()->calcTextView(), Qt::Key_Return);
-        calculator.type(QStringLiteral("7"));
-        calculator.widget.setCursorLocation(3);
+        Editor editor;
+        controller.setWidget(&editor);
+        editor.type(QStringLiteral("12 + 30\n7"));
+        editor.setCursorLocation(3);
         controller.stop();
         QVERIFY(!controller.currentDoc());
         QVERIFY(!controller.autocheckTimer());
@@ -258,26 +258,26 @@ void TestMainSingleController::stopSavesTextAndCursor()
 
     MainSingleController controller;
     controller.start();
-    Calculator calculator;
-    controller.setWidget(&calculator.widget);
-    QCOMPARE(calculator.widget.text(), QStringLiteral("12 + 30\n7"));
-    QCOMPARE(calculator.widget.cursorLocation(), 3);
+    Editor editor;
+    controller.setWidget(&editor);
+    QCOMPARE(editor.text(), QStringLiteral("12 + 30\n7"));
+    QCOMPARE(editor.cursorLocation(), 3);
 }
 
 void TestMainSingleController::commitDataKeepsRunning()
 {
     MainSingleController controller;
     controller.start();
-    Calculator calculator;
-    controller.setWidget(&calculator.widget);
-    calculator.type(QStringLiteral("5 / 2"));
+    Editor editor;
+    controller.setWidget(&editor);
+    editor.type(QStringLiteral("5 / 2"));
     controller.commitData();
     QCOMPARE(storedText(), QStringLiteral("5 / 2"));
     QCOMPARE(SingleCalculatorStorage().cursorLocation(), 5);
 
     // The session may go on: typing is still saved.
     QVERIFY(controller.autocheckTimer()->isActive());
-    calculator.type(QStringLiteral("0"));
+    editor.type(QStringLiteral("0"));
     controller.timerDing();
     QCOMPARE(storedText(), QStringLiteral("5 / 20"));
 }
@@ -290,13 +290,13 @@ void TestMainSingleController::damagedCurrentIsKeptAside()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Moved unreadable")));
     MainSingleController controller;
     controller.start();
-    Calculator calculator;
-    controller.setWidget(&calculator.widget);
-    QCOMPARE(calculator.widget.text(), QString());
-    QCOMPARE(calculator.widget.maximumFractionDigits(), 2);
-    QCOMPARE(calculator.widget.resultPaneWidth(), 162.0);
+    Editor editor;
+    controller.setWidget(&editor);
+    QCOMPARE(editor.text(), QString());
+    QCOMPARE(editor.maximumFractionDigits(), 2);
+    QCOMPARE(editor.resultPaneWidth(), 162.0);
 
-    calculator.type(QStringLiteral("1"));
+    editor.type(QStringLiteral("1"));
     controller.timerDing();
     QCOMPARE(storedText(), QStringLiteral("1"));
     const QStringList aside =
@@ -310,9 +310,9 @@ void TestMainSingleController::failedSavesAreTriedAgain()
 {
     MainSingleController controller;
     controller.start();
-    Calculator calculator;
-    controller.setWidget(&calculator.widget);
-    calculator.type(QStringLiteral("99"));
+    Editor editor;
+    controller.setWidget(&editor);
+    editor.type(QStringLiteral("99"));
     {
         ReadOnlyDirectory readOnly(m_home->storagePath());
         if (!readOnly.holds())
@@ -327,7 +327,7 @@ void TestMainSingleController::failedSavesAreTriedAgain()
     QCOMPARE(storedText(), QStringLiteral("99"));
 
     // And at stop, when the disk refused the last tick.
-    calculator.type(QStringLiteral("9"));
+    editor.type(QStringLiteral("9"));
     {
         ReadOnlyDirectory readOnly(m_home->storagePath());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Can't write to")));
@@ -337,23 +337,25 @@ void TestMainSingleController::failedSavesAreTriedAgain()
     QCOMPARE(storedText(), QStringLiteral("999"));
 }
 
-void TestMainSingleController::widgetWithoutFont()
+void TestMainSingleController::editorWithoutFontSize()
 {
-    // Until a font is set the view shows its own, 26 pixels: the width is told in that size
-    // rather than divided by none.
+    // Without a size the width cannot be told in em: the editor keeps its width and the
+    // document its em, rather than a width of 0 or a division by 0.
     storeDocument(QStringLiteral("1"), 2, 9);
     MainSingleController controller;
     controller.start();
-    Calculator calculator(false);
-    QVERIFY(!calculator.widget.font());
-    controller.setWidget(&calculator.widget);
-    QCOMPARE(calculator.widget.resultPaneWidth(), 9 * 26.0);
+    Editor editor;
+    editor.setFontSize(0);
+    controller.setWidget(&editor);
+    QCOMPARE(editor.text(), QStringLiteral("1"));
+    QCOMPARE(editor.resultPaneWidth(), 200.0);
 
-    calculator.widget.setResultPaneWidth(10 * 26.0);
-    calculator.type(QStringLiteral("2"));
+    editor.setResultPaneWidth(260);
+    editor.type(QStringLiteral("2 + "));
     controller.stop();
-    QCOMPARE(storedEm(), 10);
+    QCOMPARE(storedText(), QStringLiteral("2 + 1"));
+    QCOMPARE(storedEm(), 9);
 }
 
-QTEST_MAIN(TestMainSingleController)
+QTEST_GUILESS_MAIN(TestMainSingleController)
 #include "tst_mainsinglecontroller.moc"

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The autosave over the real calculator on the offscreen platform: what the application's
+// editor reads from and writes to the widget's view, and the current document going into the
+// widget and typing coming back into the file, with real files in a temporary home.
+#include "CalculatorTextView.h"
+#include "CalculatorView.h"
+#include "EditorFonts.h"
+#include "KaloWidget.h"
+#include "KaloWidgetDocumentEditor.h"
+#include "MainSingleController.h"
+#include "ResultViewController.h"
+#include "StorageTestSupport.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace StorageTestSupport;
+
+namespace
+{
+
+// A calculator in a window of the dock mode's size, with the dock mode's insets; the font only
+// when asked, since the size the width is told in comes from it.
+struct Calculator {
+    explicit Calculator(bool withFont = true)
+    {
+        window.resize(460, 400);
+        widget->setLocale(QLocale(QStringLiteral("en_US")));
+        view()->setTextContainerInset(QSizeF(24, 24));
+        view()->setResultRightOffset(20);
+        if (withFont)
+            view()->setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
+        widget->setGeometry(QRect(0, 0, 460, 400));
+        window.show();
+        exposed = QTest::qWaitForWindowExposed(&window);
+        textView()->setFocus();
+    }
+
+    CalculatorView* view() { return widget->view(); }
+    CalculatorTextView* textView() { return view()->calcTextView(); }
+
+    QWidget window;
+    KaloWidget* widget = new KaloWidget(&window);
+    KaloWidgetDocumentEditor editor{*widget};
+    bool exposed = false;
+};
+
+// The autosave started as at launch, with the calculator attached.
+struct Autosave {
+    explicit Autosave(bool withFont = true) : calculator(withFont)
+    {
+        controller.start();
+        controller.setWidget(&calculator.editor);
+    }
+    ~Autosave() { controller.stop(); }
+
+    MainSingleController controller;
+    Calculator calculator;
+};
+
+std::unique_ptr<CalcDoc> storedDocument()
+{
+    return SingleCalculatorStorage().loadCalcDoc();
+}
+
+} // namespace
+
+class TestKaloWidgetDocumentEditor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_home = std::make_unique<TemporaryHome>(); }
+    void cleanup() { m_home.reset(); }
+
+    void readsAndWritesTheView();
+    void documentGoesIntoTheWidget();
+    void typingIsSaved();
+    void undoneTypingIsNoChange();
+    void widgetBeforeItsFont();
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+};
+
+void TestKaloWidgetDocumentEditor::readsAndWritesTheView()
+{
+    Calculator calculator;
+    QVERIFY(calculator.exposed);
+    DocumentEditor& editor = calculator.editor;
+    CalculatorView* view = calculator.view();
+
+    editor.setText(QStringLiteral("2 * 3\n4 - 1"));
+    QCOMPARE(view->text(), QStringLiteral("2 * 3\n4 - 1"));
+    QTest::keyClicks(calculator.textView(), QStringLiteral("/2"));
+    // The operators as typed, whatever the view shows for them.
+    QCOMPARE(editor.text(), QStringLiteral("2 * 3\n4 - 1/2"));
+
+    editor.setMaximumFractionDigits(5);
+    QCOMPARE(view->maximumFractionDigits(), 5);
+    QCOMPARE(editor.maximumFractionDigits(), 5);
+
+    editor.setCursorLocation(3);
+    QCOMPARE(view->cursorLocation(), 3);
+    editor.setCursorLocation(1000);
+    QCOMPARE(editor.cursorLocation(), 13);
+
+    // The view clamps the width; the editor tells what it took.
+    editor.setResultPaneWidth(198);
+    QCOMPARE(editor.resultPaneWidth(), 198.0);
+    editor.setResultPaneWidth(5000);
+    QCOMPARE(editor.resultPaneWidth(), view->resultPaneWidth());
+    QVERIFY(editor.resultPaneWidth() < 460);
+
+    QCOMPARE(editor.fontSize(), 18.0);
+    view->setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 24));
+    QCOMPARE(editor.fontSize(), 24.0);
+}
+
+void TestKaloWidgetDocumentEditor::documentGoesIntoTheWidget()
+{
+    storeDocument(QStringLiteral("price = 12\nprice * 3"), 4, 11);
+    Autosave autosave;
+    CalculatorView* view = autosave.calculator.view();
+    QCOMPARE(view->text(), QStringLiteral("price = 12\nprice * 3"));
+    QCOMPARE(view->maximumFractionDigits(), 4);
+    QCOMPARE(view->resultPaneWidth(), 11 * 18.0);
+    QCOMPARE(view->cursorLocation(), 0);
+    QVERIFY(!autosave.controller.widgetHasChanges());
+    // And the engine computes it.
+    QTRY_COMPARE(view->resultViewController()->stringResultsArray(), (QStringList{"12", "36"}));
+}
+
+void TestKaloWidgetDocumentEditor::typingIsSaved()
+{
+    Autosave autosave;
+    Calculator& calculator = autosave.calculator;
+    QTest::keyClicks(calculator.textView(), QStringLiteral("12 + 30"));
+    QTest::keyClick(calculator.textView(), Qt::Key_Return);
+    QTest::keyClicks(calculator.textView(), QStringLiteral("7"));
+    calculator.view()->setResultPaneWidth(9.5 * 18);
+    autosave.controller.timerDing();
+    std::unique_ptr<CalcDoc> saved = storedDocument();
+    QVERIFY(saved);
+    QCOMPARE(saved->text(), QStringLiteral("12 + 30\n7"));
+    QCOMPARE(saved->resultPaneEm(), 10);
+
+    calculator.view()->setCursorLocation(3);
+    autosave.controller.stop();
+    QCOMPARE(SingleCalculatorStorage().cursorLocation(), 3);
+}
+
+void TestKaloWidgetDocumentEditor::undoneTypingIsNoChange()
+{
+    storeDocument(QStringLiteral("1 + 1"), 2, 9);
+    Autosave autosave;
+    Calculator& calculator = autosave.calculator;
+    calculator.view()->setCursorLocation(5);
+    QTest::keyClicks(calculator.textView(), QStringLiteral("x"));
+    QVERIFY(autosave.controller.widgetHasChanges());
+    QTest::keyClick(calculator.textView(), Qt::Key_Backspace);
+    QVERIFY(!autosave.controller.widgetHasChanges());
+}
+
+void TestKaloWidgetDocumentEditor::widgetBeforeItsFont()
+{
+    // Until a font is set the view shows its own, 26 pixels: the width is told in that size
+    // rather than divided by none.
+    storeDocument(QStringLiteral("1"), 2, 9);
+    Autosave autosave(false);
+    Calculator& calculator = autosave.calculator;
+    QCOMPARE(calculator.editor.fontSize(), 26.0);
+    QCOMPARE(calculator.view()->resultPaneWidth(), 9 * 26.0);
+
+    calculator.view()->setResultPaneWidth(10 * 26.0);
+    QTest::keyClicks(calculator.textView(), QStringLiteral("2"));
+    autosave.controller.stop();
+    std::unique_ptr<CalcDoc> saved = storedDocument();
+    QVERIFY(saved);
+    QCOMPARE(saved->resultPaneEm(), 10);
+}
+
+QTEST_MAIN(TestKaloWidgetDocumentEditor)
+#include "tst_kalowidgetdocumenteditor.moc"
