@@ -26,15 +26,15 @@ void NumberMomentaryButton::setParagraphIndex(std::int64_t index)
 
 // The column re-uses its buttons as the text scrolls, and a button with nothing to show takes
 // no focus: each time a button takes a line or can take the focus again it moves to its line's
-// place among the focusable ones, so Tab and the arrows go down the lines.
+// place among the focusable ones, the first right after the text, so Tab and the arrows go
+// from the text down the lines.
 void NumberMomentaryButton::_orderFocusChain()
 {
-    QWidget* holder = parentWidget();
-    if (!holder || m_paragraphIndex < 0 || focusPolicy() == Qt::NoFocus)
+    if (!parentWidget() || m_paragraphIndex < 0 || focusPolicy() == Qt::NoFocus)
         return;
     NumberMomentaryButton* before = nullptr;
     NumberMomentaryButton* after = nullptr;
-    for (QObject* child : holder->children()) {
+    for (QObject* child : parentWidget()->children()) {
         auto* other = qobject_cast<NumberMomentaryButton*>(child);
         if (!other || other == this || other->focusPolicy() == Qt::NoFocus)
             continue;
@@ -44,8 +44,11 @@ void NumberMomentaryButton::_orderFocusChain()
         if (index > m_paragraphIndex && (!after || index < after->m_paragraphIndex))
             after = other;
     }
+    QWidget* holder = focusHolder();
     if (before)
         QWidget::setTabOrder(before, this);
+    else if (holder)
+        QWidget::setTabOrder(holder, this);
     else if (after)
         QWidget::setTabOrder(this, after);
 }

@@ -264,12 +264,36 @@ void MomentaryButton::keyPressEvent(QKeyEvent* event)
         returnFocus();
 }
 
-bool MomentaryButton::returnFocus()
+QWidget* MomentaryButton::focusHolder() const
 {
     for (QWidget* holder = parentWidget(); holder && !holder->isWindow();
          holder = holder->parentWidget()) {
-        if (holder->focusPolicy() != Qt::NoFocus || holder->focusProxy()) {
-            holder->setFocus(Qt::OtherFocusReason);
+        if (holder->focusPolicy() != Qt::NoFocus)
+            return holder;
+    }
+    return nullptr;
+}
+
+bool MomentaryButton::returnFocus()
+{
+    QWidget* holder = focusHolder();
+    if (holder)
+        holder->setFocus(Qt::OtherFocusReason);
+    return holder != nullptr;
+}
+
+bool MomentaryButton::focusNextPrevChild(bool next)
+{
+    if (QAbstractButton::focusNextPrevChild(next))
+        return true;
+    // Refused by an enclosing widget that keeps Tab for itself (the text a result stands
+    // in): the button walks the window's focus chain on its own.
+    for (QWidget* candidate = next ? nextInFocusChain() : previousInFocusChain(); candidate != this;
+         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain()) {
+        if ((candidate->focusPolicy() & Qt::TabFocus) && !candidate->focusProxy() &&
+            candidate->isEnabled() && candidate->window() == window() &&
+            candidate->isVisibleTo(window())) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
     }

@@ -51,8 +51,10 @@ protected:
     // A soft highlight over the button while it has the keyboard focus, to paint under the
     // content.
     void paintFocusHighlight(QPainter& painter) const;
-    // Gives the focus to the nearest enclosing widget in the same window that takes it;
-    // false when there is none.
+    // The nearest enclosing widget in the same window that takes the focus (the text a result
+    // stands in), or none.
+    QWidget* focusHolder() const;
+    // Gives the focus to the focus holder; false when there is none.
     bool returnFocus();
 
     void enterEvent(QEnterEvent* event) override;
@@ -62,6 +64,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void _updateState();
