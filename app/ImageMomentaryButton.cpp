@@ -107,17 +107,11 @@ void ImageMomentaryButton::mouseDragged(QMouseEvent* event)
         m_delegate->buttonDragged(this, event);
 }
 
-// Every press, move and release is taken here, whatever the mouse button, so the title bar
-// below never starts moving the window.
+// Every press and release is taken here, whatever the mouse button, so the title bar below
+// never starts moving the window.
 void ImageMomentaryButton::mousePressEvent(QMouseEvent* event)
 {
     MomentaryButton::mousePressEvent(event);
-    event->accept();
-}
-
-void ImageMomentaryButton::mouseMoveEvent(QMouseEvent* event)
-{
-    MomentaryButton::mouseMoveEvent(event);
     event->accept();
 }
 

@@ -75,7 +75,6 @@ protected:
     void pointerStateChanged() override;
     void mouseDragged(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

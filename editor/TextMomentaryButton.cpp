@@ -11,6 +11,8 @@ TextMomentaryButton::TextMomentaryButton(QWidget* parent) : MomentaryButton(pare
 {
     setPressedWhileOutside(true);
     setFocusPolicy(Qt::NoFocus);
+    // Moves over a result are its own, never the text's below.
+    setMouseTracking(true);
     m_staticText.setTextFormat(Qt::PlainText);
     _textOrFontChanged();
     connect(this, &QAbstractButton::clicked, this, &TextMomentaryButton::_sendAction);

@@ -207,15 +207,16 @@ void MomentaryButton::mousePressEvent(QMouseEvent* event)
 
 void MomentaryButton::mouseMoveEvent(QMouseEvent* event)
 {
+    // Every move over the button, or anywhere while a press on it is held, is the button's:
+    // the widget below never saw the press.
     if (!m_mouseDown) {
-        QAbstractButton::mouseMoveEvent(event);
+        event->accept();
         return;
     }
     // While the button is held the pointer belongs to it and no enter or leave arrives: the
     // position tells inside from outside.
     m_mouseEntered = hitButton(event->position().toPoint());
     QAbstractButton::mouseMoveEvent(event);
-    // Ours, even outside: the widget below never saw the press.
     event->accept();
     _updateState();
     mouseDragged(event);
