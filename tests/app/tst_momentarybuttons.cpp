@@ -315,6 +315,11 @@ void TestMomentaryButtons::panelButtons()
     QTest::keyClick(text, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), content->quitButton());
     QCOMPARE(controller.widget()->text(), QStringLiteral("1+1\n2+2"));
+    // A plain Tab stays a character of the text.
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Tab);
+    QVERIFY(text->hasFocus());
+    QCOMPARE(controller.widget()->text(), QStringLiteral("1+1\n2+2\t"));
 
     content->dockModeButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(content->dockModeButton(), Qt::Key_Return);
