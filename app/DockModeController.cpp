@@ -114,6 +114,7 @@ void DockModeController::_buildWindow()
     m_goMenuBarButton->setDefaultImage(tintImageWithColor(arrow, colorFromHexRGB(u"333333")));
     m_goMenuBarButton->setDisabledImage(tintImageWithColor(arrow, colorFromHexRGB(u"888888")));
     m_goMenuBarButton->setToolTip(tr("Menu-bar mode"));
+    m_goMenuBarButton->setAccessibleName(tr("Switch to menu bar"));
     m_goMenuBarButton->setAction([this](ImageMomentaryButton*) { goMenuBarButtonClicked(); });
     m_window->addRightAnchoredView(m_goMenuBarButton, buttonRightMargin);
 

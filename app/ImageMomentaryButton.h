@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "IdentifiedView.h"
+#include "MomentaryButton.h"
 
 #include <QImage>
 #include <QPointer>
@@ -22,22 +22,23 @@ public:
 };
 
 // A flat button drawn entirely from images, one per state, that acts when the mouse is
-// released over it. A press on it never reaches the window below, so it can sit in a title bar
+// released over it. No press on it reaches the window below, so it can sit in a title bar
 // that moves the window when dragged.
-class ImageMomentaryButton : public IdentifiedView
+class ImageMomentaryButton : public MomentaryButton
 {
     Q_OBJECT
 public:
-    enum ImageState { Idle = 0, Over = 1, Pressed = 2, Disabled = 3 };
+    using ImageState = State;
+    static constexpr ImageState Idle = Normal;
     using Action = std::function<void(ImageMomentaryButton*)>;
 
     explicit ImageMomentaryButton(QWidget* parent = nullptr);
     ImageMomentaryButton(const QRect& frame, QWidget* parent);
 
-    bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool enabled);
-    bool mouseEntered() const { return m_mouseEntered; }
-    bool mouseDown() const { return m_mouseDown; }
+    // A name that tells the button from its siblings; the object's name.
+    QString myIdentifier() const { return objectName(); }
+    void setMyIdentifier(const QString& identifier) { setObjectName(identifier); }
+
     bool scaleImage() const { return m_scaleImage; }
     void setScaleImage(bool scale);
 
@@ -51,6 +52,7 @@ public:
     const QImage& disabledImage() const { return m_disabledImage; }
     void setDisabledImage(const QImage& image);
 
+    // The state whose image is drawn: state(), apart from the idle image after a click.
     ImageState imageState() const { return m_imageState; }
     const QImage& drawnImage() const { return m_drawnImage; }
 
@@ -70,20 +72,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void pointerStateChanged() override;
+    void mouseDragged(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    void _updateImageState();
-    void _setMouseEntered(bool entered);
+    void _updateImageState(ImageState shown);
+    void _clicked();
 
-    bool m_enabled = true;
-    bool m_mouseEntered = false;
-    bool m_mouseDown = false;
     bool m_scaleImage = true;
     QImage m_defaultImage;
     QImage m_overDefaultImage;

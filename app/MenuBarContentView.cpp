@@ -83,6 +83,7 @@ MenuBarContentView::MenuBarContentView(QWidget* widgetView, QWidget* parent)
 
     m_dockModeButton = tintedButton(QStringLiteral("downarrow"), dockModeButtonFrame.size(), this);
     m_dockModeButton->setToolTip(tr("Switch to dock"));
+    m_dockModeButton->setAccessibleName(m_dockModeButton->toolTip());
 
     m_quitButton = new TextMomentaryButton(this);
     m_quitButton->setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 14));
@@ -93,6 +94,10 @@ MenuBarContentView::MenuBarContentView(QWidget* widgetView, QWidget* parent)
 
     m_preferencesButton = tintedButton(QStringLiteral("cogwheel"), preferencesButtonSize, this);
     m_preferencesButton->setToolTip(tr("Preferences"));
+    m_preferencesButton->setAccessibleName(m_preferencesButton->toolTip());
+    // Tab goes along the strip from left to right, whatever the order of making.
+    setTabOrder(m_dockModeButton, m_preferencesButton);
+    setTabOrder(m_preferencesButton, m_quitButton);
 
     _layout();
 }

@@ -132,6 +132,16 @@ void CalculatorTextView::scrollRangeToVisible(int location, int length)
 
 void CalculatorTextView::keyPressEvent(QKeyEvent* event)
 {
+    // Tab is a character here: Ctrl+Tab leaves the text, to the results and the buttons
+    // around it, as in the desktop's other multi-line fields.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        event->modifiers().testFlag(Qt::ControlModifier)) {
+        const bool forward =
+            event->key() == Qt::Key_Tab && !event->modifiers().testFlag(Qt::ShiftModifier);
+        QAbstractScrollArea::focusNextPrevChild(forward);
+        event->accept();
+        return;
+    }
     if (isReadOnly())
         return QTextEdit::keyPressEvent(event);
     // Shift+Return as well: every line of the calculator is a paragraph of its own.

@@ -12,6 +12,45 @@ NumberMomentaryButton::NumberMomentaryButton(QWidget* parent) : TextMomentaryBut
     setAction([](TextMomentaryButton* button) {
         static_cast<NumberMomentaryButton*>(button)->buttonClicked();
     });
+    setAccessibleDescription(tr("Copies the result"));
+}
+
+void NumberMomentaryButton::setParagraphIndex(std::int64_t index)
+{
+    if (index == m_paragraphIndex)
+        return;
+    m_paragraphIndex = index;
+    setAccessibleName(index < 0 ? QString() : tr("Result of line %1").arg(index + 1));
+    _orderFocusChain();
+}
+
+// The column re-uses its buttons as the text scrolls, and a button with nothing to show takes
+// no focus: each time a button takes a line or can take the focus again it moves to its line's
+// place among the focusable ones, the first right after the text, so Tab and the arrows go
+// from the text down the lines.
+void NumberMomentaryButton::_orderFocusChain()
+{
+    if (!parentWidget() || m_paragraphIndex < 0 || focusPolicy() == Qt::NoFocus)
+        return;
+    NumberMomentaryButton* before = nullptr;
+    NumberMomentaryButton* after = nullptr;
+    for (QObject* child : parentWidget()->children()) {
+        auto* other = qobject_cast<NumberMomentaryButton*>(child);
+        if (!other || other == this || other->focusPolicy() == Qt::NoFocus)
+            continue;
+        const std::int64_t index = other->m_paragraphIndex;
+        if (index >= 0 && index < m_paragraphIndex && (!before || index > before->m_paragraphIndex))
+            before = other;
+        if (index > m_paragraphIndex && (!after || index < after->m_paragraphIndex))
+            after = other;
+    }
+    QWidget* holder = focusHolder();
+    if (before)
+        QWidget::setTabOrder(before, this);
+    else if (holder)
+        QWidget::setTabOrder(holder, this);
+    else if (after)
+        QWidget::setTabOrder(this, after);
 }
 
 void NumberMomentaryButton::setNumberValue(const std::optional<Decimal>& value)
@@ -58,6 +97,14 @@ const LocaleNumberFormatter& NumberMomentaryButton::_formatter() const
 
 void NumberMomentaryButton::_updateButton()
 {
+    const bool couldFocus = focusPolicy() != Qt::NoFocus;
+    _showValue();
+    if (!couldFocus && focusPolicy() != Qt::NoFocus)
+        _orderFocusChain();
+}
+
+void NumberMomentaryButton::_showValue()
+{
     if (!m_numberValue || m_numberValue->isNaN()) {
         setText(QString());
         return;
@@ -78,6 +125,13 @@ void NumberMomentaryButton::_updateButton()
     } else {
         setText(QStringLiteral("..."));
     }
+}
+
+QString NumberMomentaryButton::accessibleValue() const
+{
+    if (!m_numberValue || m_numberValue->isNaN())
+        return QString();
+    return _formatter().stringFromDecimal(*m_numberValue);
 }
 
 std::optional<QString> NumberMomentaryButton::stringValue() const

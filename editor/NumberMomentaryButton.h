@@ -7,12 +7,14 @@
 
 #include <QLocale>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 // One line's result: formats its Decimal in the locale's decimal style with at most the
 // chosen fraction digits, shows "..." when the integer part is too wide for the column, and
-// copies the full value when clicked.
+// copies the full value when clicked. A screen reader hears it as the result of its line, with
+// the full value.
 class NumberMomentaryButton : public TextMomentaryButton
 {
     Q_OBJECT
@@ -39,14 +41,24 @@ public:
     // The click: the copy form goes to the clipboard as plain text.
     void buttonClicked();
 
+    // The paragraph the button stands for, from 0; -1 for none. Names the button for screen
+    // readers and keeps the keyboard's order among the column's buttons that of the lines.
+    std::int64_t paragraphIndex() const { return m_paragraphIndex; }
+    void setParagraphIndex(std::int64_t index);
+    // The value in full, as shown when it fits: never "...".
+    QString accessibleValue() const override;
+
 private:
     void _updateButton();
+    void _showValue();
     const LocaleNumberFormatter& _formatter() const;
+    void _orderFocusChain();
 
     std::optional<Decimal> m_numberValue;
     double m_maximumFractionDigits = 2.0;
     double m_mainPartMaximumSize = 50.0;
     double m_decimalSeparatorOffset = 0;
+    std::int64_t m_paragraphIndex = -1;
     QLocale m_locale = QLocale::system();
     mutable std::unique_ptr<LocaleNumberFormatter> m_formatter;
 };

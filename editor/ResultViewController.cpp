@@ -186,6 +186,7 @@ void ResultViewController::setVisibleRange(std::int64_t first, std::int64_t last
         if (!button) {
             button = m_spare.isEmpty() ? _buildResultView() : m_spare.takeLast();
             m_shown.insert(row, button);
+            button->setParagraphIndex(row);
             button->setNumberValue(m_rows[std::size_t(row)].value);
             _reframeResultAtIndex(row);
             button->show();

@@ -7,13 +7,15 @@
 
 #include <cmath>
 
-TextMomentaryButton::TextMomentaryButton(QWidget* parent) : QWidget(parent)
+TextMomentaryButton::TextMomentaryButton(QWidget* parent) : MomentaryButton(parent)
 {
-    setAttribute(Qt::WA_Hover);
+    setPressedWhileOutside(true);
+    setFocusPolicy(Qt::NoFocus);
+    // Moves over a result are its own, never the text's below.
     setMouseTracking(true);
-    setCursor(Qt::ArrowCursor);
     m_staticText.setTextFormat(Qt::PlainText);
     _textOrFontChanged();
+    connect(this, &QAbstractButton::clicked, this, &TextMomentaryButton::_sendAction);
 }
 
 void TextMomentaryButton::_textOrFontChanged()
@@ -32,6 +34,10 @@ void TextMomentaryButton::setText(const QString& text)
     m_text = text;
     _textOrFontChanged();
     setFrame(QRectF(m_frame.topLeft(), intrinsicContentSize()));
+    // Nothing to show is nothing to reach.
+    setFocusPolicy(m_text.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
+    if (m_text.isEmpty() && hasFocus())
+        returnFocus();
     update();
 }
 
@@ -99,9 +105,14 @@ QSize TextMomentaryButton::sizeHint() const
     return intrinsicContentSize().toSize();
 }
 
+QString TextMomentaryButton::defaultAccessibleName() const
+{
+    return m_text;
+}
+
 QColor TextMomentaryButton::_currentColor() const
 {
-    switch (m_state) {
+    switch (state()) {
     case Pressed:
         return m_clickedColor;
     case Over:
@@ -116,6 +127,7 @@ void TextMomentaryButton::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     if (m_backgroundColor)
         painter.fillRect(event->rect(), *m_backgroundColor);
+    paintFocusHighlight(painter);
     if (m_text.isEmpty())
         return;
     painter.setFont(m_font);
@@ -123,59 +135,14 @@ void TextMomentaryButton::paintEvent(QPaintEvent* event)
     painter.drawStaticText(m_textOrigin, m_staticText);
 }
 
-void TextMomentaryButton::_updateState()
+void TextMomentaryButton::mouseDragged(QMouseEvent* event)
 {
-    const int state = m_mouseDown ? Pressed : (m_mouseEntered ? Over : Normal);
-    if (state != m_state) {
-        m_state = state;
-        update();
-    }
+    if (m_delegate)
+        m_delegate->buttonDragged(this, event);
 }
 
-void TextMomentaryButton::enterEvent(QEnterEvent* event)
+void TextMomentaryButton::_sendAction()
 {
-    m_mouseEntered = true;
-    _updateState();
-    QWidget::enterEvent(event);
-}
-
-void TextMomentaryButton::leaveEvent(QEvent* event)
-{
-    m_mouseEntered = false;
-    _updateState();
-    QWidget::leaveEvent(event);
-}
-
-void TextMomentaryButton::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    m_mouseDown = true;
-    m_mouseEntered = rect().contains(event->position().toPoint());
-    _updateState();
-}
-
-void TextMomentaryButton::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_mouseDown) {
-        // The press grabs the pointer: whether it is inside is known from its position.
-        m_mouseEntered = rect().contains(event->position().toPoint());
-        if (m_delegate)
-            m_delegate->buttonDragged(this, event);
-    }
-}
-
-void TextMomentaryButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !m_mouseDown) {
-        event->ignore();
-        return;
-    }
-    m_mouseDown = false;
-    m_mouseEntered = rect().contains(event->position().toPoint());
-    _updateState();
-    if (m_mouseEntered && m_action)
+    if (m_action)
         m_action(this);
 }

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "MomentaryButton.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPointF>
 #include <QSizeF>
 #include <QStaticText>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -23,15 +24,15 @@ public:
 };
 
 // A borderless text that acts as a button: its colour follows the pointer (normal, over,
-// pressed) and a click, a press and release inside it, calls its action.
-class TextMomentaryButton : public QWidget
+// pressed, the last until the release wherever the pointer goes) and a click, a press and
+// release inside it, calls its action. A button without text takes no focus.
+class TextMomentaryButton : public MomentaryButton
 {
     Q_OBJECT
 public:
-    enum State { Normal = 0, Over = 1, Pressed = 2 };
-
     explicit TextMomentaryButton(QWidget* parent = nullptr);
 
+    // Its own, not QAbstractButton's: no mnemonic, and no layout request for every result.
     const QString& text() const { return m_text; }
     void setText(const QString& text);
     const QFont& font() const { return m_font; }
@@ -44,10 +45,6 @@ public:
     void setClickedColor(const QColor& color);
     const std::optional<QColor>& backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(const std::optional<QColor>& color);
-
-    bool mouseEntered() const { return m_mouseEntered; }
-    bool mouseDown() const { return m_mouseDown; }
-    int state() const { return m_state; }
 
     // Called with the button on a click.
     using Action = std::function<void(TextMomentaryButton*)>;
@@ -66,19 +63,17 @@ public:
     const QRectF& frame() const { return m_frame; }
 
     QSize sizeHint() const override;
+    // A screen reader reads the text when the button has no name of its own.
+    QString defaultAccessibleName() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDragged(QMouseEvent* event) override;
 
 private:
-    void _updateState();
     QColor _currentColor() const;
     void _textOrFontChanged();
+    void _sendAction();
 
     QString m_text;
     QFont m_font;
@@ -86,9 +81,6 @@ private:
     QColor m_overColor = Qt::black;
     QColor m_clickedColor = Qt::black;
     std::optional<QColor> m_backgroundColor;
-    bool m_mouseEntered = false;
-    bool m_mouseDown = false;
-    int m_state = Normal;
     Action m_action;
     TextMomentaryButtonDelegate* m_delegate = nullptr;
     QRectF m_frame;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "MomentaryButton.h"
 #include "TrayAnchorExport.h"
 
 #include <QIcon>
-#include <QWidget>
 
 class StatusItemButton;
 
@@ -18,8 +18,10 @@ public:
 };
 
 // The icon drawn by ourselves, for a desktop whose tray cannot carry it: a small frameless
-// window that shows the icon at its own size and reports left and right presses.
-class TRAYANCHOR_EXPORT StatusItemButton final : public QWidget
+// window that shows the icon at its own size and reports left and right presses at once, as a
+// tray icon does. Like one, it never takes the focus from the program in use; a screen reader
+// presses it or opens its menu through its accessible actions, named by the window's title.
+class TRAYANCHOR_EXPORT StatusItemButton final : public MomentaryButton
 {
     Q_OBJECT
 public:
@@ -34,12 +36,18 @@ public:
     void setDelegate(StatusItemButtonDelegate* delegate) { m_delegate = delegate; }
 
     QSize sizeHint() const override;
+    QString defaultAccessibleName() const override;
+    bool hasMenu() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void _leftClick();
+    void _rightClick();
+
     QIcon m_image;
     StatusItemButtonDelegate* m_delegate = nullptr;
 };

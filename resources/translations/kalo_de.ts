@@ -34,6 +34,10 @@
         <source>Menu-bar mode</source>
         <translation>In der Menüleiste</translation>
     </message>
+    <message>
+        <source>Switch to menu bar</source>
+        <translation>In die Menüleiste wechseln</translation>
+    </message>
 </context>
 <context>
     <name>FontPanel</name>
@@ -167,6 +171,17 @@ goes to standard error), 2 for options that make no sense.</source>
     <message>
         <source>Switch to dock</source>
         <translation>Als Fenster</translation>
+    </message>
+</context>
+<context>
+    <name>NumberMomentaryButton</name>
+    <message>
+        <source>Copies the result</source>
+        <translation>Kopiert das Ergebnis</translation>
+    </message>
+    <message>
+        <source>Result of line %1</source>
+        <translation>Ergebnis der Zeile %1</translation>
     </message>
 </context>
 <context>

@@ -34,6 +34,10 @@
         <source>Menu-bar mode</source>
         <translation>Dans la barre des menus</translation>
     </message>
+    <message>
+        <source>Switch to menu bar</source>
+        <translation>Passer dans la barre des menus</translation>
+    </message>
 </context>
 <context>
     <name>FontPanel</name>
@@ -168,6 +172,17 @@ qui le nomme va sur la sortie d’erreur standard), 2 pour des options qui n’o
     <message>
         <source>Switch to dock</source>
         <translation>En fenêtre</translation>
+    </message>
+</context>
+<context>
+    <name>NumberMomentaryButton</name>
+    <message>
+        <source>Copies the result</source>
+        <translation>Copie le résultat</translation>
+    </message>
+    <message>
+        <source>Result of line %1</source>
+        <translation>Résultat de la ligne %1</translation>
     </message>
 </context>
 <context>

@@ -50,6 +50,7 @@ private slots:
     void clickActs();
     void releaseOutsideDoesNotAct();
     void disabledDoesNotAct();
+    void pressStaysInTheButton_data();
     void pressStaysInTheButton();
 };
 
@@ -211,19 +212,34 @@ void TestImageButton::disabledDoesNotAct()
     QCOMPARE(actions, 0);
 }
 
-// A press on the button never reaches the view below it, which might move the window.
+void TestImageButton::pressStaysInTheButton_data()
+{
+    QTest::addColumn<Qt::MouseButton>("mouseButton");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("left") << Qt::LeftButton << true;
+    QTest::newRow("right") << Qt::RightButton << true;
+    QTest::newRow("left, disabled") << Qt::LeftButton << false;
+}
+
+// A press on the button never reaches the view below it, which might move the window; nor
+// does a double click, which would zoom it.
 void TestImageButton::pressStaysInTheButton()
 {
+    QFETCH(Qt::MouseButton, mouseButton);
+    QFETCH(bool, enabled);
     struct Below : QWidget {
         void mousePressEvent(QMouseEvent*) override { ++presses; }
+        void mouseDoubleClickEvent(QMouseEvent*) override { ++presses; }
         int presses = 0;
     } below;
     below.resize(100, 30);
     ImageMomentaryButton button(QRect(70, 5, 20, 20), &below);
     button.setDefaultImage(solid(Qt::black));
+    button.setEnabled(enabled);
     below.show();
     QVERIFY(QTest::qWaitForWindowExposed(&below));
-    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(&button, mouseButton, {}, QPoint(10, 10));
+    QTest::mouseDClick(&button, mouseButton, {}, QPoint(10, 10));
     QCOMPARE(below.presses, 0);
     QTest::mouseClick(&below, Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(below.presses, 1);

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One result: its text in the locale, "..." when too wide, the copy form, click to copy.
+// One result: its text in the locale, "..." when too wide, the copy form, click to copy; the
+// results as keyboard and screen-reader users reach them.
 #include "EditorTestSupport.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QMimeData>
+#include <QScrollBar>
 
 using namespace EditorTestSupport;
 
@@ -20,6 +23,11 @@ private slots:
     void releaseOutsideCopiesNothing();
     void lineWithoutResultShowsNothing();
     void countAddsAndRemovesAtTheEnd();
+    void resultForScreenReaders_data();
+    void resultForScreenReaders();
+    void keyboardGoesDownTheLines();
+    void keysOnAResult_data();
+    void keysOnAResult();
 };
 
 void TestResultColumn::shownAndCopiedText_data()
@@ -128,6 +136,8 @@ void TestResultColumn::clickCopies()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1 234,5"));
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(),
              QStringList{QStringLiteral("text/plain")});
+    // The click leaves the keyboard in the text.
+    QVERIFY(dock.textView()->hasFocus());
 }
 
 void TestResultColumn::releaseOutsideCopiesNothing()
@@ -183,6 +193,148 @@ void TestResultColumn::countAddsAndRemovesAtTheEnd()
     column.setVisibleRange(0, 3);
     QCOMPARE(column.resultViewAt(1)->text(), QStringLiteral("2"));
     QCOMPARE(column.resultViewAt(3)->text(), QString());
+}
+
+void TestResultColumn::resultForScreenReaders_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("a result") << 0 << "Result of line 1"
+                              << "1,234,567.89" << true;
+    // The column shows "...", a screen reader reads the number.
+    QTest::newRow("too wide to show") << 1 << "Result of line 2"
+                                      << "123,456,789,012,345.25" << true;
+    QTest::newRow("a line without a result") << 2 << "Result of line 3"
+                                             << "" << false;
+}
+
+void TestResultColumn::resultForScreenReaders()
+{
+    QFETCH(int, row);
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(bool, reachable);
+
+    DockView dock;
+    dock.view->setText(QStringLiteral("a\nbig\nnote"));
+    dock.view->setResultPaneWidth(140);
+    dock.view->setResult(Decimal::decimalNumberWithString("1234567.891"), 0);
+    dock.view->setResult(Decimal::decimalNumberWithString("123456789012345.25"), 1);
+    dock.view->setResult(std::nullopt, 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(dock.results()->resultViewAt(1)->text(), QStringLiteral("..."));
+    NumberMomentaryButton* button = dock.results()->resultViewAt(row);
+
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(access);
+    QCOMPARE(access->role(), QAccessible::Button);
+    QCOMPARE(access->text(QAccessible::Name), name);
+    QCOMPARE(access->text(QAccessible::Value), value);
+    QCOMPARE(access->text(QAccessible::Description), QStringLiteral("Copies the result"));
+    QCOMPARE(access->state().focusable, reachable);
+    QCOMPARE(access->state().invisible, !reachable);
+    QCOMPARE(button->focusPolicy(), reachable ? Qt::TabFocus : Qt::NoFocus);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             reachable ? button->stringValue().value() : QStringLiteral("before"));
+}
+
+// The column re-uses its buttons as the text scrolls; Ctrl+Tab from the text, then Tab or the
+// arrows, still go down the lines in sight, skipping lines without a result, and back to the
+// text after the last.
+void TestResultColumn::keyboardGoesDownTheLines()
+{
+    DockView dock;
+    QStringList lines;
+    for (int i = 0; i < 80; ++i)
+        lines << QString::number(i);
+    dock.view->setText(lines.join(u'\n'));
+    for (int i = 0; i < 80; ++i) {
+        dock.view->setResult(
+            i % 7 == 3 ? std::nullopt
+                       : std::optional(Decimal::decimalNumberWithString(std::to_string(i))),
+            i);
+    }
+    QScrollBar* bar = dock.textView()->verticalScrollBar();
+    for (const double place : {0.0, 1.0, 0.3, 0.33, 0.27, 0.6, 0.35}) {
+        bar->setValue(int(bar->maximum() * place));
+        QCoreApplication::processEvents();
+    }
+    const QList<std::int64_t> shown = dock.results()->shownRows();
+    QVERIFY(shown.size() > 5);
+    QList<std::int64_t> expected;
+    for (const std::int64_t row : shown) {
+        if (row % 7 != 3)
+            expected << row;
+    }
+
+    dock.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dock.window));
+    dock.textView()->setFocus();
+    QTest::keyClick(dock.textView(), Qt::Key_Tab, Qt::ControlModifier);
+    QList<std::int64_t> reached;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        auto* button = qobject_cast<NumberMomentaryButton*>(QApplication::focusWidget());
+        QVERIFY2(button, qPrintable(QStringLiteral("step %1").arg(i)));
+        reached << button->paragraphIndex();
+        QTest::keyClick(button, i % 2 ? Qt::Key_Down : Qt::Key_Tab);
+    }
+    QCOMPARE(reached, expected);
+    QVERIFY(dock.textView()->hasFocus());
+    QCOMPARE(dock.view->text(), lines.join(u'\n'));
+}
+
+void TestResultColumn::keysOnAResult_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("copies");
+    QTest::addColumn<bool>("backToText");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Space copies") << int(Qt::Key_Space) << " " << true << false << "12\n3";
+    // No new line in the text below.
+    QTest::newRow("Return copies") << int(Qt::Key_Return) << "\r" << true << false << "12\n3";
+    QTest::newRow("Escape goes back to the text")
+        << int(Qt::Key_Escape) << "" << false << true << "12\n3";
+    QTest::newRow("typing goes on in the text")
+        << int(Qt::Key_7) << "7" << false << true << "127\n3";
+}
+
+void TestResultColumn::keysOnAResult()
+{
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(bool, copies);
+    QFETCH(bool, backToText);
+    QFETCH(QString, text);
+
+    DockView dock;
+    dock.view->setText(QStringLiteral("12\n3"));
+    dock.view->setResult(Decimal::decimalNumberWithString("12"), 0);
+    dock.view->setResult(Decimal::decimalNumberWithString("3"), 1);
+    QCoreApplication::processEvents();
+    dock.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dock.window));
+    QTextCursor cursor = dock.textView()->textCursor();
+    cursor.setPosition(2);
+    dock.textView()->setTextCursor(cursor);
+    NumberMomentaryButton* button = dock.results()->resultViewAt(0);
+    button->setFocus(Qt::TabFocusReason);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
+    QApplication::sendEvent(button, &press);
+    QApplication::sendEvent(QApplication::focusWidget(), &release);
+
+    QCOMPARE(QGuiApplication::clipboard()->text(), copies ? QStringLiteral("12") : "before");
+    QCOMPARE(dock.textView()->hasFocus(), backToText);
+    QCOMPARE(button->hasFocus(), !backToText);
+    QCOMPARE(dock.shownText(), text);
 }
 
 QTEST_MAIN(TestResultColumn)

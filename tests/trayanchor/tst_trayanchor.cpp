@@ -3,6 +3,7 @@
 #include "TrayAnchor.h"
 #include "TrayAnchorVersion.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
@@ -40,6 +41,8 @@ private slots:
     void ownButtonClicks_data();
     void ownButtonClicks();
     void clicksInOtherWindowsDoNotCount();
+    void ownButtonForScreenReaders_data();
+    void ownButtonForScreenReaders();
     void setImageShowsAtOnce();
 
 private:
@@ -197,6 +200,42 @@ void TrayAnchorTest::clicksInOtherWindowsDoNotCount()
     QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(50, 50));
     QVERIFY(m_calls.isEmpty());
     QVERIFY(!m_menu->isVisible());
+}
+
+void TrayAnchorTest::ownButtonForScreenReaders_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QList<bool>>("calls");
+    QTest::addColumn<bool>("menuOpens");
+    QTest::newRow("press") << QAccessibleActionInterface::pressAction() << QList<bool>{true}
+                           << false;
+    QTest::newRow("show menu") << QAccessibleActionInterface::showMenuAction() << QList<bool>{false}
+                               << true;
+}
+
+// A screen reader finds a button named after the program, and its press and menu act as the
+// left and right clicks do. The button never takes the focus from the program in use.
+void TrayAnchorTest::ownButtonForScreenReaders()
+{
+    QFETCH(QString, action);
+    QFETCH(QList<bool>, calls);
+    QFETCH(bool, menuOpens);
+
+    StatusItemButton* icon = m_anchor->statusItemButton();
+    QVERIFY(QTest::qWaitForWindowExposed(icon));
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(icon);
+    QVERIFY(access);
+    QCOMPARE(access->role(), QAccessible::Button);
+    QVERIFY(!QGuiApplication::applicationDisplayName().isEmpty());
+    QCOMPARE(access->text(QAccessible::Name), QGuiApplication::applicationDisplayName());
+    QVERIFY(!access->state().focusable);
+    QCOMPARE(access->actionInterface()->actionNames(),
+             (QStringList{QAccessibleActionInterface::pressAction(),
+                          QAccessibleActionInterface::showMenuAction()}));
+
+    access->actionInterface()->doAction(action);
+    QCOMPARE(m_calls, calls);
+    QCOMPARE(m_menu->isVisible(), menuOpens);
 }
 
 void TrayAnchorTest::setImageShowsAtOnce()
