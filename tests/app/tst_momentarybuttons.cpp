@@ -281,8 +281,8 @@ void TestMomentaryButtons::panelButtons()
     controller.setSwitchToDockModeRequestBlock([&] { ++dock; });
     controller.setPreferencesButtonPressedBlock([&] { ++preferences; });
     MenuBarContentView* content = controller.contentView();
-    content->show();
-    QVERIFY(QTest::qWaitForWindowActive(content));
+    content->window()->show();
+    QVERIFY(QTest::qWaitForWindowActive(content->window()));
 
     const QList<MomentaryButton*> strip{content->dockModeButton(), content->preferencesButton(),
                                         content->quitButton()};
@@ -298,7 +298,7 @@ void TestMomentaryButtons::panelButtons()
 
     // From the text Ctrl+Tab goes to the results, Tab on along the strip from left to right
     // and back to the text; Ctrl+Shift+Tab goes the other way.
-    controller.widget()->setText(QStringLiteral("1+1\n2+2"));
+    controller.widget()->view()->setText(QStringLiteral("1+1\n2+2"));
     ResultViewController* results = controller.widget()->view()->resultViewController();
     QTRY_VERIFY(results->resultViewAt(1) && results->resultViewAt(1)->numberValue());
     CalculatorTextView* text = controller.widget()->view()->calcTextView();
@@ -314,12 +314,12 @@ void TestMomentaryButtons::panelButtons()
     }
     QTest::keyClick(text, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), content->quitButton());
-    QCOMPARE(controller.widget()->text(), QStringLiteral("1+1\n2+2"));
+    QCOMPARE(controller.widget()->view()->text(), QStringLiteral("1+1\n2+2"));
     // A plain Tab stays a character of the text.
     text->setFocus();
     QTest::keyClick(text, Qt::Key_Tab);
     QVERIFY(text->hasFocus());
-    QCOMPARE(controller.widget()->text(), QStringLiteral("1+1\n2+2\t"));
+    QCOMPARE(controller.widget()->view()->text(), QStringLiteral("1+1\n2+2\t"));
 
     content->dockModeButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(content->dockModeButton(), Qt::Key_Return);

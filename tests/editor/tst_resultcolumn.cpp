@@ -220,9 +220,9 @@ void TestResultColumn::resultForScreenReaders()
     DockView dock;
     dock.view->setText(QStringLiteral("a\nbig\nnote"));
     dock.view->setResultPaneWidth(140);
-    dock.view->setResult(Decimal::decimalNumberWithString("1234567.891"), 0);
-    dock.view->setResult(Decimal::decimalNumberWithString("123456789012345.25"), 1);
-    dock.view->setResult(std::nullopt, 2);
+    dock.results()->setResult(Decimal::decimalNumberWithString("1234567.891"), 0);
+    dock.results()->setResult(Decimal::decimalNumberWithString("123456789012345.25"), 1);
+    dock.results()->setResult(std::nullopt, 2);
     QCoreApplication::processEvents();
     QCOMPARE(dock.results()->resultViewAt(1)->text(), QStringLiteral("..."));
     NumberMomentaryButton* button = dock.results()->resultViewAt(row);
@@ -254,7 +254,7 @@ void TestResultColumn::keyboardGoesDownTheLines()
         lines << QString::number(i);
     dock.view->setText(lines.join(u'\n'));
     for (int i = 0; i < 80; ++i) {
-        dock.view->setResult(
+        dock.results()->setResult(
             i % 7 == 3 ? std::nullopt
                        : std::optional(Decimal::decimalNumberWithString(std::to_string(i))),
             i);
@@ -314,8 +314,8 @@ void TestResultColumn::keysOnAResult()
 
     DockView dock;
     dock.view->setText(QStringLiteral("12\n3"));
-    dock.view->setResult(Decimal::decimalNumberWithString("12"), 0);
-    dock.view->setResult(Decimal::decimalNumberWithString("3"), 1);
+    dock.results()->setResult(Decimal::decimalNumberWithString("12"), 0);
+    dock.results()->setResult(Decimal::decimalNumberWithString("3"), 1);
     QCoreApplication::processEvents();
     dock.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dock.window));
