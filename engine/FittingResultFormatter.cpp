@@ -11,6 +11,10 @@
 namespace
 {
 
+// Some locales write "×10^" (sv) or a word (ar); "E" reads well everywhere, in a narrow column
+// too, and Kalo reads it back.
+constexpr char16_t kExponentSymbol = u'E';
+
 QString toQString(const icu::UnicodeString& text)
 {
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
@@ -22,7 +26,6 @@ struct FittingResultFormatter::Icu {
     // Index k: a mantissa with at most k fraction digits.
     std::vector<icu::number::LocalizedNumberFormatter> scientific;
     QString decimalSeparator;
-    QString exponentSymbol;
 };
 
 FittingResultFormatter::FittingResultFormatter(const QLocale& locale, int maximumFractionDigits)
@@ -31,12 +34,10 @@ FittingResultFormatter::FittingResultFormatter(const QLocale& locale, int maximu
     const icu::Locale icuLocale = IcuLocale::fromQLocale(locale);
     UErrorCode status = U_ZERO_ERROR;
     icu::DecimalFormatSymbols symbols(icuLocale, status);
-    // Some locales write "×10^" (sv) or a word (ar); "E" reads well everywhere, in a narrow
-    // column too, and Kalo reads it back.
-    symbols.setSymbol(icu::DecimalFormatSymbols::kExponentialSymbol, u"E");
+    symbols.setSymbol(icu::DecimalFormatSymbols::kExponentialSymbol,
+                      icu::UnicodeString(kExponentSymbol));
     m_icu->decimalSeparator =
         toQString(symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
-    m_icu->exponentSymbol = u"E"_qs;
     const auto base = icu::number::NumberFormatter::withLocale(icuLocale)
                           .notation(icu::number::Notation::scientific())
                           .symbols(symbols)
@@ -112,8 +113,10 @@ ResultForm FittingResultFormatter::_scientificForm(const Decimal& value, int fra
 
 qsizetype FittingResultFormatter::_integerLength(const QString& text, bool scientific) const
 {
-    qsizetype end = text.indexOf(m_icu->decimalSeparator);
+    const QString& separator = m_icu->decimalSeparator;
+    qsizetype end =
+        separator.size() == 1 ? text.indexOf(separator.front()) : text.indexOf(separator);
     if (end < 0 && scientific)
-        end = text.indexOf(m_icu->exponentSymbol);
+        end = text.indexOf(kExponentSymbol);
     return end < 0 ? text.size() : end;
 }

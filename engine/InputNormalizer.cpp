@@ -75,13 +75,16 @@ const InputNormalizer& InputNormalizer::forLocale(const QLocale& locale)
     return perThreadForLocale<InputNormalizer>(locale);
 }
 
+// Nearly every line is ASCII without an apostrophe: one pass without branches tells.
 bool InputNormalizer::_mayChange(QStringView text) const
 {
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80 || (m_apostropheGrouping && c == u'\''))
-            return true;
-    }
-    return false;
+    const char16_t* units = text.utf16();
+    char16_t beyondAscii = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        beyondAscii |= units[i] & 0xFF80;
+    if (beyondAscii != 0)
+        return true;
+    return m_apostropheGrouping && text.contains(u'\'');
 }
 
 bool InputNormalizer::_isGroupingSeparator(char16_t c) const

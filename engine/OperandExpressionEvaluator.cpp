@@ -41,7 +41,9 @@ Decimal OperandExpressionEvaluator::evaluateOperandExpression(const OperandExpre
                                                               const VariableStack& stackVars) const
 {
     const Decimal& head = values.first();
-    const QString name = operand.prefix().toString().toLower();
+    // No copy of a name that is lower-case already, as nearly all are.
+    const QStringView prefix = operand.prefix();
+    const QString name = QString::fromRawData(prefix.data(), prefix.size()).toLower();
     const FactorialMark factorial = factorialMark(operand.postfix());
 
     if (head.isNaN()) {

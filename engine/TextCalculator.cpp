@@ -30,7 +30,7 @@ std::optional<OperandExpression> assignedVariable(QStringView operandText,
         mark = name.last(1);
         name = WhiteSpace::trimmed(name.chopped(1));
     }
-    const QString key = name.toString().toLower();
+    const QString key = QString::fromRawData(name.data(), name.size()).toLower();
     if (key == u"pi" || !stack.contains(key))
         return std::nullopt;
     return OperandExpression::operandExpressionWithPrefix(name, QStringView(u"", 0), mark);
@@ -49,7 +49,7 @@ std::optional<Decimal> TextCalculator::calculateResultInText(QStringView text,
 {
     QString normalized;
     const QString withoutQuotes = Filter::filterQuotes(_normalized(text, normalized));
-    const QList<Decimal> results = calculateText(Filter::filterColon(withoutQuotes), stack);
+    const QList<Decimal> results = _calculateText(Filter::filterColon(withoutQuotes), stack, 0);
     // Later statements count only for their assignments.
     const Decimal& first = results.first();
     if (first.isNaN())
@@ -68,6 +68,16 @@ Decimal TextCalculator::calculateOperationSequenceWithText(QStringView text,
 {
     QString normalized;
     return _calculateOperationSequence(_normalized(text, normalized), stack, 0);
+}
+
+// A plain number or group is never a name, and a lone word is looked up as one anyway, unless
+// it ends in a mark ("total%").
+bool TextCalculator::_mayNameVariable(const OperandExpression& operand)
+{
+    if (operand.prefix().isEmpty() && operand.postfix().isEmpty())
+        return false;
+    return !operand.expression().isEmpty() || !operand.postfix().isEmpty() ||
+           operand.prefix().endsWith(u'%') || operand.prefix().endsWith(u'!');
 }
 
 QStringView TextCalculator::_normalized(QStringView text, QString& storage) const
@@ -110,8 +120,7 @@ Decimal TextCalculator::_calculateOperationSequence(QStringView text, VariableSt
     for (int i = 0; i < pieces.operandCount(); ++i) {
         const QStringView operandText = pieces.operandAtIndex(i);
         OperandExpression operand = OperandExpression::operandExpressionFromString(operandText);
-        // A plain number or group is never a name.
-        if (!operand.prefix().isEmpty() || !operand.postfix().isEmpty()) {
+        if (_mayNameVariable(operand)) {
             if (const std::optional<OperandExpression> variable =
                     assignedVariable(operandText, stack))
                 operand = *variable;

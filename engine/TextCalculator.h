@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Decimal.h"
+#include "OperandExpression.h"
 #include "VariableStack.h"
 
 #include <QList>
@@ -39,6 +40,7 @@ public:
 private:
     // Every entry point reads the text as InputNormalizer rewrites it.
     QStringView _normalized(QStringView text, QString& storage) const;
+    static bool _mayNameVariable(const OperandExpression& operand);
     QList<Decimal> _calculateText(QStringView text, VariableStack& stack, int depth) const;
     Decimal _calculateOperationSequence(QStringView text, VariableStack& stack, int depth) const;
 

@@ -41,6 +41,6 @@ QString DocumentPrinter::_resultText(const Decimal& value) const
         return value.stringValue();
     // No column to fit: the plain form, or the scientific one where the plain form would show
     // a non-zero result as 0.
-    const std::optional<ResultForm> form = m_formatter->widestForm(value);
-    return form ? LocaleNumberFormatter::copyForm(form->text) : QString();
+    std::optional<ResultForm> form = m_formatter->widestForm(value);
+    return form ? LocaleNumberFormatter::copyForm(std::move(form->text)) : QString();
 }
