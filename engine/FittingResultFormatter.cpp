@@ -4,52 +4,33 @@
 #include "IcuLocale.h"
 
 #include <unicode/dcfmtsym.h>
-#include <unicode/numberformatter.h>
-
-#include <vector>
 
 namespace
 {
 
-// Some locales write "×10^" (sv) or a word (ar); "E" reads well everywhere, in a narrow column
-// too, and Kalo reads it back.
 constexpr char16_t kExponentSymbol = u'E';
 
-QString toQString(const icu::UnicodeString& text)
+// The power of ten of the value's leading digit.
+long long leadingExponent(const Decimal& value)
 {
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+    int digits = 0;
+    for (unsigned __int128 c = value.coefficient(); c != 0; c /= 10)
+        ++digits;
+    return value.exponent() + digits - 1;
 }
 
 } // namespace
 
-struct FittingResultFormatter::Icu {
-    // Index k: a mantissa with at most k fraction digits.
-    std::vector<icu::number::LocalizedNumberFormatter> scientific;
-    QString decimalSeparator;
-};
-
 FittingResultFormatter::FittingResultFormatter(const QLocale& locale, int maximumFractionDigits)
-    : m_icu(std::make_unique<Icu>()), m_plain(locale, maximumFractionDigits)
+    : m_plain(locale, maximumFractionDigits)
 {
-    const icu::Locale icuLocale = IcuLocale::fromQLocale(locale);
     UErrorCode status = U_ZERO_ERROR;
-    icu::DecimalFormatSymbols symbols(icuLocale, status);
-    symbols.setSymbol(icu::DecimalFormatSymbols::kExponentialSymbol,
-                      icu::UnicodeString(kExponentSymbol));
-    m_icu->decimalSeparator =
-        toQString(symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
-    const auto base = icu::number::NumberFormatter::withLocale(icuLocale)
-                          .notation(icu::number::Notation::scientific())
-                          .symbols(symbols)
-                          .roundingMode(UNUM_ROUND_HALFEVEN);
-    for (int digits = 0; digits <= m_plain.maximumFractionDigits(); ++digits)
-        m_icu->scientific.push_back(base.precision(icu::number::Precision::maxFraction(digits)));
+    const icu::DecimalFormatSymbols symbols(IcuLocale::fromQLocale(locale), status);
+    const icu::UnicodeString& separator =
+        symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol);
+    m_decimalSeparator =
+        QString(reinterpret_cast<const QChar*>(separator.getBuffer()), separator.length());
 }
-
-FittingResultFormatter::~FittingResultFormatter() = default;
-FittingResultFormatter::FittingResultFormatter(FittingResultFormatter&&) noexcept = default;
-FittingResultFormatter&
-FittingResultFormatter::operator=(FittingResultFormatter&&) noexcept = default;
 
 bool FittingResultFormatter::hidesValue(const Decimal& value) const
 {
@@ -71,7 +52,7 @@ std::optional<ResultForm> FittingResultFormatter::fittingForm(const Decimal& val
     QString previous;
     for (int digits = m_plain.maximumFractionDigits(); digits >= 0; --digits) {
         ResultForm form = _scientificForm(value, digits);
-        // Fewer digits allowed than a mantissa has give the same text again.
+        // A mantissa with fewer digits than allowed gives the same text again.
         if (form.text == previous)
             continue;
         if (fits(form))
@@ -94,18 +75,24 @@ ResultForm FittingResultFormatter::_plainForm(const Decimal& value) const
     return form;
 }
 
+// Mantissa and exponent are each written by the plain formatter, so that both have the locale's
+// digits and minus sign. (ICU's own scientific notation garbles two-digit exponents in digits
+// beyond the first Unicode plane, as Chakma's and Adlam's are.)
 ResultForm FittingResultFormatter::_scientificForm(const Decimal& value, int fractionDigits) const
 {
-    const std::string digits = value.toStdString();
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString text =
-        m_icu->scientific[std::size_t(fractionDigits)]
-            .formatDecimal(icu::StringPiece(digits.data(), int32_t(digits.size())), status)
-            .toString(status);
+    long long exponent = value.isZero() ? 0 : leadingExponent(value);
+    Decimal mantissa = DecimalRound(value.decimalNumberByMultiplyingByPowerOf10(-exponent),
+                                    fractionDigits, RoundingMode::RoundBankers);
+    // 9.996 with two digits rounds to 10.00: the next power, with the mantissa 1.
+    if (DecimalCompare(DecimalAbsolute(mantissa), Decimal::fromMantissa(10, 0, false)) !=
+        ComparisonResult::OrderedAscending) {
+        ++exponent;
+        mantissa = DecimalRound(value.decimalNumberByMultiplyingByPowerOf10(-exponent),
+                                fractionDigits, RoundingMode::RoundBankers);
+    }
     ResultForm form;
-    if (U_FAILURE(status))
-        return form;
-    form.text = toQString(text);
+    form.text = m_plain.stringFromDecimal(mantissa) + QChar(kExponentSymbol) +
+                m_plain.stringFromInteger(exponent);
     form.scientific = true;
     form.integerLength = _integerLength(form.text, true);
     return form;
@@ -113,9 +100,8 @@ ResultForm FittingResultFormatter::_scientificForm(const Decimal& value, int fra
 
 qsizetype FittingResultFormatter::_integerLength(const QString& text, bool scientific) const
 {
-    const QString& separator = m_icu->decimalSeparator;
-    qsizetype end =
-        separator.size() == 1 ? text.indexOf(separator.front()) : text.indexOf(separator);
+    qsizetype end = m_decimalSeparator.size() == 1 ? text.indexOf(m_decimalSeparator.front())
+                                                   : text.indexOf(m_decimalSeparator);
     if (end < 0 && scientific)
         end = text.indexOf(kExponentSymbol);
     return end < 0 ? text.size() : end;

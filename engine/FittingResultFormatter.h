@@ -10,7 +10,6 @@
 #include <QStringView>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 // One way of writing a result: its text, and how much of it stands before the decimal
@@ -29,7 +28,8 @@ struct ResultForm {
 // 1. the plain form of LocaleNumberFormatter, unless that would show a non-zero value as 0 at
 //    the chosen fraction digits (0.0000001 with 2 digits);
 // 2. the scientific form "1.23E-7": the locale's digits, decimal separator and minus sign,
-//    "E" in every locale (Kalo reads it back), and a mantissa with at most the chosen fraction
+//    "E" in every locale (Kalo reads it back, and it reads well in a narrow column, where
+//    "1.23×10^-7" or Arabic's word would not), and a mantissa with at most the chosen fraction
 //    digits, then with fewer and fewer, down to none ("2E19").
 // A column takes the first form that fits it and shows "..." where none does; a program
 // without a column, like kalocalc, takes the widest.
@@ -39,9 +39,6 @@ public:
     using Fits = std::function<bool(const ResultForm& form)>;
 
     FittingResultFormatter(const QLocale& locale, int maximumFractionDigits);
-    ~FittingResultFormatter();
-    FittingResultFormatter(FittingResultFormatter&&) noexcept;
-    FittingResultFormatter& operator=(FittingResultFormatter&&) noexcept;
 
     int maximumFractionDigits() const { return m_plain.maximumFractionDigits(); }
 
@@ -58,7 +55,6 @@ private:
     ResultForm _scientificForm(const Decimal& value, int fractionDigits) const;
     qsizetype _integerLength(const QString& text, bool scientific) const;
 
-    struct Icu;
-    std::unique_ptr<Icu> m_icu;
     LocaleNumberFormatter m_plain;
+    QString m_decimalSeparator;
 };
