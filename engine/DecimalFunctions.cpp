@@ -42,11 +42,6 @@ UInt256 integerSquareRoot(const UInt256& n)
     }
 }
 
-bool isWhole(const Decimal& d)
-{
-    return DecimalRound(d, 0, RoundingMode::RoundDown).isEqual(d);
-}
-
 } // namespace
 
 // The radicand is widened to 75 or 76 digits with an even exponent, so that its integer square
@@ -74,9 +69,14 @@ Decimal DecimalSquareRoot(const Decimal& x)
                        RoundingMode::RoundBankers);
 }
 
+bool DecimalIsWhole(const Decimal& d)
+{
+    return !d.isNaN() && DecimalRound(d, 0, RoundingMode::RoundDown).isEqual(d);
+}
+
 Decimal DecimalFactorial(const Decimal& n)
 {
-    if (n.isNaN() || n.isNegative() || !isWhole(n))
+    if (n.isNegative() || !DecimalIsWhole(n))
         return Decimal::notANumber();
     const std::uint64_t count = n.unsignedIntegerValue();
     if (count > kLargestFactorial)

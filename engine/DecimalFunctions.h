@@ -14,6 +14,8 @@ Decimal DecimalLn(const Decimal& x);
 Decimal DecimalLog10(const Decimal& x);
 Decimal DecimalLog2(const Decimal& x);
 Decimal DecimalExp(const Decimal& x);
+// Whether d is a whole number (not a number is not).
+bool DecimalIsWhole(const Decimal& d);
 // n! for a whole n from 0 up to 38, the largest whose factorial has at most 38 significant
 // digits.
 Decimal DecimalFactorial(const Decimal& n);

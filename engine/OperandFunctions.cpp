@@ -79,7 +79,7 @@ Decimal rounded(const QList<Decimal>& values, QStringView)
     long long digits = 0;
     if (values.size() > 1) {
         const Decimal& count = values[1];
-        if (!DecimalRound(count, 0, RoundingMode::RoundDown).isEqual(count))
+        if (!DecimalIsWhole(count))
             return Decimal::notANumber();
         digits =
             static_cast<long long>(std::min(count.unsignedIntegerValue(), kLargestRoundingDigits));

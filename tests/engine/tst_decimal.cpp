@@ -1083,10 +1083,16 @@ void TestDecimal::raiseToPower_data()
     QTest::newRow("27^0.2") << "27"
                             << "0.2"
                             << "1.93318204493176275152487894326616814606" << 30;
-    // Fifty iterations from 1024 do not reach the root 2.
     QTest::newRow("1024^0.1") << "1024"
                               << "0.1"
-                              << "5.2774849925587640225188341467739028189" << 30;
+                              << "2" << 0;
+    QTest::newRow("a large number's tenth root") << "1e150"
+                                                 << "0.1"
+                                                 << "1000000000000000" << 0;
+    QTest::newRow("a small number's tenth root")
+        << "2e-100"
+        << "0.1"
+        << "0.00000000010717734625362931642130063250233420229" << 37;
     QTest::newRow("4^-0.5") << "4"
                             << "-0.5"
                             << "0.5" << 0;
@@ -1095,7 +1101,10 @@ void TestDecimal::raiseToPower_data()
                               << "0.5" << 0;
     QTest::newRow("0^0.5") << "0"
                            << "0.5"
-                           << "NaN" << 0;
+                           << "0" << 0;
+    QTest::newRow("0^-0.5 divides by zero") << "0"
+                                            << "-0.5"
+                                            << "NaN" << 0;
     QTest::newRow("-8^(1/3) as a cube root") << "-8"
                                              << "0.33333333333333333333333333333333333333"
                                              << "-2" << 30;
@@ -1176,7 +1185,10 @@ void TestDecimal::nthRoot_data()
                                             << "-2" << 37;
     QTest::newRow("root of zero") << "0"
                                   << "2"
-                                  << "NaN" << 0;
+                                  << "0" << 0;
+    QTest::newRow("even root of a negative") << "-4"
+                                             << "2"
+                                             << "NaN" << 0;
     QTest::newRow("root of NaN") << "NaN"
                                  << "2"
                                  << "NaN" << 0;
