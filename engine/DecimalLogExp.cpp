@@ -205,52 +205,39 @@ BigInt lnFixed(const Decimal& x, int attempt)
     return (below ? BigInt(-lnm) : lnm) + b * constants.ln2 + x.exponent() * constants.ln10;
 }
 
-// ln x / divisor for a positive x other than one.
-Approximation logarithmQuotient(const Decimal& x, int attempt, const BigInt Constants::*divisor)
+// ln x, or ln x divided by ln 2 or ln 10 when `divisor` names that constant.
+Decimal logarithm(const Decimal& x, const BigInt Constants::*divisor)
 {
-    const unsigned precision = precisionOf(attempt);
-    const BigInt ln = lnFixed(x, attempt);
-    const BigInt magnitude = (abs(ln) << precision) / constantsAt(attempt).*divisor;
-    return {magnitude, -static_cast<long long>(precision), ln < 0};
-}
-
-bool isPositiveAndNotOne(const Decimal& x)
-{
-    return !x.isNaN() && !x.isNegative() && !x.isZero();
+    if (x.isNaN() || x.isNegative() || x.isZero())
+        return Decimal::notANumber();
+    // The one exact result that approximations cannot settle: they straddle zero.
+    if (x.isEqual(Decimal::one()))
+        return Decimal::zero();
+    return correctlyRounded([&x, divisor](int attempt) {
+        const unsigned precision = precisionOf(attempt);
+        const BigInt ln = lnFixed(x, attempt);
+        BigInt magnitude = abs(ln);
+        if (divisor)
+            magnitude = (magnitude << precision) / constantsAt(attempt).*divisor;
+        return Approximation{magnitude, -static_cast<long long>(precision), ln < 0};
+    });
 }
 
 } // namespace
 
 Decimal DecimalLn(const Decimal& x)
 {
-    if (!isPositiveAndNotOne(x))
-        return Decimal::notANumber();
-    if (x.isEqual(Decimal::one()))
-        return Decimal::zero();
-    return correctlyRounded([&x](int attempt) {
-        const BigInt ln = lnFixed(x, attempt);
-        return Approximation{abs(ln), -static_cast<long long>(precisionOf(attempt)), ln < 0};
-    });
+    return logarithm(x, nullptr);
 }
 
 Decimal DecimalLog10(const Decimal& x)
 {
-    if (!isPositiveAndNotOne(x))
-        return Decimal::notANumber();
-    if (x.isEqual(Decimal::one()))
-        return Decimal::zero();
-    return correctlyRounded(
-        [&x](int attempt) { return logarithmQuotient(x, attempt, &Constants::ln10); });
+    return logarithm(x, &Constants::ln10);
 }
 
 Decimal DecimalLog2(const Decimal& x)
 {
-    if (!isPositiveAndNotOne(x))
-        return Decimal::notANumber();
-    if (x.isEqual(Decimal::one()))
-        return Decimal::zero();
-    return correctlyRounded(
-        [&x](int attempt) { return logarithmQuotient(x, attempt, &Constants::ln2); });
+    return logarithm(x, &Constants::ln2);
 }
 
 Decimal DecimalExp(const Decimal& x)

@@ -122,31 +122,6 @@ Decimal inverseAngleFunction(const QList<Decimal>& values, QStringView postfix)
     return angleResult(function(values.first().doubleValue()), postfix);
 }
 
-double sine(double x)
-{
-    return std::sin(x);
-}
-double cosine(double x)
-{
-    return std::cos(x);
-}
-double tangent(double x)
-{
-    return std::tan(x);
-}
-double arcSine(double x)
-{
-    return std::asin(x);
-}
-double arcCosine(double x)
-{
-    return std::acos(x);
-}
-double arcTangent(double x)
-{
-    return std::atan(x);
-}
-
 struct NamedFunction {
     QStringView name;
     OperandFunctions::Function function;
@@ -155,10 +130,10 @@ struct NamedFunction {
 constexpr NamedFunction kFunctions[] = {
     {u"sum", sum},
     {u"sqrt", ofFirst<DecimalSquareRoot>},
-    {u"sin", angleFunction<sine>},
-    {u"cos", angleFunction<cosine>},
-    {u"tan", angleFunction<tangent>},
-    {u"tg", angleFunction<tangent>},
+    {u"sin", angleFunction<[](double x) { return std::sin(x); }>},
+    {u"cos", angleFunction<[](double x) { return std::cos(x); }>},
+    {u"tan", angleFunction<[](double x) { return std::tan(x); }>},
+    {u"tg", angleFunction<[](double x) { return std::tan(x); }>},
     {u"ln", ofFirst<DecimalLn>},
     {u"log", ofFirst<DecimalLog10>},
     {u"log2", ofFirst<DecimalLog2>},
@@ -170,9 +145,9 @@ constexpr NamedFunction kFunctions[] = {
     {u"min", minimum},
     {u"max", maximum},
     {u"avg", average},
-    {u"asin", inverseAngleFunction<arcSine>},
-    {u"acos", inverseAngleFunction<arcCosine>},
-    {u"atan", inverseAngleFunction<arcTangent>},
+    {u"asin", inverseAngleFunction<[](double x) { return std::asin(x); }>},
+    {u"acos", inverseAngleFunction<[](double x) { return std::acos(x); }>},
+    {u"atan", inverseAngleFunction<[](double x) { return std::atan(x); }>},
 };
 
 } // namespace
