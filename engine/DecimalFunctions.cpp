@@ -2,8 +2,6 @@
 #include "DecimalFunctions.h"
 #include "DecimalInternals.h"
 
-#include <boost/multiprecision/cpp_int.hpp>
-
 #include <cmath>
 
 using namespace DecimalInternals;
@@ -11,31 +9,26 @@ using namespace DecimalInternals;
 namespace
 {
 
-// Wide enough for a 76-digit radicand; fixed width, so nothing is allocated.
-using UInt256 = boost::multiprecision::number<boost::multiprecision::cpp_int_backend<
-    256, 256, boost::multiprecision::unsigned_magnitude, boost::multiprecision::unchecked, void>>;
-
 constexpr std::uint64_t kLargestFactorial = 38;
 
-UInt256 toUInt256(u128 v)
+double toDouble(const Wide<4>& n)
 {
-    return (UInt256(static_cast<u64>(v >> 64)) << 64) | UInt256(static_cast<u64>(v));
+    double value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value * 0x1p64 + static_cast<double>(n.w[i]);
+    return value;
 }
 
-u128 toU128(const UInt256& v)
+// The whole part of the square root of n, 10^74 <= n < 10^76, by Newton's iteration from just
+// above the double's estimate: each step then moves down towards the root, and the first step
+// that does not ends.
+u128 integerSquareRoot(const Wide<4>& n)
 {
-    const UInt256 lowBits = v & UInt256(~u64(0));
-    return (u128(static_cast<u64>(v >> 64)) << 64) | static_cast<u64>(lowBits);
-}
-
-// The whole part of the square root of n, by Newton's iteration from just above the double's
-// estimate: each step then moves down towards the root, and the first step that does not ends.
-UInt256 integerSquareRoot(const UInt256& n)
-{
-    UInt256 root(std::sqrt(n.convert_to<double>()));
+    auto root = static_cast<u128>(std::sqrt(toDouble(n)));
     root += (root >> 40) + 2;
     while (true) {
-        const UInt256 next = (root + n / root) >> 1;
+        u128 remainder;
+        const u128 next = (root + divide4by2(n, root, remainder)) >> 1;
         if (next >= root)
             return root;
         root = next;
@@ -57,15 +50,17 @@ Decimal DecimalSquareRoot(const Decimal& x)
     int widening = 2 * kPrecision - digitCount(c);
     if ((x.exponent() - widening) % 2 != 0)
         --widening;
-    UInt256 radicand = toUInt256(c);
+    Wide<4> radicand = widen<4>(c);
     for (int left = widening; left > 0; left -= 19)
-        radicand *= kPow10u64[std::min(left, 19)];
-    const UInt256 root = integerSquareRoot(radicand);
-    const UInt256 remainder = radicand - root * root;
-    const Tail tail = remainder == 0     ? Tail::Exact
-                      : remainder > root ? Tail::AboveHalf
-                                         : Tail::BelowHalf;
-    return finalize128(false, toU128(root), (x.exponent() - widening) / 2, tail,
+        mulSmall(radicand, kPow10u64[std::min(left, 19)]);
+    const u128 root = integerSquareRoot(radicand);
+    Wide<4> remainder = radicand;
+    subInPlace(remainder, multiply(widen<2>(root), widen<2>(root)));
+    const int above = compare(remainder, widen<4>(root));
+    const Tail tail = bitLength(remainder) == 0 ? Tail::Exact
+                      : above > 0               ? Tail::AboveHalf
+                                                : Tail::BelowHalf;
+    return finalize128(false, root, (x.exponent() - widening) / 2, tail,
                        RoundingMode::RoundBankers);
 }
 
