@@ -4,7 +4,6 @@
 #include "Decimal.h"
 #include "LocaleNumberFormatter.h"
 
-#include <QList>
 #include <QLocale>
 #include <QString>
 #include <QStringView>

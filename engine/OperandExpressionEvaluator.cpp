@@ -8,8 +8,6 @@
 namespace
 {
 
-constexpr double kPi = 3.141592653589793;
-
 enum class FactorialMark { None, Once, Unsupported };
 
 // "5!" asks for a factorial; "5!!" would be a double factorial or a factorial of a factorial,
@@ -49,7 +47,7 @@ Decimal OperandExpressionEvaluator::evaluateOperandExpression(const OperandExpre
     if (head.isNaN()) {
         // The constant wins over a variable of the same name.
         if (name == u"pi")
-            return withFactorial(DecimalFromDouble(kPi), factorial);
+            return withFactorial(DecimalFromDouble(OperandFunctions::kPi), factorial);
         const auto stored = stackVars.constFind(name);
         if (stored != stackVars.constEnd())
             return withFactorial(*stored, factorial);

@@ -8,7 +8,8 @@
 namespace
 {
 
-constexpr double kPi = 3.141592653589793;
+using OperandFunctions::kPi;
+
 // A digit count beyond this rounds like this one: past the Decimal range either way.
 constexpr std::uint64_t kLargestRoundingDigits = 1000;
 

@@ -14,6 +14,9 @@
 namespace OperandFunctions
 {
 
+// π in double precision: the constant "pi" and the conversions between degrees and radians.
+constexpr double kPi = 3.141592653589793;
+
 // `values` is never empty and holds no not a number; the result is not a number outside the
 // function's domain.
 using Function = Decimal (*)(const QList<Decimal>& values, QStringView postfix);
