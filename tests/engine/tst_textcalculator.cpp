@@ -509,6 +509,18 @@ static void addLineColumns()
     QTest::addColumn<QString>("expected");
 }
 
+// A row without earlier lines.
+static void localeRow(const char* name, const char* locale, const QString& line,
+                      const QString& expected)
+{
+    QTest::newRow(name) << QString::fromLatin1(locale) << QStringList() << line << expected;
+}
+
+static void englishRow(const char* name, const QString& line, const QString& expected)
+{
+    localeRow(name, "en_US", line, expected);
+}
+
 static void checkLine()
 {
     QFETCH(QString, locale);
@@ -591,54 +603,50 @@ void TestTextCalculator::variableNames()
 void TestTextCalculator::functions_data()
 {
     addLineColumns();
-    const QString en = u"en_US"_qs;
-    const QStringList none;
-    const auto row = [&](const char* name, const QString& line, const QString& expected) {
-        QTest::newRow(name) << en << none << line << expected;
-    };
-    row("ln in parentheses", u"ln(2)"_qs, u"0.69314718055994530941723212145817656808"_qs);
-    row("log of two", u"log 2"_qs, u"0.30102999566398119521373889472449302677"_qs);
-    row("log2", u"log2 8"_qs, u"3"_qs);
-    row("log2 in parentheses", u"LOG2(0.125)"_qs, u"-3"_qs);
-    row("log of 28 is no log2", u"log28"_qs, u"1.447158031342219221139694048041622247"_qs);
-    row("exp of zero", u"exp 0"_qs, u"1"_qs);
-    row("sqrt of a square", u"sqrt(0.0144)"_qs, u"0.12"_qs);
-    row("abs of a negative group", u"abs(2 - 5)"_qs, u"3"_qs);
-    row("round half away from zero", u"round 2.5"_qs, u"3"_qs);
-    row("round a negative tie", u"round(-2.5)"_qs, u"-3"_qs);
-    row("round to places", u"round(2.345; 2)"_qs, u"2.35"_qs);
-    row("round to hundreds", u"round(1250; -2)"_qs, u"1300"_qs);
-    row("round to a fraction of places", u"round(2.345; 1.5)"_qs, u""_qs);
-    row("floor of a negative", u"floor(-2.5)"_qs, u"-3"_qs);
-    row("ceil of a negative", u"ceil(-2.5)"_qs, u"-2"_qs);
-    row("ceil", u"ceil 2.1"_qs, u"3"_qs);
-    row("min", u"min(3; -1; 2)"_qs, u"-1"_qs);
-    row("max", u"max(3; -1; 2)"_qs, u"3"_qs);
-    row("avg keeps 38 digits", u"avg(1; 2; 2)"_qs, u"1.6666666666666666666666666666666666667"_qs);
-    row("one value", u"max 4"_qs, u"4"_qs);
-    row("asin in radians", u"asin 1"_qs, u"1.5707963267948966"_qs);
-    row("asin in degrees", u"asin 0.5°"_qs, u"30.000000000000004"_qs);
-    row("acos in degrees", u"acos(0.5)°"_qs, u"60.00000000000001"_qs);
-    row("atan in degrees", u"atan 1°"_qs, u"45"_qs);
-    row("factorial of zero", u"0!"_qs, u"1"_qs);
-    row("largest factorial", u"38!"_qs, u"523022617466601111760007224100074291200000000"_qs);
-    row("factorial binds to the number", u"sqrt 16!"_qs,
-        u"4574143.6234556518350049610374091014592"_qs);
-    row("factorial of a function's result", u"sqrt(16)!"_qs, u"24"_qs);
-    row("factorial of a group", u"(2 + 3)!"_qs, u"120"_qs);
+    englishRow("ln in parentheses", u"ln(2)"_qs, u"0.69314718055994530941723212145817656808"_qs);
+    englishRow("log of two", u"log 2"_qs, u"0.30102999566398119521373889472449302677"_qs);
+    englishRow("log2", u"log2 8"_qs, u"3"_qs);
+    englishRow("log2 in parentheses", u"LOG2(0.125)"_qs, u"-3"_qs);
+    englishRow("log of 28 is no log2", u"log28"_qs, u"1.447158031342219221139694048041622247"_qs);
+    englishRow("exp of zero", u"exp 0"_qs, u"1"_qs);
+    englishRow("sqrt of a square", u"sqrt(0.0144)"_qs, u"0.12"_qs);
+    englishRow("abs of a negative group", u"abs(2 - 5)"_qs, u"3"_qs);
+    englishRow("round half away from zero", u"round 2.5"_qs, u"3"_qs);
+    englishRow("round a negative tie", u"round(-2.5)"_qs, u"-3"_qs);
+    englishRow("round to places", u"round(2.345; 2)"_qs, u"2.35"_qs);
+    englishRow("round to hundreds", u"round(1250; -2)"_qs, u"1300"_qs);
+    englishRow("round to a fraction of places", u"round(2.345; 1.5)"_qs, u""_qs);
+    englishRow("floor of a negative", u"floor(-2.5)"_qs, u"-3"_qs);
+    englishRow("ceil of a negative", u"ceil(-2.5)"_qs, u"-2"_qs);
+    englishRow("ceil", u"ceil 2.1"_qs, u"3"_qs);
+    englishRow("min", u"min(3; -1; 2)"_qs, u"-1"_qs);
+    englishRow("max", u"max(3; -1; 2)"_qs, u"3"_qs);
+    englishRow("avg keeps 38 digits", u"avg(1; 2; 2)"_qs,
+               u"1.6666666666666666666666666666666666667"_qs);
+    englishRow("one value", u"max 4"_qs, u"4"_qs);
+    englishRow("asin in radians", u"asin 1"_qs, u"1.5707963267948966"_qs);
+    englishRow("asin in degrees", u"asin 0.5°"_qs, u"30.000000000000004"_qs);
+    englishRow("acos in degrees", u"acos(0.5)°"_qs, u"60.00000000000001"_qs);
+    englishRow("atan in degrees", u"atan 1°"_qs, u"45"_qs);
+    englishRow("factorial of zero", u"0!"_qs, u"1"_qs);
+    englishRow("largest factorial", u"38!"_qs, u"523022617466601111760007224100074291200000000"_qs);
+    englishRow("factorial binds to the number", u"sqrt 16!"_qs,
+               u"4574143.6234556518350049610374091014592"_qs);
+    englishRow("factorial of a function's result", u"sqrt(16)!"_qs, u"24"_qs);
+    englishRow("factorial of a group", u"(2 + 3)!"_qs, u"120"_qs);
     // Outside a function's domain there is no result.
-    row("ln 0", u"ln 0"_qs, u""_qs);
-    row("ln of a negative", u"ln(-1)"_qs, u""_qs);
-    row("log 0", u"log 0"_qs, u""_qs);
-    row("sqrt -1", u"sqrt -1"_qs, u""_qs);
-    row("sqrt of a negative group", u"sqrt(-1)"_qs, u""_qs);
-    row("asin 2", u"asin 2"_qs, u""_qs);
-    row("acos below -1", u"acos(-1.5)"_qs, u""_qs);
-    row("exp beyond the range", u"exp 400"_qs, u""_qs);
-    row("factorial beyond 38 digits", u"39!"_qs, u""_qs);
-    row("factorial of a fraction", u"2.5!"_qs, u""_qs);
-    row("factorial of a negative", u"(-1)!"_qs, u""_qs);
-    row("double factorial is no guess", u"5!!"_qs, u""_qs);
+    englishRow("ln 0", u"ln 0"_qs, u""_qs);
+    englishRow("ln of a negative", u"ln(-1)"_qs, u""_qs);
+    englishRow("log 0", u"log 0"_qs, u""_qs);
+    englishRow("sqrt -1", u"sqrt -1"_qs, u""_qs);
+    englishRow("sqrt of a negative group", u"sqrt(-1)"_qs, u""_qs);
+    englishRow("asin 2", u"asin 2"_qs, u""_qs);
+    englishRow("acos below -1", u"acos(-1.5)"_qs, u""_qs);
+    englishRow("exp beyond the range", u"exp 400"_qs, u""_qs);
+    englishRow("factorial beyond 38 digits", u"39!"_qs, u""_qs);
+    englishRow("factorial of a fraction", u"2.5!"_qs, u""_qs);
+    englishRow("factorial of a negative", u"(-1)!"_qs, u""_qs);
+    englishRow("double factorial is no guess", u"5!!"_qs, u""_qs);
 }
 
 void TestTextCalculator::functions()
@@ -649,26 +657,22 @@ void TestTextCalculator::functions()
 void TestTextCalculator::exponentNotation_data()
 {
     addLineColumns();
-    const QString en = u"en_US"_qs;
-    const QStringList none;
-    const auto row = [&](const char* name, const QString& line, const QString& expected) {
-        QTest::newRow(name) << en << none << line << expected;
-    };
-    row("plus sign", u"2.5E+4"_qs, u"25000"_qs);
-    row("all digits exactly", u"1.2345678901234567890123456789e-30"_qs,
-        u"0.0000000000000000000000000000012345678901234567890123456789"_qs);
-    row("exponent then operator", u"1e-5-1e-5"_qs, u"0"_qs);
-    row("exponent then unit", u"2e-3kg"_qs, u"0.002"_qs);
-    row("beyond the range", u"1e400"_qs, u""_qs);
-    row("below the range", u"1e-400"_qs, u"0"_qs);
+    englishRow("plus sign", u"2.5E+4"_qs, u"25000"_qs);
+    englishRow("all digits exactly", u"1.2345678901234567890123456789e-30"_qs,
+               u"0.0000000000000000000000000000012345678901234567890123456789"_qs);
+    englishRow("exponent then operator", u"1e-5-1e-5"_qs, u"0"_qs);
+    englishRow("exponent then unit", u"2e-3kg"_qs, u"0.002"_qs);
+    englishRow("beyond the range", u"1e400"_qs, u""_qs);
+    englishRow("below the range", u"1e-400"_qs, u"0"_qs);
     // Anything else with an e after a number keeps its meaning.
-    row("each", u"5 each"_qs, u"5"_qs);
-    row("eggs", u"3 eggs"_qs, u"3"_qs);
-    row("e alone", u"2e"_qs, u"2"_qs);
-    row("e then a word", u"2e-x"_qs, u""_qs);
-    row("spaced e", u"5 e-3"_qs, u"2"_qs);
-    QTest::newRow("German decimal comma") << u"de_DE"_qs << none << u"1,5e3"_qs << u"1500"_qs;
-    QTest::newRow("assigned") << en << QStringList{u"x = 2e3"_qs} << u"x / 4"_qs << u"500"_qs;
+    englishRow("each", u"5 each"_qs, u"5"_qs);
+    englishRow("eggs", u"3 eggs"_qs, u"3"_qs);
+    englishRow("e alone", u"2e"_qs, u"2"_qs);
+    englishRow("e then a word", u"2e-x"_qs, u""_qs);
+    englishRow("spaced e", u"5 e-3"_qs, u"2"_qs);
+    localeRow("German decimal comma", "de_DE", u"1,5e3"_qs, u"1500"_qs);
+    QTest::newRow("assigned") << u"en_US"_qs << QStringList{u"x = 2e3"_qs} << u"x / 4"_qs
+                              << u"500"_qs;
 }
 
 void TestTextCalculator::exponentNotation()
@@ -680,28 +684,23 @@ void TestTextCalculator::exponentNotation()
 void TestTextCalculator::numbersAsLocalesWriteThem_data()
 {
     addLineColumns();
-    const QStringList none;
-    const auto row = [&](const char* name, const char* locale, const QString& line,
-                         const QString& expected) {
-        QTest::newRow(name) << QString::fromLatin1(locale) << none << line << expected;
-    };
-    row("thin space", "fr_FR", u"1\u2009234,5"_qs, u"1234.5"_qs);
-    row("no-break space in English", "en_US", u"1\u00A0234.5"_qs, u"1234.5"_qs);
-    row("no-break space before a unit", "en_US", u"5\u00A0kg"_qs, u"5"_qs);
-    row("Swiss apostrophe as ICU writes it", "de_CH", u"1’234.5 + 1"_qs, u"1235.5"_qs);
-    row("Swiss apostrophe as typed", "de_CH", u"1'234.5 * 2"_qs, u"2469"_qs);
-    row("apostrophe is a quote elsewhere", "de_DE", u"5 'note 3'"_qs, u"5"_qs);
-    row("Swedish minus sign", "sv_SE", u"−1\u00A0234,5"_qs, u"-1234.5"_qs);
-    row("Arabic digits and separators", "ar_EG", u"١٬٢٣٤٫٥ + ١"_qs, u"1235.5"_qs);
-    row("Arabic negative with its letter mark", "ar_EG", u"\u061C-١٢"_qs, u"-12"_qs);
-    row("Latin digits in Arabic", "ar_EG", u"1234.5"_qs, u"1234.5"_qs);
-    row("Persian digits and minus", "fa_IR", u"\u200E−۱۲٫۵"_qs, u"-12.5"_qs);
-    row("Devanagari digits", "hi_IN", u"१२,३४५.५"_qs, u"12345.5"_qs);
-    row("full-width digits", "ja_JP", u"１２ + 3"_qs, u"15"_qs);
-    row("sign after a times sign", "en_US", u"2 × −3"_qs, u"-6"_qs);
-    row("percentage after a minus sign", "en_US", u"200 − 10%"_qs, u"180"_qs);
-    row("trailing times sign", "en_US", u"2 ×"_qs, u""_qs);
-    row("signs in a comment", "en_US", u"'3 × 4' 5"_qs, u"5"_qs);
+    localeRow("thin space", "fr_FR", u"1\u2009234,5"_qs, u"1234.5"_qs);
+    localeRow("no-break space in English", "en_US", u"1\u00A0234.5"_qs, u"1234.5"_qs);
+    localeRow("no-break space before a unit", "en_US", u"5\u00A0kg"_qs, u"5"_qs);
+    localeRow("Swiss apostrophe as ICU writes it", "de_CH", u"1’234.5 + 1"_qs, u"1235.5"_qs);
+    localeRow("Swiss apostrophe as typed", "de_CH", u"1'234.5 * 2"_qs, u"2469"_qs);
+    localeRow("apostrophe is a quote elsewhere", "de_DE", u"5 'note 3'"_qs, u"5"_qs);
+    localeRow("Swedish minus sign", "sv_SE", u"−1\u00A0234,5"_qs, u"-1234.5"_qs);
+    localeRow("Arabic digits and separators", "ar_EG", u"١٬٢٣٤٫٥ + ١"_qs, u"1235.5"_qs);
+    localeRow("Arabic negative with its letter mark", "ar_EG", u"\u061C-١٢"_qs, u"-12"_qs);
+    localeRow("Latin digits in Arabic", "ar_EG", u"1234.5"_qs, u"1234.5"_qs);
+    localeRow("Persian digits and minus", "fa_IR", u"\u200E−۱۲٫۵"_qs, u"-12.5"_qs);
+    localeRow("Devanagari digits", "hi_IN", u"१२,३४५.५"_qs, u"12345.5"_qs);
+    localeRow("full-width digits", "ja_JP", u"１２ + 3"_qs, u"15"_qs);
+    localeRow("sign after a times sign", "en_US", u"2 × −3"_qs, u"-6"_qs);
+    localeRow("percentage after a minus sign", "en_US", u"200 − 10%"_qs, u"180"_qs);
+    localeRow("trailing times sign", "en_US", u"2 ×"_qs, u""_qs);
+    localeRow("signs in a comment", "en_US", u"'3 × 4' 5"_qs, u"5"_qs);
 }
 
 void TestTextCalculator::numbersAsLocalesWriteThem()
