@@ -349,6 +349,15 @@ Decimal Decimal::decimalNumberByDividingBy(const Decimal& other,
     return behavior.scale ? DecimalRound(r, *behavior.scale, behavior.roundingMode) : r;
 }
 
+Decimal Decimal::decimalNumberByMultiplyingByPowerOf10(long long power) const
+{
+    if (m_nan)
+        return *this;
+    const long long exponent =
+        m_exponent + std::clamp<long long>(power, -kExponentClamp, kExponentClamp);
+    return finalize128(m_negative, m_coefficient, exponent, Tail::Exact, RoundingMode::RoundPlain);
+}
+
 bool Decimal::isEqual(const Decimal& other) const
 {
     if (m_nan || other.m_nan)

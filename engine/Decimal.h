@@ -72,6 +72,8 @@ public:
                                          const DecimalNumberHandler& behavior) const;
     Decimal decimalNumberByDividingBy(const Decimal& other,
                                       const DecimalNumberHandler& behavior) const;
+    // Exact, unless the result lies beyond the range (not a number) or below it.
+    Decimal decimalNumberByMultiplyingByPowerOf10(long long power) const;
 
     bool isEqual(const Decimal& other) const;
     bool operator==(const Decimal& other) const { return isEqual(other); }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Decimal.h"
+#include "DecimalFunctions.h"
 
 #include <charconv>
 #include <cmath>
@@ -39,14 +40,16 @@ const Decimal& tolerance()
     return value;
 }
 
-bool isInteger(const Decimal& d)
-{
-    return DecimalRound(d, 0, RoundingMode::RoundDown).isEqual(d);
-}
-
 bool isAboveZero(const Decimal& d)
 {
     return DecimalCompare(d, zero()) == ComparisonResult::OrderedDescending;
+}
+
+// A whole number with a positive exponent is a multiple of ten.
+bool isOdd(const Decimal& integer)
+{
+    const Decimal whole = DecimalRound(integer, 0, RoundingMode::RoundDown);
+    return whole.exponent() == 0 && (whole.coefficient() & 1) != 0;
 }
 
 // The magnitude of an integer-valued exponent as a power count. Magnitudes beyond 64 bits
@@ -57,9 +60,7 @@ std::uint64_t powerCount(const Decimal& e)
     const std::uint64_t n = e.unsignedIntegerValue();
     if (n != std::numeric_limits<std::uint64_t>::max())
         return n;
-    const Decimal integer = DecimalRound(e, 0, RoundingMode::RoundDown);
-    const bool odd = integer.exponent() == 0 && (integer.coefficient() & 1) != 0;
-    return odd ? n : n - 1;
+    return isOdd(e) ? n : n - 1;
 }
 
 } // namespace
@@ -71,14 +72,14 @@ Decimal DecimalRaiseToPower(const Decimal& base, const Decimal& exponent)
     if (DecimalCompare(exponent, zero()) == ComparisonResult::OrderedSame)
         return one();
 
-    if (isInteger(exponent)) {
+    if (DecimalIsWhole(exponent)) {
         const Decimal power = DecimalPower(base, powerCount(exponent), kMode);
         return isAboveZero(exponent) ? power : DecimalDivide(one(), power, kMode);
     }
 
     // Exponents such as 0.5 or -0.25 whose reciprocal is an integer: a root.
     const Decimal r = DecimalRound(DecimalDivide(one(), exponent, kMode), 34, kMode);
-    if (isInteger(r)) {
+    if (DecimalIsWhole(r)) {
         if (isAboveZero(r))
             return DecimalNthRoot(base, r);
         return DecimalDivide(one(), DecimalNthRoot(base, DecimalAbsolute(r)), kMode);
@@ -88,20 +89,33 @@ Decimal DecimalRaiseToPower(const Decimal& base, const Decimal& exponent)
     return DecimalFromDouble(std::pow(base.doubleValue(), exponent.doubleValue()));
 }
 
-// Newton's iteration from x itself. The tolerance lies far below 38 digits, so it mostly runs
-// all iterations; not a number stops it at once, since it compares below the tolerance.
+// Newton's iteration, from the double's root: about 16 correct digits, which each step doubles,
+// so it settles within a few steps, on the root or swinging between its two neighbours; it stops
+// there. (From x itself, as the method was first written, fifty steps left 1024^0.1 at 5.28; and
+// an absolute tolerance stopped it early for tiny values, with 30 correct digits or fewer.)
 Decimal DecimalNthRoot(const Decimal& x, const Decimal& n)
 {
+    if (x.isNaN() || n.isNaN())
+        return Decimal::notANumber();
+    if (x.isZero())
+        return zero();
+    if (x.isNegative() && !isOdd(n))
+        return Decimal::notANumber(); // no real root
+    const double estimate = std::pow(std::fabs(x.doubleValue()), 1 / n.doubleValue());
+    Decimal g = DecimalFromDouble(x.isNegative() ? -estimate : estimate);
+    if (g.isNaN() || g.isZero())
+        g = x;
     const Decimal m = DecimalSubtract(n, one(), kMode);
-    Decimal g = x;
+    Decimal previous;
     for (int i = 0; i < kMaxRootIterations; ++i) {
         const Decimal t = DecimalMultiply(m, g, kMode);
         const Decimal p = DecimalRaiseToPower(g, m);
         const Decimal q = DecimalDivide(x, p, kMode);
-        g = DecimalDivide(DecimalAdd(t, q, kMode), n, kMode);
-        const Decimal c = DecimalRaiseToPower(g, n);
-        if (DecimalNearlyEqual(x, c))
+        const Decimal next = DecimalDivide(DecimalAdd(t, q, kMode), n, kMode);
+        if (next.isEqual(g) || next.isEqual(previous))
             break;
+        previous = g;
+        g = next;
     }
     return g;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LocaleNumberFormatter.h"
 
+#include "IcuLocale.h"
+
 #include <unicode/numberformatter.h>
 
 struct LocaleNumberFormatter::Icu {
@@ -10,9 +12,8 @@ struct LocaleNumberFormatter::Icu {
 LocaleNumberFormatter::LocaleNumberFormatter(const QLocale& locale, int maximumFractionDigits)
     : m_maximumFractionDigits(qBound(0, maximumFractionDigits, 100))
 {
-    const QByteArray name = locale.name().toLatin1();
     m_icu = std::make_unique<Icu>(
-        Icu{icu::number::NumberFormatter::withLocale(icu::Locale(name.constData()))
+        Icu{icu::number::NumberFormatter::withLocale(IcuLocale::fromQLocale(locale))
                 .precision(icu::number::Precision::maxFraction(m_maximumFractionDigits))
                 .roundingMode(UNUM_ROUND_HALFEVEN)});
 }

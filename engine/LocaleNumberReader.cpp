@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LocaleNumberReader.h"
 
+#include "IcuLocale.h"
+#include "PerThreadLocaleCache.h"
+
 #include <QVarLengthArray>
 
 #include <unicode/decimfmt.h>
@@ -8,9 +11,9 @@
 #include <unicode/numfmt.h>
 #include <unicode/parsepos.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace
 {
@@ -27,9 +30,8 @@ icu::UnicodeString aliasOf(QStringView text)
 LocaleNumberReader::LocaleNumberReader(const QLocale& locale)
 {
     UErrorCode status = U_ZERO_ERROR;
-    const QByteArray name = locale.name().toLatin1();
-    const icu::Locale icuLocale(name.constData());
-    m_format.reset(icu::NumberFormat::createInstance(icuLocale, UNUM_DECIMAL, status));
+    m_format.reset(icu::NumberFormat::createInstance(IcuLocale::withLatinDigits(locale),
+                                                     UNUM_DECIMAL, status));
     if (U_FAILURE(status) || !m_format) {
         m_format.reset();
         return;
@@ -65,17 +67,7 @@ LocaleNumberReader::~LocaleNumberReader() = default;
 
 LocaleNumberReader& LocaleNumberReader::forLocale(const QLocale& locale)
 {
-    struct Entry {
-        QLocale locale;
-        std::unique_ptr<LocaleNumberReader> reader;
-    };
-    thread_local std::vector<Entry> readers;
-    for (const Entry& entry : readers) {
-        if (entry.locale == locale)
-            return *entry.reader;
-    }
-    readers.push_back({locale, std::make_unique<LocaleNumberReader>(locale)});
-    return *readers.back().reader;
+    return perThreadForLocale<LocaleNumberReader>(locale);
 }
 
 Decimal LocaleNumberReader::read(QStringView text) const
@@ -144,6 +136,55 @@ Decimal LocaleNumberReader::readWithIcu(QStringView text) const
     return Decimal::decimalNumberWithString(std::string_view(digits.data(), digits.size()));
 }
 
+namespace
+{
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Where "e" or "E" starts an exponent that ends the text: a digit before it, then an optional
+// sign and at least one digit up to the end. -1 when there is none.
+qsizetype exponentStart(QStringView text)
+{
+    qsizetype i = text.size();
+    while (i > 0 && isAsciiDigit(text[i - 1]))
+        --i;
+    if (i == text.size())
+        return -1;
+    if (i > 0 && (text[i - 1] == u'+' || text[i - 1] == u'-'))
+        --i;
+    if (i < 2 || (text[i - 1] != u'e' && text[i - 1] != u'E') || !isAsciiDigit(text[i - 2]))
+        return -1;
+    return i - 1;
+}
+
+// Saturates far beyond the Decimal range.
+long long exponentValue(QStringView digits)
+{
+    constexpr long long kSaturation = 1'000'000'000;
+    const bool negative = digits.startsWith(u'-');
+    if (negative || digits.startsWith(u'+'))
+        digits = digits.sliced(1);
+    long long value = 0;
+    for (const QChar c : digits)
+        value = std::min(kSaturation, value * 10 + (c.unicode() - u'0'));
+    return negative ? -value : value;
+}
+
+// The number, or the number times the power of ten its exponent says, exactly.
+Decimal readWithExponent(const LocaleNumberReader& reader, QStringView text)
+{
+    const qsizetype e = exponentStart(text);
+    if (e < 0)
+        return reader.read(text);
+    const Decimal mantissa = reader.read(text.first(e));
+    return mantissa.decimalNumberByMultiplyingByPowerOf10(exponentValue(text.sliced(e + 1)));
+}
+
+} // namespace
+
 namespace DecimalNumber
 {
 
@@ -151,13 +192,13 @@ Decimal decimalNumberForLocale(QStringView text, const QLocale& locale)
 {
     const LocaleNumberReader& reader = LocaleNumberReader::forLocale(locale);
     if (!text.contains(u' '))
-        return reader.read(text);
+        return readWithExponent(reader, text);
     QVarLengthArray<char16_t, 64> compact;
     for (const QChar c : text) {
         if (c != u' ')
             compact.append(c.unicode());
     }
-    return reader.read(QStringView(compact.constData(), compact.size()));
+    return readWithExponent(reader, QStringView(compact.constData(), compact.size()));
 }
 
 } // namespace DecimalNumber

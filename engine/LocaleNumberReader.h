@@ -15,7 +15,9 @@ class NumberFormat;
 U_NAMESPACE_END
 
 // Reads one number in the decimal style of a locale, the whole text or nothing: the locale's
-// sign, grouping and decimal separators, all digits kept (up to 38 significant).
+// sign, grouping and decimal separators, all digits kept (up to 38 significant). Digits are
+// ASCII, with the separators the locale uses beside them (InputNormalizer rewrites other digits
+// into that form).
 //
 // Making an ICU formatter costs far more than a parse, so readers are kept per thread and
 // locale (forLocale). Plain numbers (optional "-", ASCII digits, at most one decimal
@@ -47,7 +49,9 @@ private:
 namespace DecimalNumber
 {
 
-// The text as a number of the locale, after every U+0020 is removed (other spaces stay).
+// The text as a number of the locale, after every U+0020 is removed (other spaces stay). A
+// number directly followed by "e" or "E", an optional sign and digits ("2.5e-4") is that number
+// times the power of ten, exactly.
 Decimal decimalNumberForLocale(QStringView text, const QLocale& locale);
 
 } // namespace DecimalNumber

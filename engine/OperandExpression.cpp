@@ -13,6 +13,34 @@ bool samePart(QStringView a, QStringView b)
     return a == b;
 }
 
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The "e" or "E" of an exponent: right after a digit, and followed by digits, with or without
+// a sign, as in 2.5e-4. The sign and digits are number characters already.
+bool isExponentMark(QStringView text, qsizetype i)
+{
+    if ((text[i] != u'e' && text[i] != u'E') || i == 0 || !isAsciiDigit(text[i - 1]))
+        return false;
+    qsizetype next = i + 1;
+    if (next < text.size() && (text[next] == u'+' || text[next] == u'-'))
+        ++next;
+    return next < text.size() && isAsciiDigit(text[next]);
+}
+
+// "log2" is a function name that ends in a digit: where it opens the operand and is followed by
+// nothing, white space or "(", its digit belongs to the name, not to a number.
+bool isDigitOfFunctionName(QStringView text, qsizetype i)
+{
+    constexpr QStringView kName = u"log2";
+    if (i != kName.size() - 1 || !text.startsWith(kName, Qt::CaseInsensitive))
+        return false;
+    return i + 1 == text.size() || text[i + 1] == u'(' ||
+           WhiteSpace::isWhiteSpace(text[i + 1].unicode());
+}
+
 // A present but empty part must stay distinguishable from an absent one.
 QStringView presentPart(QStringView view)
 {
@@ -45,9 +73,10 @@ OperandExpression OperandExpression::operandExpressionFromString(QStringView tex
         if (inGroup && state != Postfix) {
             state = Expression;
         } else {
-            if (state == Prefix && isNumberCharacter(c))
+            if (state == Prefix && isNumberCharacter(c) && !isDigitOfFunctionName(text, i))
                 state = Expression;
-            if (state == Expression && !isNumberCharacter(c) && c != u' ')
+            if (state == Expression && !isNumberCharacter(c) && c != u' ' &&
+                !isExponentMark(text, i))
                 state = Postfix;
         }
         if (c == u')') {

@@ -1,20 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OperandExpressionEvaluator.h"
 
-#include <cmath>
+#include "DecimalFunctions.h"
+#include "OperandFunctions.h"
+#include "Subexpression.h"
 
 namespace
 {
 
-constexpr double kPi = 3.141592653589793;
+enum class FactorialMark { None, Once, Unsupported };
 
-// Degrees only when the postfix says so; radians otherwise.
-double angleArgument(const Decimal& value, QStringView postfix)
+// "5!" asks for a factorial; "5!!" would be a double factorial or a factorial of a factorial,
+// and Kalo guesses neither.
+FactorialMark factorialMark(QStringView postfix)
 {
-    double x = value.doubleValue();
-    if (postfix.startsWith(u'\u00B0'))
-        x = x * kPi / 180;
-    return x;
+    if (!postfix.startsWith(u'!'))
+        return FactorialMark::None;
+    return postfix.startsWith(u"!!") ? FactorialMark::Unsupported : FactorialMark::Once;
+}
+
+Decimal withFactorial(const Decimal& value, FactorialMark mark)
+{
+    switch (mark) {
+    case FactorialMark::None:
+        return value;
+    case FactorialMark::Once:
+        return DecimalFactorial(value);
+    case FactorialMark::Unsupported:
+        break;
+    }
+    return Decimal::notANumber();
 }
 
 } // namespace
@@ -24,35 +39,37 @@ Decimal OperandExpressionEvaluator::evaluateOperandExpression(const OperandExpre
                                                               const VariableStack& stackVars) const
 {
     const Decimal& head = values.first();
-    const QString name = operand.prefix().toString().toLower();
+    // No copy of a name that is lower-case already, as nearly all are.
+    const QStringView prefix = operand.prefix();
+    const QString name = QString::fromRawData(prefix.data(), prefix.size()).toLower();
+    const FactorialMark factorial = factorialMark(operand.postfix());
 
     if (head.isNaN()) {
         // The constant wins over a variable of the same name.
         if (name == u"pi")
-            return DecimalFromDouble(kPi);
+            return withFactorial(DecimalFromDouble(OperandFunctions::kPi), factorial);
         const auto stored = stackVars.constFind(name);
         if (stored != stackVars.constEnd())
-            return *stored;
+            return withFactorial(*stored, factorial);
     }
     for (const Decimal& value : values) {
         if (value.isNaN())
             return Decimal::notANumber();
     }
 
-    if (name == u"sum") {
-        Decimal total = Decimal::zero();
-        for (const Decimal& value : values)
-            total = total.decimalNumberByAdding(value);
-        return total;
-    }
-    if (name == u"sqrt")
-        return DecimalFromDouble(std::sqrt(head.doubleValue()));
-    if (name == u"sin")
-        return DecimalFromDouble(std::sin(angleArgument(head, operand.postfix())));
-    if (name == u"cos")
-        return DecimalFromDouble(std::cos(angleArgument(head, operand.postfix())));
-    if (name == u"tan" || name == u"tg")
-        return DecimalFromDouble(std::tan(angleArgument(head, operand.postfix())));
+    const OperandFunctions::Function function = OperandFunctions::functionNamed(name);
     // Unknown words before a number are labels: "$ 5" is 5.
-    return head;
+    if (!function)
+        return withFactorial(head, factorial);
+    if (factorial == FactorialMark::None)
+        return function(values, operand.postfix());
+    // "sqrt(16)!" is the factorial of the function's result, "sqrt 16!" the function of a
+    // factorial, as in written mathematics.
+    if (Subexpression::hasSubexpression(operand.expression()))
+        return withFactorial(function(values, operand.postfix()), factorial);
+    QList<Decimal> arguments = values;
+    arguments.first() = withFactorial(head, factorial);
+    if (arguments.first().isNaN())
+        return Decimal::notANumber();
+    return function(arguments, operand.postfix());
 }

@@ -8,7 +8,8 @@
 #include <QList>
 
 // Gives one operand its value: a plain number, the constant "pi", a variable, or one of the
-// functions "sum", "sqrt", "sin", "cos", "tan" and "tg" applied to the operand's values.
+// functions of OperandFunctions applied to the operand's values; a postfix "!" takes the
+// factorial.
 class OperandExpressionEvaluator
 {
 public:

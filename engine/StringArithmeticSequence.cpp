@@ -3,6 +3,26 @@
 
 #include "WhiteSpace.h"
 
+namespace
+{
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+bool StringArithmeticSequence::isExponentSign(QStringView text, qsizetype index)
+{
+    const QChar c = text[index];
+    if ((c != u'+' && c != u'-') || index < 2 || index + 1 >= text.size())
+        return false;
+    const QChar e = text[index - 1];
+    return (e == u'e' || e == u'E') && isAsciiDigit(text[index - 2]) &&
+           isAsciiDigit(text[index + 1]);
+}
+
 StringArithmeticSequence
 StringArithmeticSequence::stringOperationSequenceFromString(QStringView text)
 {
@@ -17,7 +37,7 @@ StringArithmeticSequence::stringOperationSequenceFromString(QStringView text)
             ++depth;
         else if (c == u')')
             --depth;
-        if (!isOperator(c)) {
+        if (!isOperator(c) || isExponentSign(text, i)) {
             if (c != u' ')
                 hasContent = true;
             continue;

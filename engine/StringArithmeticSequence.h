@@ -15,8 +15,12 @@ public:
         return c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'^';
     }
 
-    // A leading sign, or an operator right after another, stays with the next operand; an
-    // operator inside parentheses never cuts.
+    // The sign of an exponent: "+" or "-" right after a digit and "e" or "E", and right before a
+    // digit, as in 2.5e-4.
+    static bool isExponentSign(QStringView text, qsizetype index);
+
+    // A leading sign, or an operator right after another, stays with the next operand, and so
+    // does the sign of an exponent; an operator inside parentheses never cuts.
     static StringArithmeticSequence stringOperationSequenceFromString(QStringView text);
 
     QStringView operandAtIndex(int index) const { return m_operands.at(index); }

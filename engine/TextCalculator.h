@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Decimal.h"
+#include "OperandExpression.h"
 #include "VariableStack.h"
 
 #include <QList>
@@ -12,7 +13,8 @@
 
 // Turns one line of the document into its result, or none: drops quoted text and labels,
 // splits statements at ";" and assignments at "=", and evaluates each expression with
-// parentheses, functions, variables, percentages and operator precedence.
+// parentheses, functions, variables, percentages and operator precedence. Numbers are read in
+// the locale's form, with any script's digits, and ×, ÷ and − are operators (InputNormalizer).
 class TextCalculator
 {
 public:
@@ -36,6 +38,9 @@ public:
     void setLocale(const QLocale& locale) { m_locale = locale; }
 
 private:
+    // Every entry point reads the text as InputNormalizer rewrites it.
+    QStringView _normalized(QStringView text, QString& storage) const;
+    static bool _mayNameVariable(const OperandExpression& operand);
     QList<Decimal> _calculateText(QStringView text, VariableStack& stack, int depth) const;
     Decimal _calculateOperationSequence(QStringView text, VariableStack& stack, int depth) const;
 

@@ -107,14 +107,15 @@ jedes Dokument mit dem Ergebnis jeder Zeile aus, die eines hat:</translation>
     <message>
         <source>Each FILE is one document; with no FILE, or for &quot;-&quot;, the document is read from
 standard input. Every line is printed as it stands; a line with a result is followed by a tab, &quot;= &quot;
-and the result. Variables (&quot;rate = 7.5&quot;), percentages (&quot;100 + 10%&quot;), sqrt, sin, cos, tan, tg,
-sum(1; 2; 3), pi and the running &quot;total&quot; of the lines above (reset by an empty line) work as
-in the editor; text in quotes and before a colon is a comment.</source>
+and the result. Variables (&quot;rate = 7.5&quot;), percentages (&quot;100 + 10%&quot;), functions (sqrt, ln, exp,
+round, sum(1; 2; 3) and more: see kalocalc(1)), pi and the running &quot;total&quot; of the lines above
+(reset by an empty line) work as in the editor; text in quotes and before a colon is a comment.</source>
         <translation>Jede DATEI ist ein Dokument; ohne DATEI oder für „-“ wird das Dokument von der Standardeingabe
 gelesen. Jede Zeile wird ausgegeben, wie sie ist; auf eine Zeile mit Ergebnis folgen ein Tabulator,
-„= “ und das Ergebnis. Variablen („zins = 7,5“), Prozente („100 + 10%“), sqrt, sin, cos, tan, tg,
-sum(1; 2; 3), pi und die laufende „Summe“ der Zeilen darüber (eine leere Zeile beginnt sie neu)
-wirken wie im Editor; Text in Anführungszeichen und vor einem Doppelpunkt ist ein Kommentar.</translation>
+„= “ und das Ergebnis. Variablen („zins = 7,5“), Prozente („100 + 10%“), Funktionen (sqrt, ln,
+exp, round, sum(1; 2; 3) und weitere: siehe kalocalc(1)), pi und die laufende „Summe“ der Zeilen
+darüber (eine leere Zeile beginnt sie neu) wirken wie im Editor; Text in Anführungszeichen und vor
+einem Doppelpunkt ist ein Kommentar.</translation>
     </message>
     <message>
         <source>Options:</source>

@@ -107,15 +107,16 @@ chaque document avec le résultat de chaque ligne qui en a un :</translation>
     <message>
         <source>Each FILE is one document; with no FILE, or for &quot;-&quot;, the document is read from
 standard input. Every line is printed as it stands; a line with a result is followed by a tab, &quot;= &quot;
-and the result. Variables (&quot;rate = 7.5&quot;), percentages (&quot;100 + 10%&quot;), sqrt, sin, cos, tan, tg,
-sum(1; 2; 3), pi and the running &quot;total&quot; of the lines above (reset by an empty line) work as
-in the editor; text in quotes and before a colon is a comment.</source>
+and the result. Variables (&quot;rate = 7.5&quot;), percentages (&quot;100 + 10%&quot;), functions (sqrt, ln, exp,
+round, sum(1; 2; 3) and more: see kalocalc(1)), pi and the running &quot;total&quot; of the lines above
+(reset by an empty line) work as in the editor; text in quotes and before a colon is a comment.</source>
         <translation>Chaque FICHIER est un document ; sans FICHIER, ou pour « - », le document est lu sur l’entrée
 standard. Chaque ligne est affichée telle quelle ; une ligne qui a un résultat est suivie d’une
 tabulation, de « = » et du résultat. Les variables (« taux = 7,5 »), les pourcentages
-(« 100 + 10% »), sqrt, sin, cos, tan, tg, sum(1; 2; 3), pi et le « total » courant des lignes
-au-dessus (remis à zéro par une ligne vide) marchent comme dans l’éditeur ; le texte entre
-guillemets et avant un deux-points est un commentaire.</translation>
+(« 100 + 10% »), les fonctions (sqrt, ln, exp, round, sum(1; 2; 3) et d’autres : voir
+kalocalc(1)), pi et le « total » courant des lignes au-dessus (remis à zéro par une ligne vide)
+marchent comme dans l’éditeur ; le texte entre guillemets et avant un deux-points est un
+commentaire.</translation>
     </message>
     <message>
         <source>Options:</source>

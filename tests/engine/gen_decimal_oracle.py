@@ -9,9 +9,15 @@ Each line: op mode a b scale expected
          round: a rounded to `scale` fraction digits (b is "-")
          pow: a to the integer power b
          hmul hdiv: a op b rounded to 38 digits, then to `scale` fraction digits
+         ln log10 log2 exp sqrt: the function of a, correctly rounded to 38 digits (b is "-")
   mode   P (half away from zero), B (half even), D (towards negative infinity)
   scale  "-" when unused
 Anything that overflows, divides by zero or is undefined is expected as NaN.
+
+Python's decimal module has ln, log10, exp and sqrt, all correctly rounded. It has no log2:
+its expected values are ln(a) / ln(2) computed with 70 and again with 90 digits, each rounded
+to 38; the two agree unless the quotient lies within 10^-68 of a tie between two 38-digit
+values, and such an argument is left out rather than guessed.
 """
 
 import random
@@ -24,6 +30,7 @@ if hasattr(sys, "set_int_max_str_digits"):
 
 SEED = 20240611
 PAIRS = 2500
+FUNCTION_ARGUMENTS = 3000
 PRECISION = 38
 MIN_EXP = -128
 MAX_EXP = 127
@@ -36,6 +43,8 @@ def context(rounding):
 
 
 CONTEXTS = {name: context(rounding) for name, rounding in MODES.items()}
+# Arguments are made with this one, so that they are Decimals of 38 digits.
+EXACT = context(ROUND_HALF_EVEN)
 rng = random.Random(SEED)
 
 
@@ -142,6 +151,65 @@ def exact_power(ctx, a, n):
     return ctx.create_decimal(Decimal("%s1E-100000" % ("-" if negative else "")))
 
 
+def log2_at(a, precision):
+    wide = Context(prec=precision, Emax=999999, Emin=-999999)
+    return CONTEXTS["B"].create_decimal(wide.divide(wide.ln(a), wide.ln(Decimal(2))))
+
+
+def log2(a):
+    """None when the two precisions disagree (a near tie)."""
+    if a <= 0:
+        return "NaN"
+    first, second = log2_at(a, 70), log2_at(a, 90)
+    return text(first) if first == second else None
+
+
+def positive(d):
+    return d.copy_abs() if d != 0 else Decimal(1)
+
+
+def logarithm_argument():
+    """Positive arguments over the whole range, near one, and exact powers of 10 and 2."""
+    kind = rng.randrange(8)
+    if kind == 0:
+        j = rng.randrange(1, 38)
+        step = make(rng.randrange(1, 10), -j, rng.random() < 0.5)
+        return EXACT.add(Decimal(1), step)
+    if kind == 1:
+        return make(1, rng.randrange(MIN_EXP, MAX_EXP + 1), False)
+    if kind == 2:
+        k = rng.randrange(-54, 127)
+        return EXACT.power(Decimal(2), k)
+    if kind == 3:
+        return make(digits(38), rng.randrange(-40, 0), False)  # between 10^-2 and 10^38
+    return positive(operand())
+
+
+def exponential_argument():
+    """Everything from deep underflow to overflow, tiny arguments, and all the digits."""
+    kind = rng.randrange(6)
+    if kind == 0:
+        return make(digits(rng.randrange(1, 39)), -rng.randrange(38, 160))  # tiny
+    if kind == 1:
+        edge = rng.choice([Decimal("379.93"), Decimal("-294.7"), Decimal("-209.5"), Decimal(0)])
+        return EXACT.add(edge, make(digits(rng.randrange(1, 39)), -rng.randrange(37, 40)))
+    if kind == 2:
+        return make(rng.randrange(0, 385), 0)
+    n = rng.randrange(1, 39)
+    whole = rng.randrange(0, 400)
+    return make(whole * 10 ** (n - 1) + digits(n - 1) if n > 1 else whole, -(n - 1))
+
+
+def square_root_argument():
+    kind = rng.randrange(5)
+    if kind == 0:
+        root = digits(rng.randrange(1, 20))
+        return make(root * root, 2 * rng.randrange(-60, 60), False)
+    if kind == 1:
+        return make(digits(38), rng.randrange(MIN_EXP, MAX_EXP + 1), False)
+    return operand()
+
+
 def main():
     out = []
 
@@ -197,6 +265,23 @@ def main():
                 a = make(2, 0)
         for mode in MODES:
             emit("pow", mode, text(a), str(n), "-", compute(mode, lambda c: exact_power(c, a, n)))
+
+    functions = {
+        "ln": (logarithm_argument, lambda c, a: c.ln(a)),
+        "log10": (logarithm_argument, lambda c, a: c.log10(a)),
+        "exp": (exponential_argument, lambda c, a: c.exp(a)),
+        "sqrt": (square_root_argument, lambda c, a: c.sqrt(a)),
+    }
+    for op, (argument, fn) in functions.items():
+        arguments = [EXACT.plus(argument()) for _ in range(FUNCTION_ARGUMENTS)]
+        arguments += [Decimal(0), Decimal(-2), Decimal("-1E-128"), Decimal(1)]
+        for a in arguments:
+            emit(op, "B", text(a), "-", "-", compute("B", lambda c: fn(c, a)))
+    log2_arguments = [EXACT.plus(logarithm_argument()) for _ in range(FUNCTION_ARGUMENTS)]
+    for a in log2_arguments + [Decimal(0), Decimal(-8)]:
+        expected = log2(a)
+        if expected is not None:
+            emit("log2", "B", text(a), "-", "-", expected)
 
     with open(sys.argv[1], "w", encoding="ascii") as f:
         f.write("\n".join(out))

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Table tests of the Decimal type: reading and writing text, comparison, the rounding modes,
-// the range limits, conversions, and the routines behind the power operator.
+// the range limits, conversions, the routines behind the power operator, and the functions of
+// the line calculator.
 
 #include "Decimal.h"
+#include "DecimalFunctions.h"
 
 #include <QTest>
 
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace
 {
@@ -116,6 +119,10 @@ private slots:
     void nearlyEqual();
     void absolute_data();
     void absolute();
+    void multiplyingByPowerOf10_data();
+    void multiplyingByPowerOf10();
+    void functions_data();
+    void functions();
 };
 
 void TestDecimal::parse_data()
@@ -1076,10 +1083,16 @@ void TestDecimal::raiseToPower_data()
     QTest::newRow("27^0.2") << "27"
                             << "0.2"
                             << "1.93318204493176275152487894326616814606" << 30;
-    // Fifty iterations from 1024 do not reach the root 2.
     QTest::newRow("1024^0.1") << "1024"
                               << "0.1"
-                              << "5.2774849925587640225188341467739028189" << 30;
+                              << "2" << 0;
+    QTest::newRow("a large number's tenth root") << "1e150"
+                                                 << "0.1"
+                                                 << "1000000000000000" << 0;
+    QTest::newRow("a small number's tenth root")
+        << "2e-100"
+        << "0.1"
+        << "0.00000000010717734625362931642130063250233420229" << 37;
     QTest::newRow("4^-0.5") << "4"
                             << "-0.5"
                             << "0.5" << 0;
@@ -1088,7 +1101,10 @@ void TestDecimal::raiseToPower_data()
                               << "0.5" << 0;
     QTest::newRow("0^0.5") << "0"
                            << "0.5"
-                           << "NaN" << 0;
+                           << "0" << 0;
+    QTest::newRow("0^-0.5 divides by zero") << "0"
+                                            << "-0.5"
+                                            << "NaN" << 0;
     QTest::newRow("-8^(1/3) as a cube root") << "-8"
                                              << "0.33333333333333333333333333333333333333"
                                              << "-2" << 30;
@@ -1169,7 +1185,10 @@ void TestDecimal::nthRoot_data()
                                             << "-2" << 37;
     QTest::newRow("root of zero") << "0"
                                   << "2"
-                                  << "NaN" << 0;
+                                  << "0" << 0;
+    QTest::newRow("even root of a negative") << "-4"
+                                             << "2"
+                                             << "NaN" << 0;
     QTest::newRow("root of NaN") << "NaN"
                                  << "2"
                                  << "NaN" << 0;
@@ -1242,6 +1261,147 @@ void TestDecimal::absolute()
     const Decimal result = DecimalAbsolute(D(value));
     COMPARE_DECIMAL(result, D(expected));
     QVERIFY(!result.isNegative());
+}
+
+void TestDecimal::multiplyingByPowerOf10_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<qlonglong>("power");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("up") << "1.5" << 3LL << "1500";
+    QTest::newRow("down") << "-25" << -4LL << "-0.0025";
+    QTest::newRow("to the smallest") << "1" << -128LL << "1e-128";
+    QTest::newRow("below the smallest rounds") << "16" << -129LL << "2e-128";
+    QTest::newRow("far below is zero") << "7" << -1000000000LL << "0";
+    QTest::newRow("largest power of ten") << "1" << 164LL << "1e164";
+    QTest::newRow("beyond the range") << "1" << 165LL << "NaN";
+    QTest::newRow("zero stays zero") << "0" << 1000000LL << "0";
+    QTest::newRow("not a number") << "NaN" << 2LL << "NaN";
+}
+
+void TestDecimal::multiplyingByPowerOf10()
+{
+    QFETCH(QString, value);
+    QFETCH(qlonglong, power);
+    QFETCH(QString, expected);
+    COMPARE_DECIMAL(D(value).decimalNumberByMultiplyingByPowerOf10(power), D(expected));
+}
+
+// Exact expectations; the oracle test compares thousands of random arguments with Python.
+void TestDecimal::functions_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("expected");
+
+    const QString largest = QString(38, u'9') + u"e127"_qs;
+    QTest::newRow("sqrt of a square") << "sqrt"
+                                      << "0.0144"
+                                      << "0.12";
+    QTest::newRow("sqrt 2") << "sqrt"
+                            << "2"
+                            << "1.4142135623730950488016887242096980786";
+    QTest::newRow("sqrt of the largest")
+        << "sqrt" << largest << "3.1622776601683793319988935444327185337e82";
+    QTest::newRow("sqrt of an odd power of ten") << "sqrt"
+                                                 << "1e-127"
+                                                 << "3.1622776601683793319988935444327185337e-64";
+    QTest::newRow("sqrt 0") << "sqrt"
+                            << "0"
+                            << "0";
+    QTest::newRow("sqrt of a negative") << "sqrt"
+                                        << "-1e-100"
+                                        << "NaN";
+    QTest::newRow("ln 1") << "ln"
+                          << "1"
+                          << "0";
+    QTest::newRow("ln of the smallest") << "ln"
+                                        << "1e-128"
+                                        << "-294.73089190323784755430290619959861857";
+    QTest::newRow("ln of the largest")
+        << "ln" << largest << "379.92654034401753786296859002292009425";
+    QTest::newRow("ln just below 1")
+        << "ln" << u"0."_qs + QString(38, u'9') << "-1.0000000000000000000000000000000000000e-38";
+    QTest::newRow("ln 0") << "ln"
+                          << "0"
+                          << "NaN";
+    QTest::newRow("ln of a negative") << "ln"
+                                      << "-2"
+                                      << "NaN";
+    QTest::newRow("log of a power of ten") << "log10"
+                                           << "1e127"
+                                           << "127";
+    QTest::newRow("log of a small power of ten") << "log10"
+                                                 << "0.001"
+                                                 << "-3";
+    QTest::newRow("log 1") << "log10"
+                           << "1"
+                           << "0";
+    QTest::newRow("log2 of a power of two") << "log2"
+                                            << "85070591730234615865843651857942052864"
+                                            << "126";
+    QTest::newRow("log2 of an eighth") << "log2"
+                                       << "0.125"
+                                       << "-3";
+    QTest::newRow("log2 of 0") << "log2"
+                               << "0"
+                               << "NaN";
+    QTest::newRow("exp 0") << "exp"
+                           << "0"
+                           << "1";
+    QTest::newRow("exp of a tiny argument") << "exp"
+                                            << "-1e-100"
+                                            << "1";
+    QTest::newRow("exp near the top") << "exp"
+                                      << "379.9"
+                                      << "9.7380875568550156524602330358333621700e164";
+    QTest::newRow("exp with fewer digits near the bottom") << "exp"
+                                                           << "-250"
+                                                           << "2.6691902155412763935e-109";
+    QTest::newRow("exp beyond the range") << "exp"
+                                          << "381"
+                                          << "NaN";
+    QTest::newRow("exp below the range") << "exp"
+                                         << "-296"
+                                         << "0";
+    QTest::newRow("0!") << "factorial"
+                        << "0"
+                        << "1";
+    QTest::newRow("5!") << "factorial"
+                        << "5.0"
+                        << "120";
+    QTest::newRow("38!") << "factorial"
+                         << "38"
+                         << "523022617466601111760007224100074291200000000";
+    QTest::newRow("39! has 39 significant digits") << "factorial"
+                                                   << "39"
+                                                   << "NaN";
+    QTest::newRow("factorial of a fraction") << "factorial"
+                                             << "2.5"
+                                             << "NaN";
+    QTest::newRow("factorial of a negative") << "factorial"
+                                             << "-1"
+                                             << "NaN";
+    QTest::newRow("factorial of a huge number") << "factorial"
+                                                << "1e30"
+                                                << "NaN";
+    for (const char* function : {"sqrt", "ln", "log10", "log2", "exp", "factorial"})
+        QTest::newRow(qPrintable(QStringLiteral("%1 of NaN").arg(QLatin1String(function))))
+            << function << "NaN"
+            << "NaN";
+}
+
+void TestDecimal::functions()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, argument);
+    QFETCH(QString, expected);
+    const std::map<QString, Decimal (*)(const Decimal&)> functions{
+        {u"sqrt"_qs, DecimalSquareRoot}, {u"ln"_qs, DecimalLn},
+        {u"log10"_qs, DecimalLog10},     {u"log2"_qs, DecimalLog2},
+        {u"exp"_qs, DecimalExp},         {u"factorial"_qs, DecimalFactorial}};
+    COMPARE_DECIMAL(functions.at(function)(D(argument)), D(expected));
 }
 
 QTEST_APPLESS_MAIN(TestDecimal)

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Compares Decimal arithmetic with the results Python's decimal module gives at 38 digits,
-// case by case, from a file generated at build time by gen_decimal_oracle.py.
+// Compares Decimal arithmetic and the correctly rounded functions with the results Python's
+// decimal module gives at 38 digits, case by case, from a file generated at build time by
+// gen_decimal_oracle.py.
 
 #include "Decimal.h"
+#include "DecimalFunctions.h"
 
 #include <QFile>
 #include <QTest>
@@ -28,6 +30,22 @@ bool readMode(const QByteArray& text, RoundingMode& mode)
     else
         return false;
     return true;
+}
+
+// The functions of one argument, by their name in the file.
+Decimal (*unaryFunction(const QByteArray& op))(const Decimal&)
+{
+    if (op == "ln")
+        return DecimalLn;
+    if (op == "log10")
+        return DecimalLog10;
+    if (op == "log2")
+        return DecimalLog2;
+    if (op == "exp")
+        return DecimalExp;
+    if (op == "sqrt")
+        return DecimalSquareRoot;
+    return nullptr;
 }
 
 template<typename T> bool readInteger(const QByteArray& text, T& value)
@@ -88,7 +106,9 @@ void TestDecimalOracle::matchesPythonDecimal()
         QVERIFY2(!a.isNaN() && (f[5] == "NaN" || !expected.isNaN()), line.constData());
 
         Decimal got;
-        if (op == "round") {
+        if (const auto function = unaryFunction(op)) {
+            got = function(a);
+        } else if (op == "round") {
             int scale = 0;
             QVERIFY2(readInteger(f[4], scale), line.constData());
             got = DecimalRound(a, scale, mode);

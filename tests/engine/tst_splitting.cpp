@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "InputNormalizer.h"
 #include "LocaleNumberReader.h"
 #include "OperandExpression.h"
 #include "SeparatorWithParentheses.h"
@@ -33,6 +34,8 @@ private slots:
     void operandEquality();
     void subexpression_data();
     void subexpression();
+    void normalizing_data();
+    void normalizing();
     void numberReading_data();
     void numberReading();
     void plainShortcutAgreesWithIcu_data();
@@ -55,12 +58,16 @@ void TestSplitting::expressionSplitting_data()
     QTest::newRow("chain") << "12 - 3 - 1" << QStringList{"12", "3", "1"} << "--";
     QTest::newRow("mixed levels") << "1/2^3" << QStringList{"1", "2", "3"} << "/^";
     QTest::newRow("words") << "a-b" << QStringList{"a", "b"} << "-";
-    QTest::newRow("exponent is no number syntax") << "1e-5" << QStringList{"1e", "5"} << "-";
+    QTest::newRow("exponent sign stays with its number") << "1e-5" << QStringList{"1e-5"} << "";
+    QTest::newRow("exponent plus then operator") << "2E+3-1" << QStringList{"2E+3", "1"} << "-";
+    QTest::newRow("e without a digit before") << "x e-5" << QStringList{"x e", "5"} << "-";
+    QTest::newRow("e without a digit after") << "1e-x" << QStringList{"1e", "x"} << "-";
     QTest::newRow("percent of is one operand") << "10% of 50" << QStringList{"10% of 50"} << "";
     QTest::newRow("trailing operator") << "5 +" << QStringList{"5"} << "+";
     QTest::newRow("unbalanced parentheses") << ")1+2(" << QStringList{")1+2("} << "";
     QTest::newRow("empty") << "" << QStringList{} << "";
-    QTest::newRow("symbols are operand text")
+    // Lines reach the splitter with these signs rewritten as ASCII operators (InputNormalizer).
+    QTest::newRow("symbols are operand text here")
         << QString::fromUtf8("6 × 7 ÷ 2 − 1") << QStringList{QString::fromUtf8("6 × 7 ÷ 2 − 1")}
         << "";
     // A tab before an operator counts as text, and the operand it leaves trims to nothing.
@@ -179,10 +186,46 @@ void TestSplitting::operandParts_data()
                                        << "x"
                                        << "1"
                                        << "";
-    QTest::newRow("exponent letter") << "3e5"
-                                     << ""
-                                     << "3"
-                                     << "e5";
+    QTest::newRow("exponent") << "3e5"
+                              << ""
+                              << "3e5"
+                              << "";
+    QTest::newRow("signed exponent then unit") << "2.5E-4kg"
+                                               << ""
+                                               << "2.5E-4"
+                                               << "kg";
+    QTest::newRow("word beginning with e") << "3 eggs"
+                                           << ""
+                                           << "3"
+                                           << "eggs";
+    QTest::newRow("e without digits") << "2e"
+                                      << ""
+                                      << "2"
+                                      << "e";
+    QTest::newRow("function name with a digit") << "log2 8"
+                                                << "log2"
+                                                << "8"
+                                                << "";
+    QTest::newRow("function name with a digit, called") << "LOG2(8)"
+                                                        << "LOG2"
+                                                        << "(8)"
+                                                        << "";
+    QTest::newRow("function name with a digit, alone") << "log2"
+                                                       << "log2"
+                                                       << ""
+                                                       << "";
+    QTest::newRow("log of a number beginning with 2") << "log28"
+                                                      << "log"
+                                                      << "28"
+                                                      << "";
+    QTest::newRow("log of a decimal beginning with 2") << "log2.5"
+                                                       << "log"
+                                                       << "2.5"
+                                                       << "";
+    QTest::newRow("factorial") << "5!"
+                               << ""
+                               << "5"
+                               << "!";
     QTest::newRow("group then word") << "(5)abc"
                                      << ""
                                      << "(5)"
@@ -322,6 +365,62 @@ void TestSplitting::numberReading_data()
     QTest::newRow("C locale") << "C"
                               << "3.5"
                               << "3.5";
+    QTest::newRow("exponent") << "en_US"
+                              << "1e3"
+                              << "1000";
+    QTest::newRow("exponent of a grouped number") << "en_US"
+                                                  << "1,000.5E-3"
+                                                  << "1.0005";
+    QTest::newRow("exponent with a decimal comma") << "de_DE"
+                                                   << "1,5e+3"
+                                                   << "1500";
+    QTest::newRow("exponent of no number") << "en_US"
+                                           << "1.2.3e4"
+                                           << "";
+    QTest::newRow("exponent beyond the range") << "en_US"
+                                               << "1e99999999999999999999"
+                                               << "";
+    QTest::newRow("exponent below the range") << "en_US"
+                                              << "1e-99999999999999999999"
+                                              << "0";
+    QTest::newRow("exponent needs digits") << "en_US"
+                                           << "1e"
+                                           << "";
+    QTest::newRow("Arabic reads its Latin-digit form") << "ar_EG"
+                                                       << "1,234.5"
+                                                       << "1234.5";
+}
+
+void TestSplitting::normalizing_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("normalized");
+
+    QTest::newRow("ASCII unchanged") << "en_US"
+                                     << "2 * 3 'note'"
+                                     << "2 * 3 'note'";
+    QTest::newRow("operator signs") << "en_US" << u"6 × 7 ÷ 2 − 1"_qs << "6 * 7 / 2 - 1";
+    QTest::newRow("spaces between digits")
+        << "fr_FR" << u"1\u202F000\u00A0000\u20095,5"_qs << "1 000 000 5,5";
+    QTest::newRow("spaces elsewhere stay")
+        << "fr_FR" << u"5\u00A0kg \u202F"_qs << u"5\u00A0kg \u202F"_qs;
+    QTest::newRow("Swiss apostrophes") << "de_CH" << u"1'000’000 'a'"_qs << "1 000 000 'a'";
+    QTest::newRow("apostrophes elsewhere") << "en_US" << u"1'000’000"_qs << u"1'000’000"_qs;
+    QTest::newRow("Arabic") << "ar_EG" << u"\u061C-١٬٢٣٤٫٥ ٫"_qs << "-1 234.5 ٫";
+    QTest::newRow("Pashto decimal separator") << "ps_AF" << u"۱٫۵"_qs << "1,5";
+    QTest::newRow("digits beyond the first plane") << "en_US" << u"\U0001D7D9\U0001E951"_qs << "11";
+    QTest::newRow("other marks stay") << "en_US" << u"x\u200Dy\u00B2"_qs << u"x\u200Dy\u00B2"_qs;
+}
+
+void TestSplitting::normalizing()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(QString, normalized);
+    QString storage;
+    const QStringView result = InputNormalizer(QLocale(locale)).normalized(text, storage);
+    QCOMPARE(result.toString(), normalized);
 }
 
 void TestSplitting::numberReading()

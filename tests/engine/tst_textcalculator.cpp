@@ -28,6 +28,16 @@ QString resultOf(const TextCalculator& calculator, const QString& line, Variable
     return value ? value->stringValue() : QString();
 }
 
+// The line's result after the setup lines, all in one stack and the given locale.
+QString resultAfter(const QString& locale, const QStringList& setup, const QString& line)
+{
+    const TextCalculator calculator{QLocale(locale)};
+    VariableStack stack;
+    for (const QString& earlier : setup)
+        calculator.calculateResultInText(earlier, stack);
+    return resultOf(calculator, line, stack);
+}
+
 OperandExpressionResult operand(const QString& text, std::string_view value,
                                 const QString& postfix = QString())
 {
@@ -62,6 +72,16 @@ private slots:
     void nestingIsBounded();
     void hugeLinesFinish();
     void germanNumbers();
+    void honestAnswers_data();
+    void honestAnswers();
+    void variableNames_data();
+    void variableNames();
+    void functions_data();
+    void functions();
+    void exponentNotation_data();
+    void exponentNotation();
+    void numbersAsLocalesWriteThem_data();
+    void numbersAsLocalesWriteThem();
 
 private:
     const TextCalculator m_calculator{QLocale(u"en_US"_qs)};
@@ -93,8 +113,8 @@ void TestTextCalculator::operands_data()
                                 << "1.6197751905438615";
     QTest::newRow("sqrt") << none << "sqrt 16"
                           << "4";
-    QTest::newRow("sqrt 2") << none << "sqrt 2"
-                            << "1.4142135623730951";
+    QTest::newRow("sqrt 2 to 38 digits") << none << "sqrt 2"
+                                         << "1.4142135623730950488016887242096980786";
     QTest::newRow("sqrt ignores later values") << none << "sqrt(16; 9)"
                                                << "4";
     QTest::newRow("sqrt of negative") << none << "sqrt(-4)"
@@ -478,6 +498,214 @@ void TestTextCalculator::germanNumbers()
     VariableStack stack;
     QCOMPARE(resultOf(german, u"1.000,5 + 0,5"_qs, stack), u"1001"_qs);
     QCOMPARE(resultOf(german, u"sum(1,5; 2,5)"_qs, stack), u"4"_qs);
+}
+
+// Each row: locale, lines evaluated first on the same stack, the line checked, its result.
+static void addLineColumns()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("expected");
+}
+
+// A row without earlier lines.
+static void localeRow(const char* name, const char* locale, const QString& line,
+                      const QString& expected)
+{
+    QTest::newRow(name) << QString::fromLatin1(locale) << QStringList() << line << expected;
+}
+
+static void englishRow(const char* name, const QString& line, const QString& expected)
+{
+    localeRow(name, "en_US", line, expected);
+}
+
+static void checkLine()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, setup);
+    QFETCH(QString, line);
+    QFETCH(QString, expected);
+    QCOMPARE(resultAfter(locale, setup, line), expected);
+}
+
+// Lines that looked right and gave a wrong result, and what the user meant.
+void TestTextCalculator::honestAnswers_data()
+{
+    addLineColumns();
+    const QString en = u"en_US"_qs;
+    const QStringList none;
+    QTest::newRow("resistors in parallel") << en << QStringList{u"R1 = 4700"_qs, u"R2 = 10000"_qs}
+                                           << u"1/(1/R1 + 1/R2)"_qs << u"3197.278911562668333"_qs;
+    QTest::newRow("times sign") << en << none << u"3 × 4"_qs << u"12"_qs;
+    QTest::newRow("division sign") << en << none << u"6 ÷ 2"_qs << u"3"_qs;
+    QTest::newRow("minus sign") << en << none << u"3 − 2"_qs << u"1"_qs;
+    QTest::newRow("French narrow no-break space")
+        << u"fr_FR"_qs << none << u"1\u202F234,5 + 1"_qs << u"1235.5"_qs;
+    QTest::newRow("French no-break space")
+        << u"fr_FR"_qs << none << u"1\u00A0234,5 + 1"_qs << u"1235.5"_qs;
+    QTest::newRow("exponent") << en << none << u"1e3 + 1"_qs << u"1001"_qs;
+    QTest::newRow("capital exponent")
+        << en << none << u"6.02E23 * 2"_qs << u"1204000000000000000000000"_qs;
+    QTest::newRow("negative exponent") << en << none << u"2.5e-4"_qs << u"0.00025"_qs;
+    QTest::newRow("ln") << en << none << u"ln 10"_qs
+                        << u"2.3025850929940456840179914546843642076"_qs;
+    QTest::newRow("log") << en << none << u"log 1000"_qs << u"3"_qs;
+    QTest::newRow("exp") << en << none << u"exp 1"_qs
+                         << u"2.7182818284590452353602874713526624978"_qs;
+    QTest::newRow("abs") << en << none << u"abs(-3)"_qs << u"3"_qs;
+    QTest::newRow("factorial") << en << none << u"5!"_qs << u"120"_qs;
+}
+
+void TestTextCalculator::honestAnswers()
+{
+    checkLine();
+}
+
+void TestTextCalculator::variableNames_data()
+{
+    addLineColumns();
+    const QString en = u"en_US"_qs;
+    const QStringList none;
+    QTest::newRow("digit in the name")
+        << en << QStringList{u"R1 = 4700"_qs} << u"r1"_qs << u"4700"_qs;
+    QTest::newRow("underscore and digit")
+        << en << QStringList{u"net_2 = 5"_qs} << u"NET_2 * 2"_qs << u"10"_qs;
+    QTest::newRow("as a percentage")
+        << en << QStringList{u"v1 = 10"_qs} << u"200 + v1%"_qs << u"220"_qs;
+    QTest::newRow("factorial of a variable")
+        << en << QStringList{u"n = 5"_qs} << u"n! + 1"_qs << u"121"_qs;
+    QTest::newRow("assigned in an earlier statement")
+        << en << none << u"x2 = 3; x2 * x2"_qs << u"3"_qs;
+    QTest::newRow("earlier statement's value used")
+        << en << QStringList{u"a = (x2 = 3) + x2"_qs} << u"a"_qs << u"6"_qs;
+    // Texts that are no assigned name keep their meaning.
+    QTest::newRow("unassigned name is a word and a number")
+        << en << none << u"x1 + 1"_qs << u"2"_qs;
+    QTest::newRow("other name assigned") << en << QStringList{u"x1 = 7"_qs} << u"x2"_qs << u"2"_qs;
+    QTest::newRow("words before numbers") << en << none << u"Coffee 2"_qs << u"2"_qs;
+    QTest::newRow("units after numbers") << en << none << u"5kg"_qs << u"5"_qs;
+    QTest::newRow("unknown word") << en << none << u"foo"_qs << u""_qs;
+    QTest::newRow("a number stays a number")
+        << en << QStringList{u"2 = 5"_qs} << u"2 + 2"_qs << u"4"_qs;
+    QTest::newRow("pi stays the constant")
+        << en << QStringList{u"pi = 3"_qs} << u"pi"_qs << u"3.141592653589793"_qs;
+    QTest::newRow("running total as a percentage")
+        << en << QStringList{u"total = 50"_qs} << u"100 + total%"_qs << u"150"_qs;
+}
+
+void TestTextCalculator::variableNames()
+{
+    checkLine();
+}
+
+void TestTextCalculator::functions_data()
+{
+    addLineColumns();
+    englishRow("ln in parentheses", u"ln(2)"_qs, u"0.69314718055994530941723212145817656808"_qs);
+    englishRow("log of two", u"log 2"_qs, u"0.30102999566398119521373889472449302677"_qs);
+    englishRow("log2", u"log2 8"_qs, u"3"_qs);
+    englishRow("log2 in parentheses", u"LOG2(0.125)"_qs, u"-3"_qs);
+    englishRow("log of 28 is no log2", u"log28"_qs, u"1.447158031342219221139694048041622247"_qs);
+    englishRow("exp of zero", u"exp 0"_qs, u"1"_qs);
+    englishRow("sqrt of a square", u"sqrt(0.0144)"_qs, u"0.12"_qs);
+    englishRow("abs of a negative group", u"abs(2 - 5)"_qs, u"3"_qs);
+    englishRow("round half away from zero", u"round 2.5"_qs, u"3"_qs);
+    englishRow("round a negative tie", u"round(-2.5)"_qs, u"-3"_qs);
+    englishRow("round to places", u"round(2.345; 2)"_qs, u"2.35"_qs);
+    englishRow("round to hundreds", u"round(1250; -2)"_qs, u"1300"_qs);
+    englishRow("round to a fraction of places", u"round(2.345; 1.5)"_qs, u""_qs);
+    englishRow("floor of a negative", u"floor(-2.5)"_qs, u"-3"_qs);
+    englishRow("ceil of a negative", u"ceil(-2.5)"_qs, u"-2"_qs);
+    englishRow("ceil", u"ceil 2.1"_qs, u"3"_qs);
+    englishRow("min", u"min(3; -1; 2)"_qs, u"-1"_qs);
+    englishRow("max", u"max(3; -1; 2)"_qs, u"3"_qs);
+    englishRow("avg keeps 38 digits", u"avg(1; 2; 2)"_qs,
+               u"1.6666666666666666666666666666666666667"_qs);
+    englishRow("one value", u"max 4"_qs, u"4"_qs);
+    englishRow("asin in radians", u"asin 1"_qs, u"1.5707963267948966"_qs);
+    englishRow("asin in degrees", u"asin 0.5°"_qs, u"30.000000000000004"_qs);
+    englishRow("acos in degrees", u"acos(0.5)°"_qs, u"60.00000000000001"_qs);
+    englishRow("atan in degrees", u"atan 1°"_qs, u"45"_qs);
+    englishRow("factorial of zero", u"0!"_qs, u"1"_qs);
+    englishRow("largest factorial", u"38!"_qs, u"523022617466601111760007224100074291200000000"_qs);
+    englishRow("factorial binds to the number", u"sqrt 16!"_qs,
+               u"4574143.6234556518350049610374091014592"_qs);
+    englishRow("factorial of a function's result", u"sqrt(16)!"_qs, u"24"_qs);
+    englishRow("factorial of a group", u"(2 + 3)!"_qs, u"120"_qs);
+    // Outside a function's domain there is no result.
+    englishRow("ln 0", u"ln 0"_qs, u""_qs);
+    englishRow("ln of a negative", u"ln(-1)"_qs, u""_qs);
+    englishRow("log 0", u"log 0"_qs, u""_qs);
+    englishRow("sqrt -1", u"sqrt -1"_qs, u""_qs);
+    englishRow("sqrt of a negative group", u"sqrt(-1)"_qs, u""_qs);
+    englishRow("asin 2", u"asin 2"_qs, u""_qs);
+    englishRow("acos below -1", u"acos(-1.5)"_qs, u""_qs);
+    englishRow("exp beyond the range", u"exp 400"_qs, u""_qs);
+    englishRow("factorial beyond 38 digits", u"39!"_qs, u""_qs);
+    englishRow("factorial of a fraction", u"2.5!"_qs, u""_qs);
+    englishRow("factorial of a negative", u"(-1)!"_qs, u""_qs);
+    englishRow("double factorial is no guess", u"5!!"_qs, u""_qs);
+}
+
+void TestTextCalculator::functions()
+{
+    checkLine();
+}
+
+void TestTextCalculator::exponentNotation_data()
+{
+    addLineColumns();
+    englishRow("plus sign", u"2.5E+4"_qs, u"25000"_qs);
+    englishRow("all digits exactly", u"1.2345678901234567890123456789e-30"_qs,
+               u"0.0000000000000000000000000000012345678901234567890123456789"_qs);
+    englishRow("exponent then operator", u"1e-5-1e-5"_qs, u"0"_qs);
+    englishRow("exponent then unit", u"2e-3kg"_qs, u"0.002"_qs);
+    englishRow("beyond the range", u"1e400"_qs, u""_qs);
+    englishRow("below the range", u"1e-400"_qs, u"0"_qs);
+    // Anything else with an e after a number keeps its meaning.
+    englishRow("each", u"5 each"_qs, u"5"_qs);
+    englishRow("eggs", u"3 eggs"_qs, u"3"_qs);
+    englishRow("e alone", u"2e"_qs, u"2"_qs);
+    englishRow("e then a word", u"2e-x"_qs, u""_qs);
+    englishRow("spaced e", u"5 e-3"_qs, u"2"_qs);
+    localeRow("German decimal comma", "de_DE", u"1,5e3"_qs, u"1500"_qs);
+    QTest::newRow("assigned") << u"en_US"_qs << QStringList{u"x = 2e3"_qs} << u"x / 4"_qs
+                              << u"500"_qs;
+}
+
+void TestTextCalculator::exponentNotation()
+{
+    checkLine();
+}
+
+// Numbers as people copy them from Kalo's column, ICU or LibreOffice, and the signs Kalo draws.
+void TestTextCalculator::numbersAsLocalesWriteThem_data()
+{
+    addLineColumns();
+    localeRow("thin space", "fr_FR", u"1\u2009234,5"_qs, u"1234.5"_qs);
+    localeRow("no-break space in English", "en_US", u"1\u00A0234.5"_qs, u"1234.5"_qs);
+    localeRow("no-break space before a unit", "en_US", u"5\u00A0kg"_qs, u"5"_qs);
+    localeRow("Swiss apostrophe as ICU writes it", "de_CH", u"1’234.5 + 1"_qs, u"1235.5"_qs);
+    localeRow("Swiss apostrophe as typed", "de_CH", u"1'234.5 * 2"_qs, u"2469"_qs);
+    localeRow("apostrophe is a quote elsewhere", "de_DE", u"5 'note 3'"_qs, u"5"_qs);
+    localeRow("Swedish minus sign", "sv_SE", u"−1\u00A0234,5"_qs, u"-1234.5"_qs);
+    localeRow("Arabic digits and separators", "ar_EG", u"١٬٢٣٤٫٥ + ١"_qs, u"1235.5"_qs);
+    localeRow("Arabic negative with its letter mark", "ar_EG", u"\u061C-١٢"_qs, u"-12"_qs);
+    localeRow("Latin digits in Arabic", "ar_EG", u"1234.5"_qs, u"1234.5"_qs);
+    localeRow("Persian digits and minus", "fa_IR", u"\u200E−۱۲٫۵"_qs, u"-12.5"_qs);
+    localeRow("Devanagari digits", "hi_IN", u"१२,३४५.५"_qs, u"12345.5"_qs);
+    localeRow("full-width digits", "ja_JP", u"１２ + 3"_qs, u"15"_qs);
+    localeRow("sign after a times sign", "en_US", u"2 × −3"_qs, u"-6"_qs);
+    localeRow("percentage after a minus sign", "en_US", u"200 − 10%"_qs, u"180"_qs);
+    localeRow("trailing times sign", "en_US", u"2 ×"_qs, u""_qs);
+    localeRow("signs in a comment", "en_US", u"'3 × 4' 5"_qs, u"5"_qs);
+}
+
+void TestTextCalculator::numbersAsLocalesWriteThem()
+{
+    checkLine();
 }
 
 QTEST_APPLESS_MAIN(TestTextCalculator)

@@ -98,6 +98,29 @@ void TestKalocalc::documents_data()
     QTest::newRow("comments and variables")
         << english << "'tea' 3.5\nx = 4; y = 2\nx * y\nz"
         << "'tea' 3.5\t= 3.5\nx = 4; y = 2\t= 4\nx * y\t= 8\nz\n";
+    // Lines that used to look right and be wrong.
+    QTest::newRow("names with digits")
+        << english << "R1 = 4700\nR2 = 10000\n1/(1/R1 + 1/R2)"
+        << "R1 = 4700\t= 4,700\nR2 = 10000\t= 10,000\n1/(1/R1 + 1/R2)\t= 3,197.28\n";
+    QTest::newRow("operator signs")
+        << english << u"3 × 4\n6 ÷ 2\n3 − 2"_qs << u"3 × 4\t= 12\n6 ÷ 2\t= 3\n3 − 2\t= 1\n"_qs;
+    QTest::newRow("french number as ICU writes it")
+        << QStringList{u"--locale"_qs, u"fr_FR"_qs} << u"1\u202F234,5 + 1"_qs
+        << u"1\u202F234,5 + 1\t= 1 235,5\n"_qs;
+    QTest::newRow("exponents") << english << "1e3 + 1\n6.02E23 * 2\n2.5e-4 * 4"
+                               << "1e3 + 1\t= 1,001\n6.02E23 * 2\t= "
+                                  "1,204,000,000,000,000,000,000,000\n2.5e-4 * 4\t= 1E-3\n";
+    QTest::newRow("functions") << english << "ln 10\nlog 1000\nexp 1\nabs(-3)\n5!\nsqrt -1"
+                               << "ln 10\t= 2.3\nlog 1000\t= 3\nexp 1\t= 2.72\nabs(-3)\t= 3\n"
+                                  "5!\t= 120\nsqrt -1\n";
+    // No column to fit: a non-zero result never shows as 0, and a long one shows all its digits.
+    QTest::newRow("scientific only where 0 would show")
+        << QStringList{u"--locale=de_DE"_qs, u"--digits=1"_qs} << "0,0000001234\n-0,04\n0,05\n2^64"
+        << "0,0000001234\t= 1,2E-7\n-0,04\t= -4E-2\n0,05\t= 5E-2\n"
+           "2^64\t= 18.446.744.073.709.551.616\n";
+    QTest::newRow("raw shows every digit")
+        << QStringList{u"--raw"_qs} << "0.0000001234\nln 2"
+        << "0.0000001234\t= 0.0000001234\nln 2\t= 0.69314718055994530941723212145817656808\n";
 }
 
 void TestKalocalc::documents()

@@ -39,5 +39,8 @@ QString DocumentPrinter::_resultText(const Decimal& value) const
 {
     if (!m_formatter)
         return value.stringValue();
-    return LocaleNumberFormatter::copyForm(m_formatter->stringFromDecimal(value));
+    // No column to fit: the plain form, or the scientific one where the plain form would show
+    // a non-zero result as 0.
+    std::optional<ResultForm> form = m_formatter->widestForm(value);
+    return form ? LocaleNumberFormatter::copyForm(std::move(form->text)) : QString();
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Decimal.h"
-#include "LocaleNumberFormatter.h"
+#include "FittingResultFormatter.h"
 
 #include <QString>
 #include <QStringView>
@@ -15,7 +15,7 @@
 class DocumentPrinter
 {
 public:
-    // Results shown as in the result column.
+    // Results shown as in the result column, at most `maximumFractionDigits` fraction digits.
     DocumentPrinter(const QLocale& locale, int maximumFractionDigits);
     // Results as plain text with all their digits.
     DocumentPrinter();
@@ -31,7 +31,7 @@ public:
 private:
     QString _resultText(const Decimal& value) const;
 
-    std::optional<LocaleNumberFormatter> m_formatter;
+    std::optional<FittingResultFormatter> m_formatter;
     QStringView m_text;
     qsizetype m_position = 0;
     QString m_output;

@@ -124,9 +124,10 @@ QString KalocalcOptions::helpText()
                "Each FILE is one document; with no FILE, or for \"-\", the document is read from\n"
                "standard input. Every line is printed as it stands; a line with a result is "
                "followed by a tab, \"= \"\nand the result. Variables (\"rate = 7.5\"), "
-               "percentages (\"100 + 10%\"), sqrt, sin, cos, tan, tg,\nsum(1; 2; 3), pi and the "
-               "running \"total\" of the lines above (reset by an empty line) work as\nin the "
-               "editor; text in quotes and before a colon is a comment.") +
+               "percentages (\"100 + 10%\"), functions (sqrt, ln, exp,\nround, sum(1; 2; 3) and "
+               "more: see kalocalc(1)), pi and the running \"total\" of the lines above\n(reset by "
+               "an empty line) work as in the editor; text in quotes and before a colon is a "
+               "comment.") +
            QStringLiteral("\n\n") + QCoreApplication::translate("KalocalcOptions", "Options:") +
            u'\n' +
            optionLine(QStringLiteral("--locale NAME"),
