@@ -47,36 +47,43 @@ void KaloEngineOperation::run()
 
 void KaloEngineOperation::main()
 {
-    const TextCalculator calculator(m_locale);
-    const QString totalKey = KaloEngineOperation::totalKey();
-    VariableStack stack;
-    Decimal total = Decimal::zero();
+    TextCalculator calculator(m_locale);
+    calculator.setCancellationFlag(m_cancelled.get());
+    EvaluationCheckpoint state = m_start;
+    std::int32_t nextCheckpointRow = state.row + EvaluationCheckpoints::spacing(state.variables);
 
     QList<KaloEngineOperationLineResult> batch;
     QElapsedTimer batchAge;
     // Rows follow paragraphs and row texts follow lines; every paragraph terminator also ends
     // a line, so there are never more rows than lines. Both are walked as the run goes, so the
     // first row does not wait for the whole text to be cut up.
-    qsizetype paragraphPosition = 0;
-    qsizetype linePosition = 0;
-    for (std::int32_t row = 0; paragraphPosition < m_text.size(); ++row) {
+    for (; state.paragraphPosition < m_text.size(); ++state.row) {
         if (isCancelled())
             return;
-        paragraphPosition = Paragraph::paragraphBoundsAt(m_text, paragraphPosition).end;
-        const QStringView line = LineSplit::nextLine(m_text, linePosition);
+        if (state.row == nextCheckpointRow) {
+            _handOverCheckpoint(state);
+            nextCheckpointRow = state.row + EvaluationCheckpoints::spacing(state.variables);
+        }
+        state.paragraphPosition = Paragraph::paragraphBoundsAt(m_text, state.paragraphPosition).end;
+        const QStringView line = LineSplit::nextLine(m_text, state.linePosition);
         if (line.isEmpty())
-            total = Decimal::zero();
-        stack.insert(totalKey, total);
+            state.total = Decimal::zero();
+        state.variables.insert(m_totalKey, state.total);
         const std::optional<Decimal> value =
-            calculator.calculateResultInText(WhiteSpace::trimmed(line), stack);
+            calculator.calculateResultInText(WhiteSpace::trimmed(line), state.variables);
+        // A line cut short by the cancellation has no true value.
+        if (isCancelled())
+            return;
         if (value)
-            total = total.decimalNumberByAdding(*value);
+            state.total = state.total.decimalNumberByAdding(*value);
 
+        if (state.row < m_firstDeliveredRow)
+            continue;
         if (batch.isEmpty())
             batchAge.start();
-        batch.append({m_modId, row, value});
+        batch.append({m_modId, state.row, value});
         // The first row leaves at once: it is what the user waits for.
-        if (row == 0 || batchAge.nsecsElapsed() >= kBatchWindowNs)
+        if (state.row == m_firstDeliveredRow || batchAge.nsecsElapsed() >= kBatchWindowNs)
             _handOver(batch);
     }
     if (!batch.isEmpty())
@@ -91,4 +98,15 @@ void KaloEngineOperation::_handOver(QList<KaloEngineOperationLineResult>& batch)
         [delegate, rows = std::move(batch)] { delegate->kaloEngineOperationLineCalculated(rows); },
         Qt::QueuedConnection);
     batch = {};
+}
+
+void KaloEngineOperation::_handOverCheckpoint(const EvaluationCheckpoint& checkpoint)
+{
+    KaloEngine* delegate = m_delegate;
+    QMetaObject::invokeMethod(
+        delegate,
+        [delegate, modId = m_modId, checkpoint] {
+            delegate->kaloEngineOperationCheckpointReached(modId, checkpoint);
+        },
+        Qt::QueuedConnection);
 }

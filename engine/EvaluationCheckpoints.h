@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Decimal.h"
+#include "VariableStack.h"
+
+#include <QStringView>
+
+#include <cstdint>
+#include <vector>
+
+// Where a run can take up a document without evaluating the rows above: the variables and the
+// running total before `row`, and where that row's line and paragraph begin.
+struct EvaluationCheckpoint {
+    std::int32_t row = 0;
+    qsizetype linePosition = 0;
+    qsizetype paragraphPosition = 0;
+    Decimal total = Decimal::zero();
+    VariableStack variables;
+};
+
+// The checkpoints of one text, in increasing row order, so that after an edit a run starts
+// near the first changed line instead of at the top. They are few: one every
+// spacing(variables) rows, which keeps their variables to a few bytes per row whatever the
+// document holds.
+class EvaluationCheckpoints
+{
+public:
+    // Rows between two checkpoints: more for a larger set of variables, so that copies of it
+    // cost no more memory per row, and few enough that a run never repeats many rows.
+    static std::int32_t spacing(const VariableStack& variables);
+
+    // The text becomes `newText`: drops the checkpoints that its changes make wrong. Returns
+    // how many of the first `rows` rows of `oldText` keep their line text and everything above
+    // it, and so their results.
+    std::int32_t keepUnchanged(QStringView oldText, QStringView newText, std::int32_t rows);
+
+    // The latest checkpoint at or before `row`, or the top of the document. Later ones go: the
+    // run from there makes them again.
+    EvaluationCheckpoint resumeAt(std::int32_t row);
+
+    // A checkpoint of the current text; one at or before the last is already known and is
+    // ignored.
+    void append(const EvaluationCheckpoint& checkpoint);
+
+    void clear() { m_checkpoints.clear(); }
+    qsizetype count() const { return qsizetype(m_checkpoints.size()); }
+
+private:
+    std::vector<EvaluationCheckpoint> m_checkpoints;
+};
