@@ -2,10 +2,7 @@
 #include "KaloEngineOperation.h"
 
 #include "KaloEngine.h"
-#include "LineSplit.h"
-#include "Paragraph.h"
-#include "TextCalculator.h"
-#include "WhiteSpace.h"
+#include "RowEvaluator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -47,43 +44,32 @@ void KaloEngineOperation::run()
 
 void KaloEngineOperation::main()
 {
-    TextCalculator calculator(m_locale);
-    calculator.setCancellationFlag(m_cancelled.get());
-    EvaluationCheckpoint state = m_start;
-    std::int32_t nextCheckpointRow = state.row + EvaluationCheckpoints::spacing(state.variables);
+    RowEvaluator rows(m_text, m_locale, m_totalKey, m_start);
+    rows.setCancellationFlag(m_cancelled.get());
+    std::int32_t nextCheckpointRow =
+        m_start.row + EvaluationCheckpoints::spacing(m_start.variables);
 
     QList<KaloEngineOperationLineResult> batch;
     QElapsedTimer batchAge;
-    // Rows follow paragraphs and row texts follow lines; every paragraph terminator also ends
-    // a line, so there are never more rows than lines. Both are walked as the run goes, so the
-    // first row does not wait for the whole text to be cut up.
-    for (; state.paragraphPosition < m_text.size(); ++state.row) {
+    while (!rows.atEnd()) {
         if (isCancelled())
             return;
-        if (state.row == nextCheckpointRow) {
-            _handOverCheckpoint(state);
-            nextCheckpointRow = state.row + EvaluationCheckpoints::spacing(state.variables);
+        const std::int32_t row = rows.state().row;
+        if (row == nextCheckpointRow) {
+            _handOverCheckpoint(rows.state());
+            nextCheckpointRow = row + EvaluationCheckpoints::spacing(rows.state().variables);
         }
-        state.paragraphPosition = Paragraph::paragraphBoundsAt(m_text, state.paragraphPosition).end;
-        const QStringView line = LineSplit::nextLine(m_text, state.linePosition);
-        if (line.isEmpty())
-            state.total = Decimal::zero();
-        state.variables.insert(m_totalKey, state.total);
-        const std::optional<Decimal> value =
-            calculator.calculateResultInText(WhiteSpace::trimmed(line), state.variables);
+        const std::optional<Decimal> value = rows.next();
         // A line cut short by the cancellation has no true value.
         if (isCancelled())
             return;
-        if (value)
-            state.total = state.total.decimalNumberByAdding(*value);
-
-        if (state.row < m_firstDeliveredRow)
+        if (row < m_firstDeliveredRow)
             continue;
         if (batch.isEmpty())
             batchAge.start();
-        batch.append({m_modId, state.row, value});
+        batch.append({m_modId, row, value});
         // The first row leaves at once: it is what the user waits for.
-        if (state.row == m_firstDeliveredRow || batchAge.nsecsElapsed() >= kBatchWindowNs)
+        if (row == m_firstDeliveredRow || batchAge.nsecsElapsed() >= kBatchWindowNs)
             _handOver(batch);
     }
     if (!batch.isEmpty())
