@@ -40,12 +40,17 @@ bool startsAlike(QStringView oldText, qsizetype same, qsizetype position)
 
 } // namespace
 
-std::int32_t EvaluationCheckpoints::spacing(const VariableStack& variables)
+bool EvaluationCheckpoints::isDue(std::int32_t lastRow, qsizetype lastLinePosition,
+                                  const EvaluationCheckpoint& now)
 {
-    constexpr std::int32_t kMinimum = 256;
-    constexpr std::int32_t kRowsPerVariable = 16;
-    return std::max<std::int32_t>(
-        kMinimum, std::int32_t(std::min<qsizetype>(variables.size() * kRowsPerVariable, 1 << 24)));
+    constexpr qsizetype kMinimumRows = 256;
+    constexpr qsizetype kRowsPerVariable = 16;
+    constexpr qsizetype kMinimumText = 1 << 16;
+    constexpr qsizetype kTextPerVariable = 256;
+    const qsizetype variables = now.variables.size();
+    return now.row - lastRow >= std::max(kMinimumRows, variables * kRowsPerVariable) ||
+           now.linePosition - lastLinePosition >=
+               std::max(kMinimumText, variables * kTextPerVariable);
 }
 
 std::int32_t EvaluationCheckpoints::keepUnchanged(QStringView oldText, QStringView newText,

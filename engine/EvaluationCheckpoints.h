@@ -20,15 +20,17 @@ struct EvaluationCheckpoint {
 };
 
 // The checkpoints of one text, in increasing row order, so that after an edit a run starts
-// near the first changed line instead of at the top. They are few: one every
-// spacing(variables) rows, which keeps their variables to a few bytes per row whatever the
-// document holds.
+// near the first changed line instead of at the top. They are few: one after a stretch of rows
+// or of text that grows with the number of variables, which keeps their copies of the variables
+// to a few bytes per row and per character whatever the document holds.
 class EvaluationCheckpoints
 {
 public:
-    // Rows between two checkpoints: more for a larger set of variables, so that copies of it
-    // cost no more memory per row, and few enough that a run never repeats many rows.
-    static std::int32_t spacing(const VariableStack& variables);
+    // Whether a run at `now` that last left a checkpoint at `lastRow`, where the line began at
+    // `lastLinePosition`, leaves another: after many rows, or after much text, so that a run
+    // after an edit never repeats many rows nor a long line it could have skipped.
+    static bool isDue(std::int32_t lastRow, qsizetype lastLinePosition,
+                      const EvaluationCheckpoint& now);
 
     // The text becomes `newText`: drops the checkpoints that its changes make wrong. Returns
     // how many of the first `rows` rows of `oldText` keep their line text and everything above

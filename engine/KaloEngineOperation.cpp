@@ -46,8 +46,8 @@ void KaloEngineOperation::main()
 {
     RowEvaluator rows(m_text, m_locale, m_totalKey, m_start);
     rows.setCancellationFlag(m_cancelled.get());
-    std::int32_t nextCheckpointRow =
-        m_start.row + EvaluationCheckpoints::spacing(m_start.variables);
+    std::int32_t lastCheckpointRow = m_start.row;
+    qsizetype lastCheckpointPosition = m_start.linePosition;
 
     QList<KaloEngineOperationLineResult> batch;
     QElapsedTimer batchAge;
@@ -55,9 +55,10 @@ void KaloEngineOperation::main()
         if (isCancelled())
             return;
         const std::int32_t row = rows.state().row;
-        if (row == nextCheckpointRow) {
+        if (EvaluationCheckpoints::isDue(lastCheckpointRow, lastCheckpointPosition, rows.state())) {
+            lastCheckpointRow = row;
+            lastCheckpointPosition = rows.state().linePosition;
             _handOverCheckpoint(rows.state());
-            nextCheckpointRow = row + EvaluationCheckpoints::spacing(rows.state().variables);
         }
         const std::optional<Decimal> value = rows.next();
         // A line cut short by the cancellation has no true value.

@@ -67,6 +67,10 @@ public:
 
     QString line()
     {
+        // Now and then a pasted line of thousands of characters, so that runs also leave
+        // checkpoints after much text in few rows.
+        if (m_random.bounded(300) == 0)
+            return longLine();
         switch (m_random.bounded(22)) {
         case 0:
         case 1:
@@ -144,6 +148,13 @@ public:
     }
 
 private:
+    QString longLine()
+    {
+        QStringList terms;
+        for (int i = m_random.bounded(500, 1000); i > 0; --i)
+            terms.append(m_random.bounded(4) ? number() : name());
+        return terms.join(u" + "_qs);
+    }
     QString name()
     {
         static const QStringList names{u"a"_qs, u"b"_qs, u"B1"_qs, u"rate"_qs, u"x"_qs};
