@@ -9,22 +9,6 @@
 namespace
 {
 
-// The length of the longest common prefix, compared a block at a time.
-qsizetype firstDifference(QStringView a, QStringView b)
-{
-    const qsizetype length = std::min(a.size(), b.size());
-    if (a.data() == b.data())
-        return length;
-    constexpr qsizetype kBlock = 512;
-    qsizetype i = 0;
-    while (i + kBlock <= length &&
-           std::memcmp(a.data() + i, b.data() + i, std::size_t(kBlock) * sizeof(QChar)) == 0)
-        i += kBlock;
-    while (i < length && a[i] == b[i])
-        ++i;
-    return i;
-}
-
 // Whether a line or paragraph that begins at `position` of the old text begins there in a new
 // text that agrees with it on its first `same` units: its terminator lies in that part and can
 // not grow, as a CR can into CR LF.
@@ -53,12 +37,24 @@ bool EvaluationCheckpoints::isDue(std::int32_t lastRow, qsizetype lastLinePositi
                std::max(kMinimumText, variables * kTextPerVariable);
 }
 
-std::int32_t EvaluationCheckpoints::keepUnchanged(QStringView oldText, QStringView newText,
+qsizetype EvaluationCheckpoints::commonPrefixLength(QStringView a, QStringView b)
+{
+    const qsizetype length = std::min(a.size(), b.size());
+    if (a.data() == b.data())
+        return length;
+    constexpr qsizetype kBlock = 512;
+    qsizetype i = 0;
+    while (i + kBlock <= length &&
+           std::memcmp(a.data() + i, b.data() + i, std::size_t(kBlock) * sizeof(QChar)) == 0)
+        i += kBlock;
+    while (i < length && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+std::int32_t EvaluationCheckpoints::keepUnchanged(QStringView oldText, qsizetype same,
                                                   std::int32_t rows)
 {
-    const qsizetype same = firstDifference(oldText, newText);
-    if (same == oldText.size() && same == newText.size())
-        return rows;
     // Positions rise with the rows, so the ones that still hold are the first ones.
     while (!m_checkpoints.empty()) {
         const EvaluationCheckpoint& last = m_checkpoints.back();

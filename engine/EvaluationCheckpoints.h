@@ -32,10 +32,13 @@ public:
     static bool isDue(std::int32_t lastRow, qsizetype lastLinePosition,
                       const EvaluationCheckpoint& now);
 
-    // The text becomes `newText`: drops the checkpoints that its changes make wrong. Returns
-    // how many of the first `rows` rows of `oldText` keep their line text and everything above
-    // it, and so their results.
-    std::int32_t keepUnchanged(QStringView oldText, QStringView newText, std::int32_t rows);
+    // How many units two texts share from their start; compared a block at a time.
+    static qsizetype commonPrefixLength(QStringView a, QStringView b);
+
+    // The text `oldText` changes after its first `same` units (commonPrefixLength with the new
+    // one): drops the checkpoints that the change makes wrong. Returns how many of the first
+    // `rows` rows keep their line text and everything above it, and so their results.
+    std::int32_t keepUnchanged(QStringView oldText, qsizetype same, std::int32_t rows);
 
     // The latest checkpoint at or before `row`, or the top of the document. Later ones go: the
     // run from there makes them again.

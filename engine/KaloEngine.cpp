@@ -31,10 +31,13 @@ void KaloEngine::calculate(const QString& text)
         m_totalKey = totalKey;
         _forgetAllResults();
     }
-    if (m_hasText && !m_resultsMissing && text == m_currentText)
+    // One pass over the unchanged start of the text tells both whether it changed and where.
+    const qsizetype same = EvaluationCheckpoints::commonPrefixLength(m_currentText, text);
+    const bool unchanged = m_hasText && same == text.size() && same == m_currentText.size();
+    if (unchanged && !m_resultsMissing)
         return;
-    if (m_hasText)
-        m_deliveredRows = m_checkpoints.keepUnchanged(m_currentText, text, m_deliveredRows);
+    if (m_hasText && !unchanged)
+        m_deliveredRows = m_checkpoints.keepUnchanged(m_currentText, same, m_deliveredRows);
     m_currentText = text;
     m_hasText = true;
     m_resultsMissing = false;
