@@ -3,7 +3,6 @@
 
 #include "StorageLogging.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QSaveFile>
 
@@ -361,20 +360,17 @@ int CTXmlDataContainer::valueCountForKey(const QString& key) const
     return XPathMatches(m_xmlDoc.get(), key).count();
 }
 
-bool CTXmlDataContainer::loadFromURL(const QUrl& url)
+bool CTXmlDataContainer::loadFromURL(const QUrl& url, StoredFile::Problem* problem)
 {
-    QFile file(url.toLocalFile());
-    QString error;
+    StoredFile::Problem found;
     std::optional<XmlDocument> document;
-    if (!file.open(QIODevice::ReadOnly))
-        error = file.errorString();
-    else
-        document = XmlDocument::fromData(file.readAll(), &error);
-    if (file.error() != QFileDevice::NoError && error.isEmpty())
-        error = file.errorString();
-    if (!document || !error.isEmpty()) {
+    if (const std::optional<QByteArray> data = StoredFile::read(url.toLocalFile(), &found))
+        document = XmlDocument::fromData(*data, &found.reason);
+    if (!document) {
         qCWarning(lcStorage, "Can't load post from url %s:%s", qUtf8Printable(displayName(url)),
-                  qUtf8Printable(error));
+                  qUtf8Printable(found.reason));
+        if (problem)
+            *problem = found;
         return false;
     }
     m_xmlDoc = std::move(*document);

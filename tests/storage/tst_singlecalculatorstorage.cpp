@@ -155,37 +155,67 @@ void TestSingleCalculatorStorage::cursorLocationFromPrefs_data()
 {
     QTest::addColumn<QByteArray>("prefs");
     QTest::addColumn<int>("location");
+    // The reason logged for a file that is ignored; empty for one that is read.
+    QTest::addColumn<QString>("ignored");
     QTest::newRow("as Apple writes it")
         << QByteArray(prefsHeader +
                       "<dict>\n\t<key>cursorLocation</key>\n\t<integer>250</integer>\n"
                       "</dict>\n</plist>\n")
-        << 250;
+        << 250 << QString();
     QTest::newRow("comments, no declaration, hexadecimal")
         << QByteArray("<plist version=\"1.0\"><!-- c --><dict><key>cursorLocation</key>"
                       "<!-- c --><integer> 0x1F </integer></dict></plist>")
-        << 31;
+        << 31 << QString();
     QTest::newRow("beyond 32 bits") << QByteArray("<plist><dict><key>cursorLocation</key>"
                                                   "<integer>99999999999</integer></dict></plist>")
-                                    << 2147483647;
+                                    << 2147483647 << QString();
+    QTest::newRow("below 32 bits") << QByteArray("<plist><dict><key>cursorLocation</key>"
+                                                 "<integer>-99999999999</integer></dict></plist>")
+                                   << int(-2147483647 - 1) << QString();
     QTest::newRow("no such key")
-        << QByteArray("<plist><dict><key>other</key><integer>5</integer></dict></plist>") << 0;
+        << QByteArray("<plist><dict><key>other</key><integer>5</integer></dict></plist>") << 0
+        << QString();
     QTest::newRow("top level not a dict")
-        << QByteArray("<plist><array><integer>5</integer></array></plist>") << 0;
+        << QByteArray("<plist><array><integer>5</integer></array></plist>") << 0
+        << QStringLiteral("the top level is not a dict");
     QTest::newRow("not a number")
         << QByteArray(
                "<plist><dict><key>cursorLocation</key><integer>five</integer></dict></plist>")
-        << 0;
-    QTest::newRow("not well-formed") << QByteArray("<plist><dict>") << 0;
+        << 0 << QStringLiteral("not an integer: five");
+    QTest::newRow("beyond 64 bits")
+        << QByteArray("<plist><dict><key>cursorLocation</key>"
+                      "<integer>99999999999999999999</integer></dict></plist>")
+        << 0 << QStringLiteral("not an integer: 99999999999999999999");
+    QTest::newRow("not well-formed")
+        << QByteArray("<plist><dict>") << 0 << QStringLiteral("Premature end of data");
     QTest::newRow("root not plist")
-        << QByteArray("<dict><key>cursorLocation</key><integer>5</integer></dict>") << 0;
+        << QByteArray("<dict><key>cursorLocation</key><integer>5</integer></dict>") << 0
+        << QStringLiteral("the root is not <plist>");
+    // As deep as a reader that recursed once per level could not go.
+    QTest::newRow("100,000 nested arrays")
+        << QByteArray("<plist>" + QByteArray("<array>").repeated(100000) +
+                      QByteArray("</array>").repeated(100000) + "</plist>")
+        << 0 << QStringLiteral("elements nested more than 256 deep");
+    QTest::newRow("a pipe") << QByteArray("<pipe>") << 0 << QStringLiteral("not a regular file");
 }
 
 void TestSingleCalculatorStorage::cursorLocationFromPrefs()
 {
     QFETCH(QByteArray, prefs);
     QFETCH(int, location);
+    QFETCH(QString, ignored);
     QDir().mkpath(m_home->storagePath());
-    QVERIFY(writeAll(m_home->prefsPath(), prefs));
+    // Nothing ever writes into the pipe: a reader that waited for it would never return.
+    if (prefs == "<pipe>")
+        QCOMPARE(::mkfifo(QFile::encodeName(m_home->prefsPath()).constData(), 0600), 0);
+    else
+        QVERIFY(writeAll(m_home->prefsPath(), prefs));
+    if (!ignored.isEmpty())
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral("^Ignored unreadable %1: %2")
+                                   .arg(QRegularExpression::escape(m_home->prefsPath()),
+                                        QRegularExpression::escape(ignored))));
     SingleCalculatorStorage storage;
     QCOMPARE(storage.cursorLocation(), location);
 }
