@@ -371,8 +371,8 @@ void TestXmlDataContainer::failedLoadKeepsTheTree_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("not well-formed")
-        << QByteArray("<content><text>a</content>") << QStringLiteral("Opening and ending tag mismatch");
+    QTest::newRow("not well-formed") << QByteArray("<content><text>a</content>")
+                                     << QStringLiteral("Opening and ending tag mismatch");
     QTest::newRow("not UTF-8") << QByteArray("<content><text>\xFF\xFE</text></content>")
                                << QStringLiteral("not proper UTF-8");
     QTest::newRow("empty file") << QByteArray() << QStringLiteral("Document is empty");
