@@ -5,9 +5,11 @@
 // end the run the way a sanitizer report does, so that the engine keeps the input.
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QString>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,8 +24,9 @@ namespace FuzzStorage
 inline QString storagePath()
 {
     static const QString path = [] {
-        char pattern[] = "/tmp/kalo-fuzz-XXXXXX";
-        const char* home = ::mkdtemp(pattern);
+        // In $TMPDIR, which a long run may point at a file system in memory.
+        QByteArray pattern = QFile::encodeName(QDir::tempPath()) + "/kalo-fuzz-XXXXXX";
+        const char* home = ::mkdtemp(pattern.data());
         if (!home)
             std::abort();
         ::setenv("XDG_DATA_HOME", home, 1);

@@ -5,6 +5,8 @@
 // fault, the input is written to "crash-<number>" in the working directory.
 //
 //   fuzz_document [--runs N] [--seed S] [--max-len BYTES] [--dict FILE] PATH...
+#include "XmlMutations.h"
+
 #include <sanitizer/common_interface_defs.h>
 
 #include <algorithm>
@@ -24,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 namespace
 {
 
-using Input = std::string;
+using Input = XmlMutations::Input;
 
 const Input* currentInput = nullptr;
 
@@ -88,6 +90,11 @@ public:
     Input mutate(const std::vector<Input>& corpus)
     {
         Input input = corpus[below(corpus.size())];
+        // Alone, so that no later step breaks the structure it builds.
+        if (below(4) == 0) {
+            XmlMutations::mutate(input, m_random, m_maxLength);
+            return input;
+        }
         const std::size_t steps = 1 + below(5);
         for (std::size_t i = 0; i < steps; ++i)
             step(input, corpus);
@@ -189,6 +196,8 @@ int main(int argc, char** argv)
             dictionary = readDictionary(argv[++i]);
         else if (argument.rfind("--", 0) == 0)
             return usage();
+        else if (!std::filesystem::exists(argument))
+            return std::cerr << argument << ": no such file or directory\n", 2;
         else if (std::filesystem::is_directory(argument))
             for (const auto& entry : std::filesystem::recursive_directory_iterator(argument)) {
                 if (entry.is_regular_file())

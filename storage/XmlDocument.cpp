@@ -320,13 +320,13 @@ QByteArray XmlDocument::canonicalData() const
     return result;
 }
 
-QByteArray XmlDocument::prettyData() const
+QByteArray XmlDocument::data() const
 {
     if (!m_document)
         return {};
     xmlChar* text = nullptr;
     int size = 0;
-    xmlDocDumpFormatMemoryEnc(m_document, &text, &size, "UTF-8", 1);
+    xmlDocDumpFormatMemoryEnc(m_document, &text, &size, "UTF-8", 0);
     QByteArray result;
     if (size > 0 && text)
         result = QByteArray(reinterpret_cast<const char*>(text), size);

@@ -42,9 +42,9 @@ public:
     QString rootName() const;
     // W3C Canonical XML 1.0 with comments; empty for a null document.
     QByteArray canonicalData() const;
-    // UTF-8 with an XML declaration, each element on a line of its own where the content
-    // allows; empty when serialisation fails.
-    QByteArray prettyData() const;
+    // UTF-8 with an XML declaration, the tree as it stands: no line breaks or indentation are
+    // added. Empty when serialisation fails.
+    QByteArray data() const;
 
 private:
     _xmlDoc* m_document = nullptr;

@@ -24,6 +24,8 @@ private slots:
     void textSurvivesSaveAndLoad_data();
     void textSurvivesSaveAndLoad();
     void fileFormat();
+    void handMadeValuesSurviveASave_data();
+    void handMadeValuesSurviveASave();
     void keyOrderFollowsLastWrite();
     void severalElementsOfOneKey();
     void rootThatIsNotContent();
@@ -90,6 +92,13 @@ QString elementText(const CTXmlDataContainer& container, const char* key)
         }
     }
     return QStringLiteral("<none>");
+}
+
+// The tree without the line breaks and indentation between the root's elements.
+QByteArray canonical(const CTXmlDataContainer& container)
+{
+    QByteArray data = container.xmlDocument().canonicalData();
+    return data.replace("\n  <", "<").replace("\n</content>", "</content>");
 }
 
 QStringList childNames(const CTXmlDataContainer& container)
@@ -183,6 +192,41 @@ void TestXmlDataContainer::fileFormat()
 
     // The file name stays in memory.
     QVERIFY(!readAll(path("doc")).contains("current"));
+}
+
+void TestXmlDataContainer::handMadeValuesSurviveASave_data()
+{
+    // Files that Kalo does not write but loads: saved as they were read, each value reads back
+    // the same.
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a text of elements")
+        << QByteArray("<content><text><b><i>1 + 1</i></b><b>= 2</b></text></content>")
+        << QStringLiteral("1 + 1= 2");
+    QTest::newRow("a text of elements and CDATA")
+        << QByteArray("<content><text><b><![CDATA[1 + 1]]></b> = &#50;</text></content>")
+        << QStringLiteral("1 + 1 = 2");
+    QTest::newRow("a root with text of its own")
+        << QByteArray("<content>note<text>a</text>\n<maxfrdigits>2</maxfrdigits></content>")
+        << QStringLiteral("a");
+}
+
+void TestXmlDataContainer::handMadeValuesSurviveASave()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, text);
+    QVERIFY(writeAll(path("doc"), file));
+    CalcDoc document;
+    QVERIFY(document.loadFromURL(url("doc")));
+    QCOMPARE(document.text(), text);
+    // Twice: the first save must not leave anything in the tree for the second.
+    for (int save = 0; save < 2; ++save) {
+        QVERIFY(document.saveToURL(url("doc")));
+        CalcDoc loaded;
+        QVERIFY(loaded.loadFromURL(url("doc")));
+        QCOMPARE(loaded.text(), text);
+        QCOMPARE(canonical(loaded), canonical(document));
+    }
 }
 
 void TestXmlDataContainer::keyOrderFollowsLastWrite()
@@ -474,7 +518,7 @@ void TestXmlDataContainer::parsingReachesNothingOutside()
     QCOMPARE(document.loadFromURL(url("doc")), loads);
     if (loads)
         QCOMPARE(document.text(), QStringLiteral("plain"));
-    QVERIFY(!document.xmlDocument().prettyData().contains("LEAKED"));
+    QVERIFY(!document.xmlDocument().data().contains("LEAKED"));
     QCoreApplication::processEvents();
     QVERIFY(!server.hasPendingConnections());
     QVERIFY(!server.waitForNewConnection(50));
