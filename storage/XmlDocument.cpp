@@ -172,11 +172,14 @@ std::optional<Encoding> encodingOf(QByteArrayView data)
     if (!text.startsWith("<?xml") || text.size() < 6 ||
         !QByteArrayView(" \t\r\n").contains(text[5]))
         return Encoding{"UTF-8", mark};
-    const qsizetype end = text.indexOf("?>");
+    // A declaration runs to a few dozen bytes; a name further on is not looked for, and the
+    // file is read as UTF-8, as it is without a declaration.
+    const QByteArrayView declaration = text.first(std::min<qsizetype>(text.size(), 1024));
+    const qsizetype end = declaration.indexOf("?>");
     static const QRegularExpression declared(
         QStringLiteral(R"(\sencoding\s*=\s*["']([A-Za-z][A-Za-z0-9._-]*)["'])"));
     const QRegularExpressionMatch match =
-        declared.match(QString::fromLatin1(text.first(end < 0 ? text.size() : end)));
+        declared.match(QString::fromLatin1(declaration.first(end < 0 ? 0 : end)));
     if (!match.hasMatch())
         return Encoding{"UTF-8", mark};
     static const QRegularExpression readable(
