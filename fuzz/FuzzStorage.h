@@ -20,15 +20,21 @@ namespace FuzzStorage
 {
 
 // A fresh data home for the whole run, so that nothing touches the user's files, and the
-// storage directory inside it.
+// storage directory inside it. It goes when the run ends normally; after a fault it stays, with
+// the file that found it.
 inline QString storagePath()
 {
+    // Plain characters, which outlive every object destroyed at exit.
+    static char home[4096];
     static const QString path = [] {
         // In $TMPDIR, which a long run may point at a file system in memory.
-        QByteArray pattern = QFile::encodeName(QDir::tempPath()) + "/kalo-fuzz-XXXXXX";
-        const char* home = ::mkdtemp(pattern.data());
-        if (!home)
+        const QByteArray pattern = QFile::encodeName(QDir::tempPath()) + "/kalo-fuzz-XXXXXX";
+        if (pattern.size() >= qsizetype(sizeof home))
             std::abort();
+        std::strcpy(home, pattern.constData());
+        if (!::mkdtemp(home))
+            std::abort();
+        std::atexit([] { QDir(QFile::decodeName(home)).removeRecursively(); });
         ::setenv("XDG_DATA_HOME", home, 1);
         // The storage logs every damaged file; a run sees millions.
         QLoggingCategory::setFilterRules(QStringLiteral("kalo.storage.warning=false"));
