@@ -50,7 +50,7 @@ def plain_line(rng):
 def main():
     folder = Path(sys.argv[1])
     folder.mkdir(parents=True, exist_ok=True)
-    for count in (1000, 10000, 100000):
+    for count in (1000, 10000, 100000, 1000000):
         rng = random.Random(count)
         lines = [mixed_line(rng, i) for i in range(count)]
         (folder / f"mixed-{count}.txt").write_text("\n".join(lines) + "\n", encoding="utf-8")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CalculatorView.h"
 
+#include "CalculatorDocumentLayout.h"
 #include "CalculatorPasteboard.h"
 #include "CalculatorTextView.h"
 #include "DraggableLineView.h"
@@ -40,6 +41,12 @@ CalculatorView::CalculatorView(QWidget* parent) : QWidget(parent)
     m_calcTextView->setPalette(palette);
     m_calcTextStorage->setDefaultFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 16));
     m_textFormatter = std::make_unique<TextFormatter>();
+    // Before anything listens to the document: installing the layout reports all of it as new.
+    auto* documentLayout = new CalculatorDocumentLayout(m_calcTextStorage);
+    documentLayout->setFormatBlock(
+        [this](const QTextBlock& block) { return m_textFormatter->formatRangesForBlock(block); });
+    documentLayout->setExtraCharacterSpacing(m_textFormatter->operationKern());
+    m_calcTextStorage->setDocumentLayout(documentLayout);
 
     m_resultViewController = std::make_unique<ResultViewController>(m_calcTextView->viewport());
 
@@ -51,7 +58,6 @@ CalculatorView::CalculatorView(QWidget* parent) : QWidget(parent)
 
     connect(m_calcTextStorage, &QTextDocument::contentsChange, this,
             &CalculatorView::textStorageWillProcessEditing);
-    QAbstractTextDocumentLayout* documentLayout = m_calcTextStorage->documentLayout();
     connect(documentLayout, &QAbstractTextDocumentLayout::update, this,
             &CalculatorView::_scheduleResultViewsUpdate);
     connect(documentLayout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
@@ -211,8 +217,8 @@ void CalculatorView::setFont(const QFont& font)
     m_font = font;
     m_textFormatter->setFont(font);
     m_calcTextStorage->setDefaultFont(font);
+    // The document relays itself out in the new font, restyled as it goes.
     _applyParagraphStyle();
-    m_textFormatter->formatAttributedString(m_calcTextStorage, 0, m_textLength);
     m_resultViewController->setFont(font);
     setResultPaneWidth(m_resultPaneWidth);
 }
@@ -330,7 +336,6 @@ void CalculatorView::textStorageWillProcessEditing(int position, int charsRemove
     m_savedSelectedRange = {std::uint64_t(position + added), 0};
     m_calcTextView->setDisableTextScrolling(true);
     m_restoreSelectionTimer.start();
-    m_textFormatter->formatAttributedString(m_calcTextStorage, position, added);
     emit textChanged();
 }
 
