@@ -267,7 +267,11 @@ Figures runPlain(const QString& text)
     Figures figures;
     QWidget window;
     window.resize(kWindow);
-    QPlainTextEdit edit(&window);
+    // The result column's room, as a margin beside the text.
+    struct ColumnedEdit : QPlainTextEdit {
+        using QPlainTextEdit::QPlainTextEdit;
+        using QPlainTextEdit::setViewportMargins;
+    } edit(&window);
     edit.setGeometry(QRect(QPoint(0, 0), kWindow));
     edit.setFrameShape(QFrame::NoFrame);
     edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

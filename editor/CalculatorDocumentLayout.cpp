@@ -20,11 +20,19 @@ constexpr qint64 kSliceNanoseconds = 4'000'000;
 // Wide enough for any line when the page sets no width.
 constexpr double kUnlimitedWidth = 8'000'000;
 constexpr double kEverything = 1e9;
+constexpr float kUnknown = -1;
+constexpr float kNotInFont = -2;
 
-// The height a line takes in the stack, as Qt's own document layout gives it.
-double lineHeight(const QTextLine& line)
+// As Qt's own document layout stacks lines: each next line a whole pixel further down by the
+// font's line spacing (a negative leading pulls lines together), the last one its full height.
+double lineAdvance(const QTextLine& line)
 {
     return std::ceil(line.ascent() + line.descent() + line.leading());
+}
+
+double lastLineHeight(const QTextLine& line)
+{
+    return std::ceil(line.height());
 }
 
 // Left and right as the text's direction reads them, unless the format says they are fixed.
@@ -43,8 +51,7 @@ Qt::Alignment visualAlignment(Qt::LayoutDirection direction, Qt::Alignment align
 } // namespace
 
 CalculatorDocumentLayout::CalculatorDocumentLayout(QTextDocument* document)
-    : QAbstractTextDocumentLayout(document), m_charactersChecked(0x10000),
-      m_charactersInFont(0x10000)
+    : QAbstractTextDocumentLayout(document), m_advances(0x10000, kUnknown)
 {
     m_measureTimer.setSingleShot(true);
     m_measureTimer.setInterval(0);
@@ -75,11 +82,14 @@ void CalculatorDocumentLayout::_updateMetrics()
 
     QTextLayout probe(QString(), doc->defaultFont());
     probe.beginLayout();
-    const double height = lineHeight(probe.createLine());
+    QTextLine line = probe.createLine();
+    line.setLeadingIncluded(true);
+    line.setLineWidth(kUnlimitedWidth);
+    const double height = lastLineHeight(line);
     probe.endLayout();
     if (doc->defaultFont() != m_font) {
         // Another font: which characters it has and how wide they are is asked again.
-        m_charactersChecked.fill(false);
+        m_advances.assign(0x10000, kUnknown);
         m_widestAdvance = 0;
     }
     m_font = doc->defaultFont();
@@ -108,14 +118,17 @@ QTextOption CalculatorDocumentLayout::_textOption(const QTextBlock& block) const
 double CalculatorDocumentLayout::_layoutLines(QTextLayout& layout, double width) const
 {
     double y = 0;
+    double height = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLeadingIncluded(true);
         line.setLineWidth(width);
         line.setPosition(QPointF(0, y));
-        y += lineHeight(line);
+        height = y + lastLineHeight(line);
+        y += lineAdvance(line);
     }
     layout.endLayout();
-    return y;
+    return height;
 }
 
 double CalculatorDocumentLayout::_blockTop(const QTextBlock& block) const
@@ -196,24 +209,24 @@ QTextLayout* CalculatorDocumentLayout::_laidOut(const QTextBlock& block, double 
 std::optional<double> CalculatorDocumentLayout::_quickHeight(const QTextBlock& block,
                                                              const QString& text) const
 {
-    // A line of characters that the default font has, no wider together than the widest of
-    // them allows, is one line of that font: no shaping needed to know its height.
+    // A line of characters that the default font has, clearly narrower than the page even
+    // with the formats' extra spacing, is one line of that font: no shaping needed.
     const QFontMetricsF metrics(document()->defaultFont());
+    double width = 0;
     for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (!m_charactersChecked.testBit(u)) {
-            m_charactersChecked.setBit(u);
-            const bool simple = c.isPrint() && !c.isSurrogate() && metrics.inFont(c);
-            m_charactersInFont.setBit(u, simple);
-            if (simple)
-                m_widestAdvance = std::max(m_widestAdvance, metrics.horizontalAdvance(c));
+        float& advance = m_advances[c.unicode()];
+        if (advance == kUnknown) {
+            const bool inFont = c.isPrint() && !c.isSurrogate() && metrics.inFont(c);
+            advance = inFont ? float(metrics.horizontalAdvance(c)) : kNotInFont;
+            m_widestAdvance = std::max(m_widestAdvance, double(advance));
         }
-        if (!m_charactersInFont.testBit(u))
+        if (advance == kNotInFont)
             return std::nullopt;
+        width += double(advance) + m_extraCharacterSpacing;
     }
     const QTextBlockFormat format = block.blockFormat();
-    const double widest = m_widestAdvance + m_extraCharacterSpacing;
-    if ((double(text.size()) + 1) * widest > _availableWidth(format))
+    // Kerning may widen a pair a little: a character's width to spare.
+    if (width + m_widestAdvance > _availableWidth(format))
         return std::nullopt;
     return m_lineHeight + format.topMargin() + format.bottomMargin();
 }
@@ -427,8 +440,10 @@ QSizeF CalculatorDocumentLayout::documentSize() const
 {
     const QTextDocument* doc = document();
     const int blocks = doc->blockCount();
-    const double height =
-        m_top + blocks * m_estimatedBlockHeight + (doc->lineCount() - blocks) + m_bottom;
+    // The last block's bottom margin and the frame's collapse into the larger of the two.
+    const double lastMargin = doc->lastBlock().blockFormat().bottomMargin();
+    const double height = m_top + blocks * m_estimatedBlockHeight + (doc->lineCount() - blocks) -
+                          lastMargin + std::max(lastMargin, m_bottom);
     return QSizeF(std::max(0.0, m_pageWidth), height);
 }
 

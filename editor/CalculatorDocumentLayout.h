@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QAbstractTextDocumentLayout>
-#include <QBitArray>
 #include <QFont>
 #include <QList>
 #include <QTextBlock>
@@ -11,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The editor's document layout: one paragraph per block, stacked top-down inside the root
 // frame's margins, each with its block format's top and bottom margins. Its cost does not grow
@@ -86,9 +86,9 @@ private:
     double m_pageWidth = 0;
     double m_lineHeight = 0;
     double m_estimatedBlockHeight = 0;
-    // Characters known to be drawn from the default font, and their widest advance.
-    mutable QBitArray m_charactersChecked;
-    mutable QBitArray m_charactersInFont;
+    // Each character's advance in the default font once asked for: kUnknown before, kNotInFont
+    // for one drawn from another font.
+    mutable std::vector<float> m_advances;
     mutable double m_widestAdvance = 0;
 
     // The first block not yet measured, or -1.
