@@ -42,7 +42,12 @@ namespace
 constexpr QSize kWindow(800, 600);
 constexpr double kInset = 24;
 constexpr double kResultPane = 162;
-constexpr int kKeystrokes = 15;
+// Keystrokes timed per position; a million-line document waits for a whole run after each, so
+// it gets fewer.
+int keystrokeCount(qsizetype characters)
+{
+    return characters > 10'000'000 ? 3 : 15;
+}
 
 QString document(int lines)
 {
@@ -180,7 +185,7 @@ Figures runCalculator(const QString& text)
     for (const bool atEnd : {true, false}) {
         std::vector<double> keystrokes;
         std::vector<double> results;
-        for (int i = 0; i < kKeystrokes; ++i) {
+        for (int i = 0, n = keystrokeCount(text.size()); i < n; ++i) {
             const int position = atEnd ? int(view->text().size()) : int(view->text().size() / 2);
             placeCursor(edit, position);
             QCoreApplication::processEvents();
@@ -246,7 +251,7 @@ Figures runBare(const QString& text)
 
     for (const bool atEnd : {true, false}) {
         std::vector<double> keystrokes;
-        for (int i = 0; i < kKeystrokes; ++i) {
+        for (int i = 0, n = keystrokeCount(text.size()); i < n; ++i) {
             const int length = document->characterCount() - 1;
             placeCursor(&edit, atEnd ? length : length / 2);
             QCoreApplication::processEvents();
@@ -292,7 +297,7 @@ Figures runPlain(const QString& text)
 
     for (const bool atEnd : {true, false}) {
         std::vector<double> keystrokes;
-        for (int i = 0; i < kKeystrokes; ++i) {
+        for (int i = 0, n = keystrokeCount(text.size()); i < n; ++i) {
             const int length = edit.document()->characterCount() - 1;
             placeCursor(&edit, atEnd ? length : length / 2);
             QCoreApplication::processEvents();

@@ -79,6 +79,8 @@ void CalculatorDocumentLayout::_updateMetrics()
     m_right = frame.rightMargin() + edge;
     m_bottom = frame.bottomMargin() + edge;
     m_pageWidth = doc->pageSize().width();
+    m_wrapMode = doc->defaultTextOption().wrapMode();
+    m_tabStopDistance = doc->defaultTextOption().tabStopDistance();
 
     QTextLayout probe(QString(), doc->defaultFont());
     probe.beginLayout();
@@ -328,11 +330,14 @@ void CalculatorDocumentLayout::documentChanged(int from, int charsRemoved, int c
     const double oldBlockHeight = m_estimatedBlockHeight;
     const double oldPageWidth = m_pageWidth;
     const QFont oldFont = m_font;
+    const QTextOption::WrapMode oldWrapMode = m_wrapMode;
+    const double oldTabStop = m_tabStopDistance;
     _updateMetrics();
     const int blockCount = doc->blockCount();
     const int length = doc->characterCount();
     const bool geometryChanged = oldBlockHeight != m_estimatedBlockHeight ||
-                                 oldPageWidth != m_pageWidth || oldFont != m_font;
+                                 oldPageWidth != m_pageWidth || oldFont != m_font ||
+                                 oldWrapMode != m_wrapMode || oldTabStop != m_tabStopDistance;
     // The document reports a new page size or default font as a change of everything.
     const bool wholeDocument = from == 0 && charsRemoved == 0 && charsAdded >= length - 1;
     if (wholeDocument && !geometryChanged && blockCount == m_blockCount && length == m_length)

@@ -84,6 +84,8 @@ private:
     double m_right = 0;
     double m_bottom = 0;
     double m_pageWidth = 0;
+    QTextOption::WrapMode m_wrapMode = QTextOption::WordWrap;
+    double m_tabStopDistance = 0;
     double m_lineHeight = 0;
     double m_estimatedBlockHeight = 0;
     // Each character's advance in the default font once asked for: kUnknown before, kNotInFont
