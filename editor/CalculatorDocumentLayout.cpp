@@ -258,39 +258,47 @@ void CalculatorDocumentLayout::_startMeasuring(int fromBlock)
 
 void CalculatorDocumentLayout::_measureSlice()
 {
-    if (m_measureFrom < 0)
-        return;
-    QElapsedTimer clock;
-    clock.start();
-    QTextBlock block = document()->findBlockByNumber(m_measureFrom);
-    const double top = block.isValid() ? _blockTop(block) : 0;
-    bool changed = false;
-    for (int n = 0; block.isValid(); ++n) {
-        changed |= _measure(block);
-        block = block.next();
-        if (n % 64 == 63 && clock.nsecsElapsed() > kSliceNanoseconds)
-            break;
-    }
-    m_measureFrom = block.isValid() ? block.blockNumber() : -1;
-    if (changed)
-        _announce(top);
+    _measureFor(kSliceNanoseconds);
     if (m_measureFrom >= 0)
         m_measureTimer.start();
 }
 
 void CalculatorDocumentLayout::measureAll()
 {
+    _measureFor(-1);
+    m_measureTimer.stop();
+}
+
+void CalculatorDocumentLayout::_measureFor(qint64 nanoseconds)
+{
     if (m_measureFrom < 0)
         return;
+    QElapsedTimer clock;
+    clock.start();
     QTextBlock block = document()->findBlockByNumber(m_measureFrom);
-    const double top = block.isValid() ? _blockTop(block) : 0;
+    const double first = block.isValid() ? _blockTop(block) : 0;
+    double top = first;
+    double shiftAboveAnchor = 0;
     bool changed = false;
-    for (; block.isValid(); block = block.next())
-        changed |= _measure(block);
-    m_measureFrom = -1;
-    m_measureTimer.stop();
+    for (int n = 0; block.isValid(); ++n) {
+        const double before = _blockHeight(block);
+        if (_measure(block)) {
+            changed = true;
+            if (top + before <= m_anchorY)
+                shiftAboveAnchor += _blockHeight(block) - before;
+        }
+        top += _blockHeight(block);
+        block = block.next();
+        if (nanoseconds >= 0 && n % 64 == 63 && clock.nsecsElapsed() > nanoseconds)
+            break;
+    }
+    m_measureFrom = block.isValid() ? block.blockNumber() : -1;
     if (changed)
-        _announce(top);
+        _announce(first);
+    if (shiftAboveAnchor != 0) {
+        m_anchorY += shiftAboveAnchor;
+        emit contentAboveAnchorResized(shiftAboveAnchor);
+    }
 }
 
 void CalculatorDocumentLayout::_announce(double fromY) const

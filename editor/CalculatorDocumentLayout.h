@@ -43,6 +43,8 @@ public:
     bool isMeasuring() const { return m_measureFrom >= 0; }
     // Measures every block still estimated, now.
     void measureAll();
+    // The top of what is on screen, in document coordinates; see contentAboveAnchorResized.
+    void setAnchorY(double y) { m_anchorY = y; }
 
     void draw(QPainter* painter, const PaintContext& context) override;
     int hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const override;
@@ -50,6 +52,11 @@ public:
     QSizeF documentSize() const override;
     QRectF frameBoundingRect(QTextFrame* frame) const override;
     QRectF blockBoundingRect(const QTextBlock& block) const override;
+
+signals:
+    // Measuring found blocks above the anchor taller or shorter than estimated: what was on
+    // screen moved down by delta, and the view keeps it in place by scrolling as far.
+    void contentAboveAnchorResized(double delta);
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
@@ -70,6 +77,7 @@ private:
     std::optional<double> _quickHeight(const QTextBlock& block, const QString& text) const;
     bool _measure(const QTextBlock& block) const;
     void _measureSlice();
+    void _measureFor(qint64 nanoseconds);
     void _startMeasuring(int fromBlock);
     void _announce(double fromY) const;
     void _announceLater(double fromY) const;
@@ -95,6 +103,7 @@ private:
 
     // The first block not yet measured, or -1.
     int m_measureFrom = -1;
+    double m_anchorY = 0;
     QTimer m_measureTimer;
     mutable QSizeF m_announcedSize;
     mutable double m_pendingAnnouncementY = -1;

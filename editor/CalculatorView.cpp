@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 CalculatorView::CalculatorView(QWidget* parent) : QWidget(parent)
 {
@@ -89,10 +90,17 @@ CalculatorView::CalculatorView(QWidget* parent) : QWidget(parent)
 
     connect(m_calcTextView, &CalculatorTextView::frameChanged, this,
             &CalculatorView::_textViewFrameUpdated);
-    connect(m_calcTextView, &CalculatorTextView::scrolled, this, [this] {
+    connect(m_calcTextView, &CalculatorTextView::scrolled, this, [this, documentLayout] {
+        documentLayout->setAnchorY(m_calcTextView->verticalScrollBar()->value());
         _updateRulers();
         _updateVisibleResults();
     });
+    // Lines above the screen measured taller than first thought push nothing on screen away.
+    connect(documentLayout, &CalculatorDocumentLayout::contentAboveAnchorResized, this,
+            [this](double delta) {
+                QScrollBar* bar = m_calcTextView->verticalScrollBar();
+                bar->setValue(bar->value() + int(std::lround(delta)));
+            });
 
     m_restoreSelectionTimer.setSingleShot(true);
     m_restoreSelectionTimer.setInterval(0);

@@ -251,6 +251,8 @@ void TestDocumentLayout::largeDocumentLaysOutOnlyWhatIsSeen()
     QVERIFY(layout);
     QTRY_VERIFY_WITH_TIMEOUT(!layout->isMeasuring(), 20000);
     QCoreApplication::processEvents();
+    // The wrapped lines above, measured meanwhile, moved nothing on screen.
+    QCOMPARE(calculator.results()->shownRows().first(), rows.first());
     const int before = laidOutBlocks();
     QTextCursor cursor = calculator.textView()->cursorForPosition(QPoint(10, 10));
     calculator.textView()->setTextCursor(cursor);
