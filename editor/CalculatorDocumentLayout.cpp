@@ -277,17 +277,18 @@ void CalculatorDocumentLayout::_measureFor(qint64 nanoseconds)
     clock.start();
     QTextBlock block = document()->findBlockByNumber(m_measureFrom);
     const double first = block.isValid() ? _blockTop(block) : 0;
-    double top = first;
+    // Where each block stood before this slice moved it.
+    double oldTop = first;
     double shiftAboveAnchor = 0;
     bool changed = false;
     for (int n = 0; block.isValid(); ++n) {
         const double before = _blockHeight(block);
         if (_measure(block)) {
             changed = true;
-            if (top + before <= m_anchorY)
+            if (oldTop + before <= m_anchorY)
                 shiftAboveAnchor += _blockHeight(block) - before;
         }
-        top += _blockHeight(block);
+        oldTop += before;
         block = block.next();
         if (nanoseconds >= 0 && n % 64 == 63 && clock.nsecsElapsed() > nanoseconds)
             break;

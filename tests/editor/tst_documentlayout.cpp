@@ -291,3 +291,4 @@ void TestDocumentLayout::stylingOnScreenWidensNoEdit()
 
 QTEST_MAIN(TestDocumentLayout)
 #include "tst_documentlayout.moc"
+
