@@ -291,4 +291,3 @@ void TestDocumentLayout::stylingOnScreenWidensNoEdit()
 
 QTEST_MAIN(TestDocumentLayout)
 #include "tst_documentlayout.moc"
-
