@@ -53,3 +53,5 @@ sleep 0.1
 grab "window-${lines}-100ms.png"
 sleep 0.9
 grab "window-${lines}-1s.png"
+sleep 4
+grab "window-${lines}-5s.png"
