@@ -178,7 +178,8 @@ void CalculatorDocumentLayout::_flushFormatChanges(int from, int to) const
     m_flushingFormatChanges = false;
 }
 
-bool CalculatorDocumentLayout::_layoutBlock(const QTextBlock& block, bool flush) const
+bool CalculatorDocumentLayout::_layoutBlock(const QTextBlock& block,
+                                            bool* formatsChangedSoFar) const
 {
     QTextLayout* layout = block.layout();
     bool formatsChanged = false;
@@ -193,15 +194,17 @@ bool CalculatorDocumentLayout::_layoutBlock(const QTextBlock& block, bool flush)
     const QTextBlockFormat format = block.blockFormat();
     const double height =
         _layoutLines(*layout, _availableWidth(format)) + format.topMargin() + format.bottomMargin();
-    if (formatsChanged && flush)
+    if (formatsChanged && !formatsChangedSoFar)
         _flushFormatChanges(block.position(), block.position() + block.length());
-    return _setBlockHeight(block, height) || formatsChanged;
+    if (formatsChangedSoFar)
+        *formatsChangedSoFar |= formatsChanged;
+    return _setBlockHeight(block, height);
 }
 
 QTextLayout* CalculatorDocumentLayout::_laidOut(const QTextBlock& block, double top) const
 {
     QTextLayout* layout = block.layout();
-    if (layout->lineCount() == 0 && _layoutBlock(block, true))
+    if (layout->lineCount() == 0 && _layoutBlock(block, nullptr))
         _announceLater(top);
     const QTextBlockFormat format = block.blockFormat();
     layout->setPosition(QPointF(m_left + format.leftMargin(), top + format.topMargin()));
@@ -369,7 +372,7 @@ void CalculatorDocumentLayout::documentChanged(int from, int charsRemoved, int c
     if (last.blockNumber() - firstNumber < kBlocksLaidOutAtOnce) {
         bool formatsChanged = false;
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
-            formatsChanged |= _layoutBlock(block, false);
+            _layoutBlock(block, &formatsChanged);
             if (block == last)
                 break;
         }

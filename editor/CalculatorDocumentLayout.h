@@ -71,8 +71,9 @@ private:
     QTextBlock _blockAtY(double y) const;
     bool _setBlockHeight(const QTextBlock& block, double height) const;
     QTextLayout* _laidOut(const QTextBlock& block, double top) const;
-    // Lays the block out in its own layout; true when its height or formats changed.
-    bool _layoutBlock(const QTextBlock& block, bool flush) const;
+    // Lays the block out in its own layout; true when its height changed. Changed formats are
+    // reported to the document at once, or noted for the caller to report.
+    bool _layoutBlock(const QTextBlock& block, bool* formatsChangedSoFar) const;
     void _flushFormatChanges(int from, int to) const;
     std::optional<double> _quickHeight(const QTextBlock& block, const QString& text) const;
     bool _measure(const QTextBlock& block) const;
