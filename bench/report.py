@@ -98,16 +98,24 @@ def editor_run(kind, lines):
     return figures
 
 
-for lines in (1000, 10000, 50000):
+# Each figure as a ratio to QPlainTextEdit holding the same text in the same run; the bare
+# QTextEdit with the calculator's formats, whose layout grows with the document, up to 100,000
+# lines (a million would take minutes).
+for lines in (1000, 10000, 100000, 1000000):
     calculator = editor_run("calculator", lines)
-    bare = editor_run("bare", lines)
+    plain = editor_run("plain", lines)
+    bare = editor_run("bare", lines) if lines <= 100000 else None
 
     def compared(name, key, unit="ms"):
-        ratio = calculator[key] / bare[key] if bare[key] else float("nan")
-        rows.append((name, f"{calculator[key]:.2f} {unit} (bare {bare[key]:.2f}, x{ratio:.2f})"))
+        ratio = calculator[key] / plain[key] if plain[key] else float("nan")
+        value = f"{calculator[key]:.2f} {unit} (QPlainTextEdit {plain[key]:.2f}, x{ratio:.2f}"
+        if bare:
+            value += f"; bare QTextEdit {bare[key]:.2f}"
+        rows.append((name, value + ")"))
 
     rows.append((f"editor, {lines} lines", ""))
     compared("  load: text set to first paint", "load_ms")
+    compared("  a keystroke right after, through its paint", "typing_ms")
     compared("  keystroke at the end, through paint", "keystroke_end_ms")
     compared("  keystroke in the middle, through paint", "keystroke_middle_ms")
     rows.append(("  keystroke at the end to visible results", f"{calculator['results_end_ms']:.2f} ms"))
