@@ -3,6 +3,8 @@
 
 #include "DocumentEditor.h"
 
+#include <QMetaObject>
+
 class KaloWidget;
 
 // The running mode's calculator as the autosave controller sees it. The widget must outlive
@@ -11,6 +13,9 @@ class KaloWidgetDocumentEditor final : public DocumentEditor
 {
 public:
     explicit KaloWidgetDocumentEditor(KaloWidget& widget) : m_widget(widget) {}
+    ~KaloWidgetDocumentEditor() override;
+    KaloWidgetDocumentEditor(const KaloWidgetDocumentEditor&) = delete;
+    KaloWidgetDocumentEditor& operator=(const KaloWidgetDocumentEditor&) = delete;
 
     QString text() const override;
     void setText(const QString& text) override;
@@ -22,7 +27,9 @@ public:
     void setResultPaneWidth(double width) override;
     // The view's font: the mode's font once the settings are applied, its own default before.
     double fontSize() const override;
+    void setTextReplacedHandler(TextReplacedHandler handler) override;
 
 private:
     KaloWidget& m_widget;
+    QMetaObject::Connection m_textReplaced;
 };

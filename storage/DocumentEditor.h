@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // What the autosave controller needs of the editor that shows the current document: the text,
 // the precision, the cursor and the width of the result column, and the size the text is shown
@@ -26,4 +27,10 @@ public:
     virtual void setResultPaneWidth(double width) = 0;
     // The size of the text's font, in the unit the widths are in; 0 when it has none.
     virtual double fontSize() const = 0;
+
+    // Told the whole text as it stood before an edit that replaced most of it at once
+    // (everything selected and typed over, pasted over or cut, an import, a restore), so
+    // that it can be kept. An editor that cannot tell never calls it.
+    using TextReplacedHandler = std::function<void(const QString& before)>;
+    virtual void setTextReplacedHandler(TextReplacedHandler handler) { (void)handler; }
 };
