@@ -24,5 +24,7 @@ void DocumentEvaluation::evaluate(const QString& text, const QLocale& locale,
                          }
                      });
     engine.calculate(text);
-    loop.exec();
+    // Called from an application, it keeps the user's input for later: nothing typed meanwhile
+    // may start another evaluation inside this one.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
