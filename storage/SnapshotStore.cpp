@@ -2,6 +2,7 @@
 #include "SnapshotStore.h"
 
 #include "StorageLogging.h"
+#include "StoredFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -111,23 +112,12 @@ std::optional<QString> SnapshotStore::read(const Snapshot& snapshot, QString* er
             *error = reason;
         return std::nullopt;
     };
-    const QString path = _path(snapshot.fileName);
-    // A pipe or a device under the name could block the reader or feed it without end.
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return fail(QStringLiteral("not a regular file"));
-    if (info.size() > maximumSnapshotSize)
-        return fail(QStringLiteral("larger than %1 bytes").arg(maximumSnapshotSize));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    const QByteArray bytes = file.read(maximumSnapshotSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    if (bytes.size() > maximumSnapshotSize)
-        return fail(QStringLiteral("larger than %1 bytes").arg(maximumSnapshotSize));
+    StoredFile::Problem problem;
+    const std::optional<QByteArray> bytes = StoredFile::read(_path(snapshot.fileName), &problem);
+    if (!bytes)
+        return fail(problem.reason);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
+    QString text = decoder.decode(*bytes);
     if (decoder.hasError())
         return fail(QStringLiteral("not UTF-8 text"));
     return text;

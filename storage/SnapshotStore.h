@@ -41,8 +41,6 @@ public:
     };
 
     static constexpr qint64 defaultSizeLimit = 50'000'000;
-    // A larger file is no snapshot Kalo wrote: the document it would restore could not load.
-    static constexpr qint64 maximumSnapshotSize = 50'000'000;
     static constexpr std::chrono::minutes interval{10};
 
     // The folder is made when the first snapshot is written.

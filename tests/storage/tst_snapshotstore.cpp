@@ -3,6 +3,7 @@
 // thinning keeps as they age, the bound on their size, and snapshots that cannot be read.
 #include "SnapshotStore.h"
 #include "StorageTestSupport.h"
+#include "StoredFile.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -273,12 +274,12 @@ void TestSnapshotStore::damagedSnapshotsAreSkippedAndReported_data()
     }) << QStringLiteral("not a regular file");
     QTest::newRow("a dangling link") << Damage([](const QString& path) {
         QVERIFY(QFile::link(path + QStringLiteral(".gone"), path));
-    }) << QStringLiteral("not a regular file");
+    }) << QStringLiteral("No such file or directory");
     QTest::newRow("larger than any document") << Damage([](const QString& path) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.resize(SnapshotStore::maximumSnapshotSize + 1));
-    }) << QStringLiteral("larger than 50000000 bytes");
+        QVERIFY(file.resize(StoredFile::maximumSize + 1));
+    }) << QStringLiteral("larger than the 50000000 bytes that Kalo loads");
     QTest::newRow("unreadable") << Damage([](const QString& path) {
         QVERIFY(writeAll(path, "1 + 1"));
         QFile::setPermissions(path, QFileDevice::WriteOwner);
@@ -310,7 +311,7 @@ void TestSnapshotStore::damagedSnapshotsAreSkippedAndReported()
     // to look at.
     clock.now = clock.now.addSecs(120);
     SnapshotStore again(folder(), clock.clock());
-    again.setSizeLimit(2 * SnapshotStore::maximumSnapshotSize);
+    again.setSizeLimit(2 * StoredFile::maximumSize);
     QVERIFY(again.takeSnapshot(QStringLiteral("newer")));
     QCOMPARE(again.snapshots().size(), 3);
     QCOMPARE(again.read(again.snapshots().first()),
