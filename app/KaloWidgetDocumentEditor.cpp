@@ -20,6 +20,11 @@ void KaloWidgetDocumentEditor::setText(const QString& text)
     m_widget.view()->setText(text);
 }
 
+void KaloWidgetDocumentEditor::replaceText(const QString& text)
+{
+    m_widget.view()->replaceText(text);
+}
+
 std::int32_t KaloWidgetDocumentEditor::maximumFractionDigits() const
 {
     return m_widget.view()->maximumFractionDigits();

@@ -19,6 +19,7 @@ public:
 
     QString text() const override;
     void setText(const QString& text) override;
+    void replaceText(const QString& text) override;
     std::int32_t maximumFractionDigits() const override;
     void setMaximumFractionDigits(std::int32_t digits) override;
     std::int32_t cursorLocation() const override;

@@ -17,6 +17,8 @@ public:
     virtual QString text() const = 0;
     // Replaces the whole text; the editor's undo history starts afresh.
     virtual void setText(const QString& text) = 0;
+    // Replaces the whole text as one edit that the user can undo.
+    virtual void replaceText(const QString& text) = 0;
     virtual std::int32_t maximumFractionDigits() const = 0;
     virtual void setMaximumFractionDigits(std::int32_t digits) = 0;
     // A character index into the text.

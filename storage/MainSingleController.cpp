@@ -36,6 +36,16 @@ SnapshotStore* MainSingleController::snapshots()
     return m_snapshots.get();
 }
 
+bool MainSingleController::replaceDocumentText(const QString& text)
+{
+    if (!m_widget)
+        return false;
+    if (SnapshotStore* store = snapshots())
+        store->takeSnapshot(m_widget->text());
+    m_widget->replaceText(text);
+    return true;
+}
+
 void MainSingleController::start()
 {
     if (m_autocheckTimer || m_stopped)

@@ -39,6 +39,10 @@ public:
     // The folder "versions" of the storage directory; created on first access, none once
     // stopped.
     SnapshotStore* snapshots();
+    // An earlier version restored or a file imported: the text in the editor is kept as a
+    // snapshot first, then replaced by `text` as one edit that undo takes back. False, with
+    // nothing changed, without an editor.
+    bool replaceDocumentText(const QString& text);
     QTimer* autocheckTimer() const { return m_autocheckTimer.get(); }
 
     void timerDing();

@@ -31,6 +31,11 @@ public:
         m_text = text;
         m_cursor = std::int32_t(text.size());
     }
+    void replaceText(const QString& text) override
+    {
+        m_text = text;
+        m_cursor = 0;
+    }
     std::int32_t maximumFractionDigits() const override { return m_digits; }
     void setMaximumFractionDigits(std::int32_t digits) override { m_digits = digits; }
     std::int32_t cursorLocation() const override { return m_cursor; }
@@ -417,12 +422,19 @@ void TestMainSingleController::earlierVersionsAreKept()
     editor.typeOverAll(QStringLiteral("oops again"));
     QCOMPARE(snapshotTexts(controller).constFirst(), QStringLiteral("oops!"));
 
+    // A restore or an import keeps the text it replaces, however little of it there is.
+    editor.type(QStringLiteral("?"));
+    QVERIFY(controller.replaceDocumentText(QStringLiteral("rent 1200")));
+    QCOMPARE(editor.text(), QStringLiteral("rent 1200"));
+    QCOMPARE(snapshotTexts(controller).mid(0, 2),
+             QStringList({QStringLiteral("oops again?"), QStringLiteral("oops!")}));
+
     // After stop the editor no longer reaches the versions.
     controller.stop();
     QVERIFY(!controller.snapshots());
     editor.typeOverAll(QStringLiteral("gone"));
     QCOMPARE(SnapshotStore(m_home->storagePath() + QStringLiteral("/versions")).snapshots().size(),
-             3);
+             4);
 }
 
 QTEST_GUILESS_MAIN(TestMainSingleController)
