@@ -57,15 +57,15 @@ FindBar::FindBar(CalculatorView* view, QWidget* parent)
     layout->addWidget(m_count);
     layout->addWidget(m_close);
 
-    connect(m_field, &QLineEdit::textChanged, this, &FindBar::_search);
-    connect(m_matchCase, &QCheckBox::toggled, this, &FindBar::_search);
+    connect(m_field, &QLineEdit::textChanged, this, [this] { _search(true); });
+    connect(m_matchCase, &QCheckBox::toggled, this, [this] { _search(true); });
     connect(m_previous, &QToolButton::clicked, this, &FindBar::findPrevious);
     connect(m_next, &QToolButton::clicked, this, &FindBar::findNext);
     connect(m_close, &QToolButton::clicked, this, &FindBar::close);
-    // Matches move with the text while the bar is open.
+    // Matches move with the text while the bar is open; the cursor stays where the user types.
     connect(m_view, &CalculatorView::textChanged, this, [this] {
         if (isVisible())
-            _search();
+            _search(false);
     });
     hide();
 }
@@ -100,7 +100,7 @@ void FindBar::open()
     show();
     m_field->setFocus(Qt::ShortcutFocusReason);
     m_field->selectAll();
-    _search();
+    _search(true);
 }
 
 void FindBar::close()
@@ -112,28 +112,25 @@ void FindBar::close()
 
 void FindBar::findNext()
 {
-    if (!isVisible() && m_field->text().isEmpty()) {
-        open();
-        return;
-    }
-    if (!isVisible()) {
-        show();
-        _search();
-    }
-    _step(1);
+    _find(1);
 }
 
 void FindBar::findPrevious()
 {
-    if (!isVisible() && m_field->text().isEmpty()) {
-        open();
-        return;
-    }
+    _find(-1);
+}
+
+void FindBar::_find(int direction)
+{
     if (!isVisible()) {
+        if (m_field->text().isEmpty()) {
+            open();
+            return;
+        }
         show();
-        _search();
+        _search(true);
     }
-    _step(-1);
+    _step(direction);
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event)
@@ -152,7 +149,7 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void FindBar::_search()
+void FindBar::_search(bool selectCurrent)
 {
     m_matches.clear();
     m_current = -1;
@@ -170,7 +167,8 @@ void FindBar::_search()
     if (!m_matches.isEmpty()) {
         const auto next = std::lower_bound(m_matches.cbegin(), m_matches.cend(), from);
         m_current = next == m_matches.cend() ? 0 : int(next - m_matches.cbegin());
-        _select(m_current);
+        if (selectCurrent)
+            _select(m_current);
     }
     _highlight();
     _showCount();
@@ -204,9 +202,12 @@ void FindBar::_highlight()
     QTextCharFormat format;
     format.setBackground(QColor(255, 230, 120));
     const int count = std::min(int(m_matches.size()), maximumHighlights);
+    const QTextCursor selected = m_view->calcTextView()->textCursor();
     selections.reserve(count);
     for (int i = 0; i < count; ++i) {
-        if (i == m_current)
+        // The selected match shows as the selection.
+        if (m_matches[i] == selected.selectionStart() &&
+            m_matches[i] + length == selected.selectionEnd())
             continue;
         QTextEdit::ExtraSelection selection{QTextCursor(m_view->calcTextStorage()), format};
         selection.cursor.setPosition(m_matches[i]);

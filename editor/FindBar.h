@@ -44,7 +44,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void _search();
+    // Finds every match anew; the current one is the first from the cursor on, selected in
+    // the text when `selectCurrent`.
+    void _search(bool selectCurrent);
+    // Opens the bar on the last search, then steps.
+    void _find(int direction);
     void _step(int direction);
     void _select(int index);
     void _highlight();

@@ -163,6 +163,8 @@ void TestFindBar::followsEdits()
     calculator.view()->setCursorLocation(7);
     calculator.textView()->setFocus();
     type(calculator.textView(), QStringLiteral("\nx 3"));
+    // Typing with the bar open goes where the cursor is, never over a match.
+    QCOMPARE(calculator.view()->text(), QStringLiteral("x 1\nx 2\nx 3"));
     QCOMPARE(bar->matches(), (QList<int>{0, 4, 8}));
     QCOMPARE(bar->countLabel()->text().endsWith(QStringLiteral(" of 3")), true);
 }
