@@ -5,6 +5,7 @@
 #include "BulletinFeed.h"
 #include "CalculatorView.h"
 #include "DockModeController.h"
+#include "DocumentExport.h"
 #include "EditorFonts.h"
 #include "FontString.h"
 #include "GlobalHotKey.h"
@@ -19,17 +20,23 @@
 #include "PreferenceKeys.h"
 #include "PreferencesWindowController.h"
 #include "ServiceSettings.h"
+#include "TextImport.h"
 #include "TitleBarWindow.h"
 #include "Updater.h"
 #include "UserDefaults.h"
+#include "VersionsWindow.h"
 #include "WebAddress.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QUrl>
 
@@ -288,6 +295,11 @@ void AppDelegate::_buildMainMenu()
         menu->addAction(tr("Preferences…"), this, &AppDelegate::preferencesClicked);
     preferences->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
     m_checkForUpdatesAction = menu->addAction(tr("Check for Updates"), this, &AppDelegate::update);
+    menu->addSeparator();
+    menu->addAction(tr("Earlier Versions…"), this, &AppDelegate::earlierVersionsClicked);
+    menu->addAction(tr("Import…"), this, &AppDelegate::importClicked);
+    QAction* exportAction = menu->addAction(tr("Export…"), this, &AppDelegate::exportClicked);
+    exportAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+E")));
     // Shown once the updater exists, at the end of the start-up.
     m_checkForUpdatesAction->setVisible(m_updater != nullptr);
     menu->addSeparator();
@@ -340,6 +352,8 @@ void AppDelegate::applicationWillTerminate()
     if (m_terminated)
         return;
     m_terminated = true;
+    // It reads the versions that stop takes away.
+    m_versionsWindow.reset();
     if (m_dockController)
         m_dockController->saveFrame();
     if (m_mainSingleController)
@@ -354,4 +368,107 @@ void AppDelegate::commitData()
     if (m_mainSingleController)
         m_mainSingleController->commitData();
     m_defaults->synchronize();
+}
+
+KaloWidget* AppDelegate::_documentWidget()
+{
+    return m_dockMode ? dockController()->widget() : trayAnchor()->widget();
+}
+
+QWidget* AppDelegate::_dialogParent()
+{
+    return m_dockMode && m_dockController ? m_dockController->window() : nullptr;
+}
+
+void AppDelegate::earlierVersionsClicked()
+{
+    SnapshotStore* store = m_mainSingleController ? m_mainSingleController->snapshots() : nullptr;
+    if (!store)
+        return;
+    if (!m_versionsWindow) {
+        m_versionsWindow = std::make_unique<VersionsWindow>(*store);
+        m_versionsWindow->setRestoreHandler([this](const QString& text) {
+            restoreVersion(text);
+            comeForward();
+        });
+    }
+    m_versionsWindow->setPreviewStyle(*_documentWidget());
+    m_versionsWindow->showWindow();
+}
+
+void AppDelegate::restoreVersion(const QString& text)
+{
+    if (m_mainSingleController)
+        m_mainSingleController->replaceDocumentText(text);
+}
+
+QString AppDelegate::importFile(const QString& path)
+{
+    TextImport::Problem problem;
+    const std::optional<QString> text = TextImport::read(path, &problem);
+    if (!text) {
+        switch (problem.kind) {
+        case TextImport::Problem::Kind::NotText:
+            return tr("“%1” is not a text file. Kalo imports text in UTF-8, or in UTF-16 with a "
+                      "byte-order mark.")
+                .arg(QDir::toNativeSeparators(path));
+        case TextImport::Problem::Kind::TooLarge:
+            return tr("“%1” is larger than %2 MB, too large to import.")
+                .arg(QDir::toNativeSeparators(path))
+                .arg(TextImport::maximumSize / 1'000'000);
+        case TextImport::Problem::Kind::Unreadable:
+            break;
+        }
+        return tr("“%1” could not be read: %2.")
+            .arg(QDir::toNativeSeparators(path), problem.reason);
+    }
+    if (!m_mainSingleController || !m_mainSingleController->replaceDocumentText(*text))
+        return tr("Kalo has no document to import into.");
+    return QString();
+}
+
+QString AppDelegate::exportFile(const QString& path)
+{
+    const CalculatorView* view = _documentWidget()->view();
+    const DocumentExport::Form form = path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)
+                                          ? DocumentExport::Form::Csv
+                                          : DocumentExport::Form::CopyForm;
+    const QString exported =
+        DocumentExport::text(view->text(), form, view->locale(), view->maximumFractionDigits());
+    QString error;
+    if (!DocumentExport::write(path, exported, &error))
+        return tr("“%1” could not be written: %2.").arg(QDir::toNativeSeparators(path), error);
+    return QString();
+}
+
+void AppDelegate::importClicked()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        _dialogParent(), tr("Import"),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        tr("Text files (*.txt);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    if (const QString error = importFile(path); !error.isEmpty())
+        QMessageBox::warning(_dialogParent(), tr("Import"), error);
+    comeForward();
+}
+
+void AppDelegate::exportClicked()
+{
+    const QString textFilter = tr("Text with results (*.txt)");
+    const QString csvFilter = tr("CSV (*.csv)");
+    QString filter = textFilter;
+    QString path = QFileDialog::getSaveFileName(
+        _dialogParent(), tr("Export"),
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .filePath(tr("Kalo") + QStringLiteral(".txt")),
+        textFilter + QStringLiteral(";;") + csvFilter, &filter);
+    if (path.isEmpty())
+        return;
+    // A name typed without an extension takes the chosen form's.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += filter == csvFilter ? QStringLiteral(".csv") : QStringLiteral(".txt");
+    if (const QString error = exportFile(path); !error.isEmpty())
+        QMessageBox::warning(_dialogParent(), tr("Export"), error);
 }

@@ -23,6 +23,7 @@ class QAction;
 class QMenu;
 class SingleInstance;
 class Updater;
+class VersionsWindow;
 class UserDefaults;
 
 // Assembles the running application at launch and takes it apart at the end: registers the
@@ -58,6 +59,19 @@ public:
     void helpClicked();
     void update();
     void aboutClicked();
+    void earlierVersionsClicked();
+    // Through the desktop's file dialog, then importFile and exportFile; a failure is shown in
+    // a message box.
+    void importClicked();
+    void exportClicked();
+    // The file becomes the document, after a snapshot of the current one, as one edit that undo
+    // takes back. An empty string, or what went wrong in words for the user, with nothing
+    // changed.
+    QString importFile(const QString& path);
+    // The document with its results; CSV for a name ending in ".csv", the copy form otherwise.
+    QString exportFile(const QString& path);
+    // The earlier version's text becomes the document, as an import does.
+    void restoreVersion(const QString& text);
     // Restarts Kalo in the other mode; see ModeSwitch. Without a system tray the menu-bar mode
     // is refused, as it could not show.
     void switchMode(bool menuBarMode);
@@ -82,6 +96,8 @@ public:
     GlobalHotKey* globalHotKey() const { return m_globalHotKey.get(); }
     // The help that ships with Kalo, once Kalo Help has shown it.
     HelpWindow* helpWindow() const { return m_helpWindow.get(); }
+    // Once "Earlier Versions…" has shown it.
+    VersionsWindow* versionsWindow() const { return m_versionsWindow.get(); }
 
     static QVariantMap registeredDefaults();
 
@@ -100,6 +116,10 @@ private:
     // The autosave follows the running mode's calculator from here on.
     void _attachDocument(KaloWidget* widget);
     void _buildMainMenu();
+    // The running mode's calculator, which holds the document.
+    KaloWidget* _documentWidget();
+    // The running mode's window, for dialogs; none in menu-bar mode.
+    QWidget* _dialogParent();
     void _trace(const QString& step);
     void _startNoticeFeed(const QVariantMap& launchNotification);
     void _startAnalytics();
@@ -121,6 +141,7 @@ private:
     std::unique_ptr<PreferencesWindowController> m_preferencesWindowController;
     std::unique_ptr<GlobalHotKey> m_globalHotKey;
     std::unique_ptr<HelpWindow> m_helpWindow;
+    std::unique_ptr<VersionsWindow> m_versionsWindow;
     bool m_dockMode = true;
     bool m_terminated = false;
 };

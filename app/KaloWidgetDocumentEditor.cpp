@@ -5,6 +5,11 @@
 #include "EditorFonts.h"
 #include "KaloWidget.h"
 
+KaloWidgetDocumentEditor::~KaloWidgetDocumentEditor()
+{
+    QObject::disconnect(m_textReplaced);
+}
+
 QString KaloWidgetDocumentEditor::text() const
 {
     return m_widget.view()->text();
@@ -13,6 +18,11 @@ QString KaloWidgetDocumentEditor::text() const
 void KaloWidgetDocumentEditor::setText(const QString& text)
 {
     m_widget.view()->setText(text);
+}
+
+void KaloWidgetDocumentEditor::replaceText(const QString& text)
+{
+    m_widget.view()->replaceText(text);
 }
 
 std::int32_t KaloWidgetDocumentEditor::maximumFractionDigits() const
@@ -48,4 +58,12 @@ void KaloWidgetDocumentEditor::setResultPaneWidth(double width)
 double KaloWidgetDocumentEditor::fontSize() const
 {
     return EditorFonts::fontSize(m_widget.view()->font());
+}
+
+void KaloWidgetDocumentEditor::setTextReplacedHandler(TextReplacedHandler handler)
+{
+    QObject::disconnect(m_textReplaced);
+    if (handler)
+        m_textReplaced = QObject::connect(m_widget.view(), &CalculatorView::mostOfTextReplaced,
+                                          m_widget.view(), std::move(handler));
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Storage figures on the generated documents (bench/generate_documents.py): saving the current
 // document as the autosave does (the text into the tree, then the atomic write), loading it
-// with its text, and one autosave poll that finds nothing changed. Files go to a temporary
+// with its text, one autosave poll that finds nothing changed, one earlier version taken, and
+// the earlier versions' window opened on many of them. Files go to a temporary
 // data home; the documents' folder comes from KALO_BENCH_DOCUMENTS.
 #include "CalculatorView.h"
 #include "EditorFonts.h"
@@ -9,6 +10,8 @@
 #include "KaloWidgetDocumentEditor.h"
 #include "MainSingleController.h"
 #include "SingleCalculatorStorage.h"
+#include "SnapshotStore.h"
+#include "VersionsWindow.h"
 
 #include "BenchDocuments.h"
 #include <QApplication>
@@ -87,6 +90,47 @@ void BM_PollUnchanged(benchmark::State& state)
     controller.stop();
 }
 
+// One earlier version of a changed document: the write and the thinning of a folder that
+// holds the earlier ones.
+void BM_Snapshot(benchmark::State& state)
+{
+    const QString text = BenchDocuments::mixed(int(state.range(0)));
+    QTemporaryDir directory;
+    QDateTime now = QDateTime::currentDateTimeUtc();
+    SnapshotStore store(directory.path(), [&now] { return now; });
+    int edit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QString edited = text + QString::number(++edit);
+        now = now.addSecs(60);
+        state.ResumeTiming();
+        if (!store.takeSnapshot(edited))
+            state.SkipWithError("no snapshot taken");
+    }
+    state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
+}
+
+// The window opened on a folder of earlier versions of a 100-line document: every one read for
+// its line count and first line, the list filled, the newest shown with its results.
+void BM_VersionsWindow(benchmark::State& state)
+{
+    const QString text = BenchDocuments::mixed(100);
+    QTemporaryDir directory;
+    QDateTime now = QDateTime::currentDateTimeUtc().addDays(-1);
+    SnapshotStore store(directory.path(), [&now] { return now; });
+    for (int i = 0; i < state.range(0); ++i) {
+        now = now.addSecs(60);
+        store.takeSnapshot(text + QString::number(i));
+    }
+    if (store.snapshots().size() != state.range(0))
+        state.SkipWithError("the snapshots were not all kept");
+    for (auto _ : state) {
+        VersionsWindow window(store);
+        window.showWindow();
+        QCoreApplication::processEvents();
+    }
+}
+
 // Hostile stored files as the document's reader meets them: a text element with 300,000
 // attributes, 10,000,000 elements nested after the text, and a "current" of 100 MB. Each is
 // refused; the figures say how fast, and, run alone (as bench/report.py does), the process's
@@ -135,6 +179,8 @@ void BM_LoadHostile(benchmark::State& state)
 BENCHMARK(BM_Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PollUnchanged)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Snapshot)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VersionsWindow)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadHostile)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

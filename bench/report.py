@@ -132,6 +132,9 @@ for lines in (10000, 100000):
     rows.append((f"  load", f"{storage[f'BM_Load/{lines}']['real_time']:.2f} ms"))
     rows.append((f"  autosave poll, nothing changed",
                  f"{storage[f'BM_PollUnchanged/{lines}']['real_time']:.1f} us"))
+rows.append(("earlier versions, 100000 lines: one taken",
+             f"{storage['BM_Snapshot/100000']['real_time']:.2f} ms"))
+rows.append(("  the window opened on 500", f"{storage['BM_VersionsWindow/500']['real_time']:.2f} ms"))
 # Each in a process of its own, so that its peak memory is its own.
 for index, name in enumerate(("300,000 attributes", "10,000,000 nested elements", "100 MB")):
     out = subprocess.run(

@@ -162,6 +162,21 @@ void CalculatorView::setText(const QString& text)
     m_calcTextView->breakUndoCoalescing();
 }
 
+void CalculatorView::replaceText(const QString& text)
+{
+    m_calcTextView->breakUndoCoalescing();
+    QTextCursor cursor(m_calcTextStorage);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setBlockFormat(m_textFormatter->paragraphStyle());
+    cursor.setBlockCharFormat(QTextCharFormat());
+    OperatorSymbols::insertText(cursor, text);
+    cursor.endEditBlock();
+    m_calcTextView->breakUndoCoalescing();
+    setCursorLocation(0);
+}
+
 std::int32_t CalculatorView::cursorLocation() const
 {
     return std::int32_t(m_calcTextView->textCursor().selectionEnd());
@@ -337,6 +352,12 @@ void CalculatorView::textStorageWillProcessEditing(int position, int charsRemove
 {
     if (m_inFormatChange)
         return;
+    // Most of the text going at once is worth keeping: the text before this edit is the one
+    // read so far with the edits since, as long as none had to be read afresh.
+    const int oldLength = m_textLength;
+    const int removed = std::clamp(charsRemoved, 0, oldLength - std::clamp(position, 0, oldLength));
+    if (removed > 1 && removed * 2 > oldLength && !m_textNeedsReading)
+        emit mostOfTextReplaced(text());
     _updateText(position, charsRemoved, charsAdded);
     const int added = std::clamp(charsAdded, 0, std::max(0, m_textLength - position));
 

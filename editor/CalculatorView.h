@@ -38,6 +38,8 @@ public:
     // Replaces the whole text; the replacement cannot be undone and the undo history is
     // emptied.
     void setText(const QString& text);
+    // Replaces the whole text as one edit that undo takes back, the cursor at the start.
+    void replaceText(const QString& text);
     std::int32_t cursorLocation() const;
     void setCursorLocation(std::int32_t location);
     double resultPaneWidth() const { return m_resultPaneWidth; }
@@ -76,6 +78,9 @@ public:
 signals:
     // At the end of every edit of the text, once the edited lines are restyled.
     void textChanged();
+    // An edit removed most of the text at once (everything selected and typed over, pasted
+    // over or cut, a replacement); `before` is the whole text as it stood.
+    void mostOfTextReplaced(const QString& before);
 
 private:
     void textStorageWillProcessEditing(int position, int charsRemoved, int charsAdded);

@@ -2,8 +2,10 @@
 #include "KaloWidget.h"
 
 #include "CalculatorView.h"
+#include "FindBar.h"
 #include "ResultViewController.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QVBoxLayout>
@@ -19,11 +21,25 @@ const QEvent::Type kCalculateEvent = QEvent::Type(QEvent::registerEventType());
 } // namespace
 
 KaloWidget::KaloWidget(QWidget* parent)
-    : QWidget(parent), m_engine(std::make_unique<KaloEngine>()), m_view(new CalculatorView(this))
+    : QWidget(parent), m_engine(std::make_unique<KaloEngine>()), m_view(new CalculatorView(this)),
+      m_findBar(new FindBar(m_view, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
+    layout->setSpacing(0);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_findBar);
+    // Wherever the focus is inside the calculator, the find bar included.
+    const auto addFindAction = [this](const QList<QKeySequence>& keys, void (FindBar::*slot)()) {
+        auto* action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, m_findBar, slot);
+        addAction(action);
+    };
+    addFindAction({QKeySequence::Find}, &FindBar::open);
+    addFindAction({QKeySequence(Qt::Key_F3)}, &FindBar::findNext);
+    addFindAction({QKeySequence(Qt::SHIFT | Qt::Key_F3)}, &FindBar::findPrevious);
     connect(m_view, &CalculatorView::textChanged, this, &KaloWidget::_scheduleCalculation);
     connect(m_engine.get(), &KaloEngine::resultsCalculated, this,
             &KaloWidget::kaloEngineResultsCalculatedForRows);

@@ -11,11 +11,12 @@
 #include <memory>
 
 class CalculatorView;
+class FindBar;
 
-// The calculator as one widget for the application: a calculator view, its only child, and the
-// engine that computes its lines. Every change of the text goes to the engine, every result
-// comes back to the view's result column. Hosts put the widget into their layouts and reach
-// the editor's settings through view().
+// The calculator as one widget for the application: a calculator view with a find bar below it
+// (Ctrl+F, F3, Shift+F3), and the engine that computes its lines. Every change of the text goes to
+// the engine, every result comes back to the view's result column. Hosts put the widget into their
+// layouts and reach the editor's settings through view().
 class KaloWidget : public QWidget
 {
     Q_OBJECT
@@ -24,6 +25,7 @@ public:
     ~KaloWidget() override;
 
     CalculatorView* view() const { return m_view; }
+    FindBar* findBar() const { return m_findBar; }
     KaloEngine* engine() const { return m_engine.get(); }
 
     // Numbers are read and shown in this locale; the system's unless set.
@@ -40,6 +42,7 @@ private:
     // outlives the view.
     std::unique_ptr<KaloEngine> m_engine;
     CalculatorView* m_view;
+    FindBar* m_findBar;
     bool m_calculationPending = false;
     // The fewest rows the result column had since the engine last got the text.
     std::int64_t m_keptResults = INT64_MAX;

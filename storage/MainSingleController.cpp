@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainSingleController.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,6 +13,7 @@ namespace
 constexpr int autosaveInterval = 5000; // milliseconds
 constexpr std::int32_t newDocumentFractionDigits = 2;
 constexpr std::int32_t newDocumentResultPaneEm = 9;
+const QString snapshotsFolder = QStringLiteral("versions");
 
 } // namespace
 
@@ -25,6 +28,24 @@ SingleCalculatorStorage* MainSingleController::storage()
     return m_storage.get();
 }
 
+SnapshotStore* MainSingleController::snapshots()
+{
+    if (!m_snapshots && !m_stopped)
+        m_snapshots = std::make_unique<SnapshotStore>(
+            QDir(storage()->storageURL().toLocalFile()).filePath(snapshotsFolder));
+    return m_snapshots.get();
+}
+
+bool MainSingleController::replaceDocumentText(const QString& text)
+{
+    if (!m_widget)
+        return false;
+    if (SnapshotStore* store = snapshots())
+        store->takeSnapshot(m_widget->text());
+    m_widget->replaceText(text);
+    return true;
+}
+
 void MainSingleController::start()
 {
     if (m_autocheckTimer || m_stopped)
@@ -36,6 +57,7 @@ void MainSingleController::start()
     } else {
         createNewDocument();
     }
+    snapshots()->takeSnapshot(m_currentDoc->text().value_or(QString()));
     m_autocheckTimer = std::make_unique<QTimer>();
     m_autocheckTimer->setInterval(autosaveInterval);
     // A coarse timer may fire late by a twentieth; the promise is five seconds.
@@ -70,6 +92,10 @@ void MainSingleController::setWidget(DocumentEditor* widget)
     m_widget = widget;
     if (!m_widget)
         return;
+    m_widget->setTextReplacedHandler([this](const QString& before) {
+        if (SnapshotStore* store = snapshots())
+            store->takeSnapshot(before);
+    });
     currentDocumentToWidget();
     m_widget->setCursorLocation(storage()->cursorLocation());
 }
@@ -121,6 +147,8 @@ void MainSingleController::saveCurrentDocument()
             std::int32_t(std::clamp(em, 0.0, double(std::numeric_limits<std::int32_t>::max()))));
     }
     m_saveFailed = !storage()->saveDoc(*m_currentDoc);
+    if (SnapshotStore* store = snapshots())
+        store->takeSnapshotIfDue(m_widget->text());
 }
 
 void MainSingleController::_saveCursorLocation()
@@ -146,6 +174,9 @@ void MainSingleController::stop()
         m_autocheckTimer->stop();
     saveCurrentDocument();
     _saveCursorLocation();
+    if (m_widget)
+        m_widget->setTextReplacedHandler({});
+    m_snapshots.reset();
     m_storage.reset();
     m_autocheckTimer.reset();
     m_currentDoc.reset();

@@ -4,6 +4,7 @@
 #include "CalcDoc.h"
 #include "DocumentEditor.h"
 #include "SingleCalculatorStorage.h"
+#include "SnapshotStore.h"
 
 #include <QObject>
 #include <QTimer>
@@ -14,6 +15,10 @@
 // start, polls the editor every five seconds and saves when its text or precision changed,
 // and saves a last time, with the cursor location, at stop. The width of the result column is
 // kept in em, units of the editor's font size, so that it scales with the font.
+//
+// Earlier versions of the text go to the snapshot store beside "current": the text loaded at
+// start, the text saved once the newest version is ten minutes old, and the text an edit
+// replaces at once.
 class MainSingleController : public QObject
 {
     Q_OBJECT
@@ -31,6 +36,13 @@ public:
     // Created on first access, until stop.
     SingleCalculatorStorage* storage();
     CalcDoc* currentDoc() const { return m_currentDoc.get(); }
+    // The folder "versions" of the storage directory; created on first access, none once
+    // stopped.
+    SnapshotStore* snapshots();
+    // An earlier version restored or a file imported: the text in the editor is kept as a
+    // snapshot first, then replaced by `text` as one edit that undo takes back. False, with
+    // nothing changed, without an editor.
+    bool replaceDocumentText(const QString& text);
     QTimer* autocheckTimer() const { return m_autocheckTimer.get(); }
 
     void timerDing();
@@ -55,6 +67,7 @@ private:
     DocumentEditor* m_widget = nullptr;
     std::unique_ptr<SingleCalculatorStorage> m_storage;
     std::unique_ptr<CalcDoc> m_currentDoc;
+    std::unique_ptr<SnapshotStore> m_snapshots;
     std::unique_ptr<QTimer> m_autocheckTimer;
     // The last save failed (a full disk, a read-only directory): saves go on being tried,
     // although the document already matches the editor.

@@ -37,9 +37,9 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString tooLarge()
+QString tooLarge(qint64 limit)
 {
-    return QStringLiteral("larger than the %1 bytes that Kalo loads").arg(StoredFile::maximumSize);
+    return QStringLiteral("larger than the %1 bytes that Kalo loads").arg(limit);
 }
 
 } // namespace
@@ -48,6 +48,11 @@ namespace StoredFile
 {
 
 std::optional<QByteArray> read(const QString& path, Problem* problem)
+{
+    return read(path, maximumSize, problem);
+}
+
+std::optional<QByteArray> read(const QString& path, qint64 limit, Problem* problem)
 {
     const auto fail = [problem](Problem::Kind kind, const QString& reason,
                                 qint64 size) -> std::optional<QByteArray> {
@@ -67,15 +72,15 @@ std::optional<QByteArray> read(const QString& path, Problem* problem)
         return fail(Problem::Kind::Unreadable, systemError(EISDIR), 0);
     if (!S_ISREG(status.st_mode))
         return fail(Problem::Kind::Unreadable, QStringLiteral("not a regular file"), 0);
-    if (status.st_size > maximumSize)
-        return fail(Problem::Kind::TooLarge, tooLarge(), status.st_size);
+    if (status.st_size > limit)
+        return fail(Problem::Kind::TooLarge, tooLarge(limit), status.st_size);
 
     // The file may grow while it is read; a byte beyond the limit tells.
     QByteArray data(qsizetype(status.st_size) + 1, Qt::Uninitialized);
     qsizetype filled = 0;
-    while (filled <= maximumSize) {
+    while (filled <= limit) {
         if (filled == data.size())
-            data.resize(qMin<qsizetype>(data.size() * 2, maximumSize + 1));
+            data.resize(qMin<qsizetype>(data.size() * 2, limit + 1));
         const ssize_t got = ::read(file.get(), data.data() + filled, size_t(data.size() - filled));
         if (got < 0 && errno == EINTR)
             continue;
@@ -85,8 +90,8 @@ std::optional<QByteArray> read(const QString& path, Problem* problem)
             break;
         filled += got;
     }
-    if (filled > maximumSize)
-        return fail(Problem::Kind::TooLarge, tooLarge(), filled);
+    if (filled > limit)
+        return fail(Problem::Kind::TooLarge, tooLarge(limit), filled);
     data.resize(filled);
     return data;
 }

@@ -34,5 +34,7 @@ struct Problem {
 
 // The file's bytes, or none with the problem in `problem`.
 std::optional<QByteArray> read(const QString& path, Problem* problem = nullptr);
+// The same with a lower limit than maximumSize, for files that are not Kalo's own.
+std::optional<QByteArray> read(const QString& path, qint64 limit, Problem* problem = nullptr);
 
 } // namespace StoredFile

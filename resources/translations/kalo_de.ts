@@ -27,6 +27,62 @@
         <source>&lt;b&gt;Kalo&lt;/b&gt; %1&lt;p&gt;A notepad that calculates: one calculation per line, results at the right.&lt;/p&gt;</source>
         <translation>&lt;b&gt;Kalo&lt;/b&gt; %1&lt;p&gt;Ein Notizblock, der rechnet: eine Rechnung pro Zeile, die Ergebnisse rechts daneben.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Earlier Versions…</source>
+        <translation>Frühere Versionen …</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importieren …</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Exportieren …</translation>
+    </message>
+    <message>
+        <source>“%1” is not a text file. Kalo imports text in UTF-8, or in UTF-16 with a byte-order mark.</source>
+        <translation>„%1“ ist keine Textdatei. Kalo importiert Text in UTF-8 oder in UTF-16 mit Byte-Order-Mark.</translation>
+    </message>
+    <message>
+        <source>“%1” is larger than %2 MB, too large to import.</source>
+        <translation>„%1“ ist größer als %2 MB und zu groß zum Importieren.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be read: %2.</source>
+        <translation>„%1“ konnte nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>Kalo has no document to import into.</source>
+        <translation>Kalo hat kein Dokument, in das importiert werden könnte.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be written: %2.</source>
+        <translation>„%1“ konnte nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>Textdateien (*.txt);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Text with results (*.txt)</source>
+        <translation>Text mit Ergebnissen (*.txt)</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Kalo</source>
+        <translation>Kalo</translation>
+    </message>
 </context>
 <context>
     <name>DockModeController</name>
@@ -37,6 +93,49 @@
     <message>
         <source>Switch to menu bar</source>
         <translation>In die Menüleiste wechseln</translation>
+    </message>
+</context>
+<context>
+    <name>FindBar</name>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Match case</source>
+        <translation>Groß-/Kleinschreibung</translation>
+    </message>
+    <message>
+        <source>Previous match (Shift+F3)</source>
+        <translation>Vorheriger Treffer (Umschalt+F3)</translation>
+    </message>
+    <message>
+        <source>Previous match</source>
+        <translation>Vorheriger Treffer</translation>
+    </message>
+    <message>
+        <source>Next match (F3)</source>
+        <translation>Nächster Treffer (F3)</translation>
+    </message>
+    <message>
+        <source>Next match</source>
+        <translation>Nächster Treffer</translation>
+    </message>
+    <message>
+        <source>Close (Escape)</source>
+        <translation>Schließen (Esc)</translation>
+    </message>
+    <message>
+        <source>Close the find bar</source>
+        <translation>Suchleiste schließen</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>Keine Treffer</translation>
     </message>
 </context>
 <context>
@@ -91,10 +190,6 @@
         <translation>--digits verlangt eine ganze Zahl von 0 bis %1, nicht %2</translation>
     </message>
     <message>
-        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [FILE ...]</source>
-        <translation>Aufruf: kalocalc [--locale NAME] [--digits N] [--raw] [DATEI ...]</translation>
-    </message>
-    <message>
         <source>Evaluates documents of calculations exactly as Kalo&apos;s editor does, one calculation per line,
 and prints each document with the result of every line that has one:</source>
         <translation>Rechnet Dokumente genau so wie der Editor von Kalo, eine Rechnung pro Zeile, und gibt
@@ -146,6 +241,20 @@ Tausendertrennung</translation>
 goes to standard error), 2 for options that make no sense.</source>
         <translation>Rückgabewert: 0, wenn jede Datei gelesen wurde, 1, wenn eine Datei nicht gelesen werden konnte
 (ein Fehler mit ihrem Namen geht an die Standardfehlerausgabe), 2 bei unsinnigen Optionen.</translation>
+    </message>
+    <message>
+        <source>--csv writes every digit of each result; --digits does not apply</source>
+        <translation>--csv schreibt jede Ziffer jedes Ergebnisses; --digits gilt hier nicht</translation>
+    </message>
+    <message>
+        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [FILE ...]</source>
+        <translation>Aufruf: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [DATEI ...]</translation>
+    </message>
+    <message>
+        <source>print CSV instead (RFC 4180): a header &quot;line,result&quot;, then each line
+and its result with every digit and &quot;.&quot; as decimal point, or nothing</source>
+        <translation>stattdessen CSV ausgeben (RFC 4180): die Kopfzeile „line,result“, dann jede Zeile
+mit ihrem Ergebnis mit allen Ziffern und „.“ als Dezimalzeichen, oder nichts</translation>
     </message>
 </context>
 <context>
@@ -348,6 +457,41 @@ goes to standard error), 2 for options that make no sense.</source>
     <message>
         <source>The update server can’t be reached.</source>
         <translation>Der Update-Server ist nicht erreichbar.</translation>
+    </message>
+</context>
+<context>
+    <name>VersionsWindow</name>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Earlier Versions</source>
+        <translation>Frühere Versionen</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Lines</source>
+        <translation>Zeilen</translation>
+    </message>
+    <message>
+        <source>First line</source>
+        <translation>Erste Zeile</translation>
+    </message>
+    <message>
+        <source>Earlier versions that could not be read, not listed: %1</source>
+        <translation>Nicht lesbare frühere Versionen, nicht aufgeführt: %1</translation>
+    </message>
+    <message>
+        <source>No earlier versions yet. Kalo keeps them as you work.</source>
+        <translation>Noch keine früheren Versionen. Kalo legt sie an, während Sie arbeiten.</translation>
+    </message>
+    <message>
+        <source>This version can no longer be read: %1</source>
+        <translation>Diese Version lässt sich nicht mehr lesen: %1</translation>
     </message>
 </context>
 <context>

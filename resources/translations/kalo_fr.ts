@@ -27,6 +27,62 @@
         <source>&lt;b&gt;Kalo&lt;/b&gt; %1&lt;p&gt;A notepad that calculates: one calculation per line, results at the right.&lt;/p&gt;</source>
         <translation>&lt;b&gt;Kalo&lt;/b&gt; %1&lt;p&gt;Un bloc-notes qui calcule : un calcul par ligne, les résultats à droite.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Earlier Versions…</source>
+        <translation>Versions antérieures…</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importer…</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Exporter…</translation>
+    </message>
+    <message>
+        <source>“%1” is not a text file. Kalo imports text in UTF-8, or in UTF-16 with a byte-order mark.</source>
+        <translation>« %1 » n’est pas un fichier texte. Kalo importe du texte en UTF-8, ou en UTF-16 avec une marque d’ordre des octets.</translation>
+    </message>
+    <message>
+        <source>“%1” is larger than %2 MB, too large to import.</source>
+        <translation>« %1 » dépasse %2 Mo : trop grand pour être importé.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be read: %2.</source>
+        <translation>« %1 » n’a pas pu être lu : %2.</translation>
+    </message>
+    <message>
+        <source>Kalo has no document to import into.</source>
+        <translation>Kalo n’a pas de document où importer.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be written: %2.</source>
+        <translation>« %1 » n’a pas pu être écrit : %2.</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importer</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>Fichiers texte (*.txt);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Text with results (*.txt)</source>
+        <translation>Texte avec résultats (*.txt)</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exporter</translation>
+    </message>
+    <message>
+        <source>Kalo</source>
+        <translation>Kalo</translation>
+    </message>
 </context>
 <context>
     <name>DockModeController</name>
@@ -37,6 +93,49 @@
     <message>
         <source>Switch to menu bar</source>
         <translation>Passer dans la barre des menus</translation>
+    </message>
+</context>
+<context>
+    <name>FindBar</name>
+    <message>
+        <source>Find</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Match case</source>
+        <translation>Respecter la casse</translation>
+    </message>
+    <message>
+        <source>Previous match (Shift+F3)</source>
+        <translation>Occurrence précédente (Maj+F3)</translation>
+    </message>
+    <message>
+        <source>Previous match</source>
+        <translation>Occurrence précédente</translation>
+    </message>
+    <message>
+        <source>Next match (F3)</source>
+        <translation>Occurrence suivante (F3)</translation>
+    </message>
+    <message>
+        <source>Next match</source>
+        <translation>Occurrence suivante</translation>
+    </message>
+    <message>
+        <source>Close (Escape)</source>
+        <translation>Fermer (Échap)</translation>
+    </message>
+    <message>
+        <source>Close the find bar</source>
+        <translation>Fermer la barre de recherche</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 sur %2</translation>
+    </message>
+    <message>
+        <source>No matches</source>
+        <translation>Aucune occurrence</translation>
     </message>
 </context>
 <context>
@@ -91,10 +190,6 @@
         <translation>--digits attend un nombre entier de 0 à %1, pas %2</translation>
     </message>
     <message>
-        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [FILE ...]</source>
-        <translation>usage : kalocalc [--locale NOM] [--digits N] [--raw] [FICHIER ...]</translation>
-    </message>
-    <message>
         <source>Evaluates documents of calculations exactly as Kalo&apos;s editor does, one calculation per line,
 and prints each document with the result of every line that has one:</source>
         <translation>Calcule des documents exactement comme l’éditeur de Kalo, un calcul par ligne, et affiche
@@ -147,6 +242,20 @@ et sans séparateur de milliers</translation>
 goes to standard error), 2 for options that make no sense.</source>
         <translation>Code de sortie : 0 si chaque fichier a été lu, 1 si un fichier n’a pas pu être lu (une erreur
 qui le nomme va sur la sortie d’erreur standard), 2 pour des options qui n’ont pas de sens.</translation>
+    </message>
+    <message>
+        <source>--csv writes every digit of each result; --digits does not apply</source>
+        <translation>--csv écrit chaque chiffre de chaque résultat ; --digits ne s’applique pas</translation>
+    </message>
+    <message>
+        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [FILE ...]</source>
+        <translation>usage : kalocalc [--locale NOM] [--digits N] [--raw] [--csv] [FICHIER ...]</translation>
+    </message>
+    <message>
+        <source>print CSV instead (RFC 4180): a header &quot;line,result&quot;, then each line
+and its result with every digit and &quot;.&quot; as decimal point, or nothing</source>
+        <translation>écrire du CSV à la place (RFC 4180) : l’en-tête « line,result », puis chaque ligne
+et son résultat avec tous ses chiffres et « . » comme séparateur décimal, ou rien</translation>
     </message>
 </context>
 <context>
@@ -349,6 +458,41 @@ qui le nomme va sur la sortie d’erreur standard), 2 pour des options qui n’o
     <message>
         <source>The update server can’t be reached.</source>
         <translation>Le serveur de mise à jour est injoignable.</translation>
+    </message>
+</context>
+<context>
+    <name>VersionsWindow</name>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurer</translation>
+    </message>
+    <message>
+        <source>Earlier Versions</source>
+        <translation>Versions antérieures</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Lines</source>
+        <translation>Lignes</translation>
+    </message>
+    <message>
+        <source>First line</source>
+        <translation>Première ligne</translation>
+    </message>
+    <message>
+        <source>Earlier versions that could not be read, not listed: %1</source>
+        <translation>Versions antérieures illisibles, non listées : %1</translation>
+    </message>
+    <message>
+        <source>No earlier versions yet. Kalo keeps them as you work.</source>
+        <translation>Pas encore de versions antérieures. Kalo les garde pendant que vous travaillez.</translation>
+    </message>
+    <message>
+        <source>This version can no longer be read: %1</source>
+        <translation>Cette version ne peut plus être lue : %1</translation>
     </message>
 </context>
 <context>

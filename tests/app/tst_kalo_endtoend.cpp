@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real kalo program on an X server of its own with a private home: what is typed reaches
 // the disk through the autosave and at every ordinary end, comes back at the next start with
-// the cursor where it was, and a damaged document is kept aside.
+// the cursor where it was, a damaged document is kept aside, and a text typed over and quit
+// comes back from the earlier versions.
 #include "KaloProcess.h"
 
 #include <QDir>
@@ -34,6 +35,7 @@ private slots:
     void damagedDocumentIsKeptAside();
     void closingTheWindowQuitsAndSaves();
     void firstStartAndTheNext();
+    void earlierVersionRestoredAfterRestart();
 
 private:
     std::unique_ptr<TemporaryHome> m_home;
@@ -197,6 +199,51 @@ void TestKaloEndToEnd::firstStartAndTheNext()
     QVERIFY(again.signal(SIGTERM));
     QVERIFY(again.finishesNormally());
     QCOMPARE(m_home->storedText(), std::optional<QString>(sampleText));
+}
+
+void TestKaloEndToEnd::earlierVersionRestoredAfterRestart()
+{
+    const QString typed = QStringLiteral("rent 1200\nfood 3*4");
+    {
+        KaloProcess kalo(*m_home);
+        QVERIFY(kalo.start());
+        kalo.type(typed);
+        QTRY_COMPARE_WITH_TIMEOUT(m_home->storedText(), std::optional<QString>(typed), patience);
+        // Everything selected and typed over, then quit: undo ends with the process.
+        kalo.key({QStringLiteral("ctrl+a")});
+        kalo.type(QStringLiteral("oops"));
+        QVERIFY(kalo.selectCharacterBeforeCursor(QStringLiteral("s")));
+        QVERIFY(kalo.signal(SIGTERM));
+        QVERIFY(kalo.finishesNormally());
+    }
+    QCOMPARE(m_home->storedText(), std::optional<QString>(QStringLiteral("oops")));
+
+    KaloProcess again(*m_home);
+    QVERIFY(again.start());
+    // The title bar's menu button, then "Earlier Versions…", the first item after Preferences….
+    const QRect frame = again.windowFrame();
+    again.click(QPoint(frame.width() - 1 - 30 - 8, 1 + 12));
+    QTest::qWait(500);
+    xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"),
+             QStringLiteral("Return")});
+    QString versions;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(versions = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--name"), QStringLiteral("^Earlier Versions$")}))
+             .isEmpty(),
+        patience);
+    versions = versions.section(QLatin1Char('\n'), 0, 0);
+    // Newest first: the text at this start, then the one typed over. Return restores.
+    focusWindow(versions);
+    xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")});
+    QTRY_COMPARE_WITH_TIMEOUT(m_home->storedText(), std::optional<QString>(typed), patience);
+
+    // And the restore goes back with Ctrl+Z.
+    again.key({QStringLiteral("ctrl+z")});
+    QTRY_COMPARE_WITH_TIMEOUT(m_home->storedText(), std::optional<QString>(QStringLiteral("oops")),
+                              patience);
+    QVERIFY(again.signal(SIGTERM));
+    QVERIFY(again.finishesNormally());
 }
 
 QTEST_MAIN(TestKaloEndToEnd)

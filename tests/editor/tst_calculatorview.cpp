@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -29,6 +30,9 @@ private slots:
     void operatorSymbols();
     void symbolsSurviveUndoAndRedo();
     void typedLineIsOneUndoStep();
+    void mostOfTextReplaced_data();
+    void mostOfTextReplaced();
+    void replaceTextIsOneUndoStep();
 
     void copyCarriesResults();
     void cutLeavesPlainTextRemoved();
@@ -180,6 +184,93 @@ void TestCalculatorView::typedLineIsOneUndoStep()
     QCOMPARE(dock.view->text(), QStringLiteral("12*3\n"));
     dock.textView()->undo(); // the first line with its line break
     QCOMPARE(dock.view->text(), QString());
+}
+
+void TestCalculatorView::mostOfTextReplaced_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::function<void(DockView&)>>("edit");
+    QTest::addColumn<bool>("told");
+    using Edit = std::function<void(DockView&)>;
+    const QString text = QStringLiteral("rent 1200\nfood 3*4");
+    QTest::newRow("everything typed over") << text << Edit([](DockView& dock) {
+        dock.textView()->selectAll();
+        type(dock.textView(), QStringLiteral("x"));
+    }) << true;
+    QTest::newRow("everything pasted over") << text << Edit([](DockView& dock) {
+        dock.textView()->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+        dock.textView()->paste();
+    }) << true;
+    QTest::newRow("everything deleted") << text << Edit([](DockView& dock) {
+        dock.textView()->selectAll();
+        QTest::keyClick(dock.textView(), Qt::Key_Backspace);
+    }) << true;
+    QTest::newRow("everything cut") << text << Edit([](DockView& dock) {
+        dock.textView()->selectAll();
+        dock.textView()->cut();
+    }) << true;
+    QTest::newRow("the text set anew")
+        << text << Edit([](DockView& dock) { dock.view->setText(QStringLiteral("new")); }) << true;
+    QTest::newRow("most of it typed over") << text << Edit([](DockView& dock) {
+        QTextCursor cursor = dock.textView()->textCursor();
+        cursor.setPosition(4);
+        cursor.setPosition(18, QTextCursor::KeepAnchor);
+        dock.textView()->setTextCursor(cursor);
+        type(dock.textView(), QStringLiteral("7"));
+    }) << true;
+    QTest::newRow("half of it typed over") << QStringLiteral("abcd") << Edit([](DockView& dock) {
+        QTextCursor cursor = dock.textView()->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(2, QTextCursor::KeepAnchor);
+        dock.textView()->setTextCursor(cursor);
+        type(dock.textView(), QStringLiteral("x"));
+    }) << false;
+    QTest::newRow("typing") << text << Edit([](DockView& dock) {
+        type(dock.textView(), QStringLiteral("+1\n2"));
+    }) << false;
+    QTest::newRow("the last of two characters deleted")
+        << QStringLiteral("12")
+        << Edit([](DockView& dock) { QTest::keyClick(dock.textView(), Qt::Key_Backspace); })
+        << false;
+}
+
+void TestCalculatorView::mostOfTextReplaced()
+{
+    QFETCH(QString, text);
+    QFETCH(std::function<void(DockView&)>, edit);
+    QFETCH(bool, told);
+    DockView dock;
+    dock.view->setText(text);
+    QCoreApplication::processEvents();
+    QSignalSpy replaced(dock.view, &CalculatorView::mostOfTextReplaced);
+    edit(dock);
+    QCOMPARE(replaced.size(), told ? 1 : 0);
+    if (told)
+        QCOMPARE(replaced.constFirst().constFirst().toString(), text);
+}
+
+void TestCalculatorView::replaceTextIsOneUndoStep()
+{
+    DockView dock;
+    type(dock.textView(), QStringLiteral("8/2\n"));
+    QSignalSpy replaced(dock.view, &CalculatorView::mostOfTextReplaced);
+    dock.view->replaceText(QStringLiteral("rent 1200\n3*4"));
+    QCOMPARE(replaced.size(), 1);
+    QCOMPARE(replaced.constFirst().constFirst().toString(), QStringLiteral("8/2\n"));
+    QCOMPARE(dock.shownText(), QString::fromUtf16(u"rent 1200\n3×4"));
+    QCoreApplication::processEvents();
+    QCOMPARE(dock.view->cursorLocation(), 0);
+
+    // Typing after it is a step of its own; the replacement goes back whole.
+    type(dock.textView(), QStringLiteral("x"));
+    dock.textView()->undo();
+    QCOMPARE(dock.view->text(), QStringLiteral("rent 1200\n3*4"));
+    dock.textView()->undo();
+    QCOMPARE(dock.view->text(), QStringLiteral("8/2\n"));
+    QCOMPARE(dock.shownText(), QString::fromUtf16(u"8÷2\n"));
+    dock.textView()->redo();
+    QCOMPARE(dock.view->text(), QStringLiteral("rent 1200\n3*4"));
 }
 
 void TestCalculatorView::copyCarriesResults()

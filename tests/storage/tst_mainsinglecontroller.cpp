@@ -31,6 +31,11 @@ public:
         m_text = text;
         m_cursor = std::int32_t(text.size());
     }
+    void replaceText(const QString& text) override
+    {
+        m_text = text;
+        m_cursor = 0;
+    }
     std::int32_t maximumFractionDigits() const override { return m_digits; }
     void setMaximumFractionDigits(std::int32_t digits) override { m_digits = digits; }
     std::int32_t cursorLocation() const override { return m_cursor; }
@@ -42,6 +47,10 @@ public:
     void setResultPaneWidth(double width) override { m_width = width; }
     double fontSize() const override { return m_fontSize; }
     void setFontSize(double size) { m_fontSize = size; }
+    void setTextReplacedHandler(TextReplacedHandler handler) override
+    {
+        m_textReplaced = std::move(handler);
+    }
 
     void type(const QString& typed)
     {
@@ -53,14 +62,33 @@ public:
         if (m_cursor > 0)
             m_text.remove(--m_cursor, 1);
     }
+    // Everything selected and typed over.
+    void typeOverAll(const QString& typed)
+    {
+        if (m_textReplaced)
+            m_textReplaced(m_text);
+        m_text = typed;
+        m_cursor = std::int32_t(typed.size());
+    }
 
 private:
+    TextReplacedHandler m_textReplaced;
     QString m_text;
     std::int32_t m_digits = 2;
     std::int32_t m_cursor = 0;
     double m_width = 200;
     double m_fontSize = 18;
 };
+
+// The texts of the earlier versions, newest first.
+QStringList snapshotTexts(MainSingleController& controller)
+{
+    QStringList texts;
+    SnapshotStore* store = controller.snapshots();
+    for (const SnapshotStore::Snapshot& snapshot : store->snapshots())
+        texts.append(store->read(snapshot).value_or(QString()));
+    return texts;
+}
 
 // What "current" holds: its text (none without a file) and its width in em.
 std::optional<QString> storedText()
@@ -96,6 +124,7 @@ private slots:
     void damagedCurrentIsKeptAside();
     void failedSavesAreTriedAgain();
     void editorWithoutFontSize();
+    void earlierVersionsAreKept();
 
 private:
     std::unique_ptr<TemporaryHome> m_home;
@@ -318,6 +347,9 @@ void TestMainSingleController::failedSavesAreTriedAgain()
         if (!readOnly.holds())
             QSKIP("This file system lets this user write into any directory.");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Can't write to")));
+        // Nor can the first earlier version be kept.
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Error creating directory")));
         controller.timerDing();
         QVERIFY(!QFile::exists(m_home->currentPath()));
         // The document matches the widget now, but it is not on disk.
@@ -355,6 +387,54 @@ void TestMainSingleController::editorWithoutFontSize()
     controller.stop();
     QCOMPARE(storedText(), QStringLiteral("2 + 1"));
     QCOMPARE(storedEm(), 9);
+}
+
+// The text found at the start, the text saved once the newest version is ten minutes old, and
+// the text that typing over everything replaces; in the folder "versions" beside "current".
+void TestMainSingleController::earlierVersionsAreKept()
+{
+    storeDocument(QStringLiteral("rent 1200"), 2, 9);
+    QDateTime now = QDateTime::currentDateTimeUtc();
+    MainSingleController controller;
+    controller.snapshots()->setClock([&now] { return now; });
+    QCOMPARE(controller.snapshots()->directory(),
+             m_home->storagePath() + QStringLiteral("/versions"));
+    controller.start();
+    QCOMPARE(snapshotTexts(controller), QStringList({QStringLiteral("rent 1200")}));
+
+    Editor editor;
+    controller.setWidget(&editor);
+    editor.setCursorLocation(9);
+    editor.type(QStringLiteral(" + 300"));
+    now = now.addSecs(9 * 60);
+    controller.timerDing();
+    QCOMPARE(snapshotTexts(controller).size(), 1);
+    editor.type(QStringLiteral(" + 5"));
+    now = now.addSecs(2 * 60);
+    controller.timerDing();
+    QCOMPARE(snapshotTexts(controller),
+             QStringList({QStringLiteral("rent 1200 + 300 + 5"), QStringLiteral("rent 1200")}));
+
+    // Already kept.
+    editor.typeOverAll(QStringLiteral("oops"));
+    QCOMPARE(snapshotTexts(controller).size(), 2);
+    editor.type(QStringLiteral("!"));
+    editor.typeOverAll(QStringLiteral("oops again"));
+    QCOMPARE(snapshotTexts(controller).constFirst(), QStringLiteral("oops!"));
+
+    // A restore or an import keeps the text it replaces, however little of it there is.
+    editor.type(QStringLiteral("?"));
+    QVERIFY(controller.replaceDocumentText(QStringLiteral("rent 1200")));
+    QCOMPARE(editor.text(), QStringLiteral("rent 1200"));
+    QCOMPARE(snapshotTexts(controller).mid(0, 2),
+             QStringList({QStringLiteral("oops again?"), QStringLiteral("oops!")}));
+
+    // After stop the editor no longer reaches the versions.
+    controller.stop();
+    QVERIFY(!controller.snapshots());
+    editor.typeOverAll(QStringLiteral("gone"));
+    QCOMPARE(SnapshotStore(m_home->storagePath() + QStringLiteral("/versions")).snapshots().size(),
+             4);
 }
 
 QTEST_GUILESS_MAIN(TestMainSingleController)

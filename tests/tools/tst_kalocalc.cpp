@@ -121,6 +121,15 @@ void TestKalocalc::documents_data()
     QTest::newRow("raw shows every digit")
         << QStringList{u"--raw"_qs} << "0.0000001234\nln 2"
         << "0.0000001234\t= 0.0000001234\nln 2\t= 0.69314718055994530941723212145817656808\n";
+    // Results as plain numbers whatever the locale; a field quoted wherever a spreadsheet
+    // could split it.
+    QTest::newRow("csv")
+        << QStringList{u"--csv"_qs, u"--locale=de_DE"_qs}
+        << "Rent: 1200\na\t\"b\", c; d\n2,5 * 2\n\n1/3\n2^64"
+        << "line,result\r\nRent: 1200,1200\r\n\"a\t\"\"b\"\", c; d\",\r\n\"2,5 * 2\",5\r\n,\r\n"
+           "1/3,0.333333333333333\r\n2^64,18446744073709551616\r\n";
+    QTest::newRow("csv of an empty document") << QStringList{u"--csv"_qs} << ""
+                                              << "line,result\r\n";
 }
 
 void TestKalocalc::documents()
@@ -166,6 +175,7 @@ void TestKalocalc::badOptions_data()
     QTest::newRow("digits too many") << QStringList{u"--digits=21"_qs};
     QTest::newRow("digits without value") << QStringList{u"--digits"_qs};
     QTest::newRow("unknown locale") << QStringList{u"--locale"_qs, u"xx_NOWHERE"_qs};
+    QTest::newRow("csv with digits") << QStringList{u"--csv"_qs, u"--digits=3"_qs};
 }
 
 void TestKalocalc::badOptions()

@@ -22,6 +22,7 @@ std::optional<KalocalcOptions> KalocalcOptions::fromArguments(const QStringList&
 {
     KalocalcOptions options;
     bool onlyFiles = false;
+    bool digitsGiven = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (onlyFiles || argument == u"-" || !argument.startsWith(u'-')) {
@@ -38,6 +39,10 @@ std::optional<KalocalcOptions> KalocalcOptions::fromArguments(const QStringList&
         }
         if (argument == u"--raw") {
             options.raw = true;
+            continue;
+        }
+        if (argument == u"--csv") {
+            options.csv = true;
             continue;
         }
         // "--name value" or "--name=value".
@@ -80,7 +85,13 @@ std::optional<KalocalcOptions> KalocalcOptions::fromArguments(const QStringList&
                 return std::nullopt;
             }
             options.digits = digits;
+            digitsGiven = true;
         }
+    }
+    if (options.csv && digitsGiven) {
+        *error = QCoreApplication::translate(
+            "KalocalcOptions", "--csv writes every digit of each result; --digits does not apply");
+        return std::nullopt;
     }
     return options;
 }
@@ -89,7 +100,7 @@ QString KalocalcOptions::usage()
 {
     return QCoreApplication::translate("KalocalcOptions",
                                        "usage: kalocalc [--locale NAME] [--digits N] [--raw] "
-                                       "[FILE ...]");
+                                       "[--csv] [FILE ...]");
 }
 
 namespace
@@ -145,6 +156,12 @@ QString KalocalcOptions::helpText()
                       QCoreApplication::translate("KalocalcOptions",
                                                   "show each result with all its digits, \".\" "
                                                   "as decimal point and no grouping")) +
+           optionLine(QStringLiteral("--csv"),
+                      QCoreApplication::translate(
+                          "KalocalcOptions",
+                          "print CSV instead (RFC 4180): a header \"line,result\", then each "
+                          "line\nand its result with every digit and \".\" as decimal point, "
+                          "or nothing")) +
            optionLine(QStringLiteral("--help"),
                       QCoreApplication::translate("KalocalcOptions", "show this text")) +
            u'\n' +

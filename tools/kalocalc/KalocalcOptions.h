@@ -14,6 +14,7 @@ struct KalocalcOptions {
     QLocale locale = QLocale::system();
     int digits = 2;
     bool raw = false;
+    bool csv = false;
     bool help = false;
     // "-" stands for standard input; no file at all means standard input too.
     QStringList files;

@@ -91,8 +91,9 @@ int main(int argc, char* argv[])
     }
     KaloTranslations::install(&application, options->locale, KaloTranslations::Texts::EngineWords);
 
-    DocumentPrinter printer =
-        options->raw ? DocumentPrinter() : DocumentPrinter(options->locale, options->digits);
+    DocumentPrinter printer = options->csv   ? DocumentPrinter::csv()
+                              : options->raw ? DocumentPrinter()
+                                             : DocumentPrinter(options->locale, options->digits);
     const QStringList files = options->files.isEmpty() ? QStringList{u"-"_qs} : options->files;
     int status = 0;
     for (const QString& name : files) {

@@ -9,16 +9,22 @@
 
 #include <optional>
 
-// The editor's copy form of a document: every line as it stands, and after a line with a
-// result a tab, "= " and the result; every line ends with a line feed. Rows are printed as
-// their results arrive.
+// A document with its results, row by row as the results arrive, in one of two forms:
+// - the editor's copy form: every line as it stands, and after a line with a result a tab,
+//   "= " and the result; every line ends with a line feed;
+// - CSV (see Csv): a header record "line,result", then one record per line with the line and
+//   its result as a plain number (every digit, "." as decimal point, no grouping), or an empty
+//   field for a line without one. Several documents printed one after another share the
+//   header.
 class DocumentPrinter
 {
 public:
-    // Results shown as in the result column, at most `maximumFractionDigits` fraction digits.
+    // The copy form, results shown as in the result column, at most `maximumFractionDigits`
+    // fraction digits.
     DocumentPrinter(const QLocale& locale, int maximumFractionDigits);
-    // Results as plain text with all their digits.
+    // The copy form, results as plain numbers.
     DocumentPrinter();
+    static DocumentPrinter csv();
 
     // Starts a document; `text` must stay alive until the last row.
     void begin(QStringView text);
@@ -29,9 +35,13 @@ public:
     qsizetype pendingOutputSize() const { return m_output.size(); }
 
 private:
+    enum class Form { CopyForm, Csv };
+
     QString _resultText(const Decimal& value) const;
 
+    Form m_form = Form::CopyForm;
     std::optional<FittingResultFormatter> m_formatter;
+    bool m_headerPrinted = false;
     QStringView m_text;
     qsizetype m_position = 0;
     QString m_output;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DocumentPrinter.h"
 
+#include "Csv.h"
 #include "Paragraph.h"
 
 DocumentPrinter::DocumentPrinter(const QLocale& locale, int maximumFractionDigits)
@@ -10,10 +11,22 @@ DocumentPrinter::DocumentPrinter(const QLocale& locale, int maximumFractionDigit
 
 DocumentPrinter::DocumentPrinter() = default;
 
+DocumentPrinter DocumentPrinter::csv()
+{
+    DocumentPrinter printer;
+    printer.m_form = Form::Csv;
+    return printer;
+}
+
 void DocumentPrinter::begin(QStringView text)
 {
     m_text = text;
     m_position = 0;
+    if (m_form == Form::Csv && !m_headerPrinted) {
+        m_output += u"line,result";
+        m_output += Csv::recordEnd;
+        m_headerPrinted = true;
+    }
 }
 
 void DocumentPrinter::appendRow(const std::optional<Decimal>& value)
@@ -21,13 +34,22 @@ void DocumentPrinter::appendRow(const std::optional<Decimal>& value)
     if (m_position >= m_text.size())
         return;
     const Paragraph::Bounds bounds = Paragraph::paragraphBoundsAt(m_text, m_position);
-    m_output += m_text.sliced(bounds.start, bounds.contentsEnd - bounds.start);
+    const QStringView line = m_text.sliced(bounds.start, bounds.contentsEnd - bounds.start);
+    m_position = bounds.end;
+    if (m_form == Form::Csv) {
+        m_output += Csv::field(line);
+        m_output += u',';
+        if (value)
+            m_output += _resultText(*value);
+        m_output += Csv::recordEnd;
+        return;
+    }
+    m_output += line;
     if (value) {
         m_output += u"\t= ";
         m_output += _resultText(*value);
     }
     m_output += u'\n';
-    m_position = bounds.end;
 }
 
 QString DocumentPrinter::takeOutput()
