@@ -38,6 +38,7 @@ HelpWindow::HelpWindow(const QString& pagePath, QWidget* parent)
     // Every click comes to us: the browser itself would load whatever a link names.
     m_textView->setOpenLinks(false);
     connect(m_textView, &QTextBrowser::anchorClicked, this, &HelpWindow::_linkClicked);
+    setKaloPalette(nullptr);
 
     QFile page(pagePath);
     if (page.open(QIODevice::ReadOnly)) {
@@ -67,6 +68,20 @@ void HelpWindow::showWindow()
     show();
     raise();
     activateWindow();
+}
+
+void HelpWindow::setKaloPalette(const KaloPalette* palette)
+{
+    m_colors.follow(palette, this, [this] { _applyColors(); });
+}
+
+void HelpWindow::_applyColors()
+{
+    QPalette palette = m_textView->palette();
+    palette.setColor(QPalette::Base, m_colors.color(KaloPalette::HelpBackground));
+    palette.setColor(QPalette::Text, m_colors.color(KaloPalette::HelpText));
+    palette.setColor(QPalette::Link, m_colors.color(KaloPalette::HelpLink));
+    m_textView->setPalette(palette);
 }
 
 void HelpWindow::_linkClicked(const QUrl& url)
