@@ -30,8 +30,12 @@ DesktopColorScheme::DesktopColorScheme(const QDBusConnection& bus, QObject* pare
 {
     if (!m_bus.isConnected())
         return;
-    m_bus.connect(service, path, interface, QStringLiteral("SettingChanged"), this,
-                  SLOT(_settingChanged(QString, QString, QDBusVariant)));
+    // The whole message comes in: a slot with the signal's own argument types connects only
+    // where those types are known by name already, which is not so early in the start.
+    if (!m_bus.connect(service, path, interface, QStringLiteral("SettingChanged"), this,
+                       SLOT(_settingChanged(QDBusMessage))))
+        qCWarning(lcAppearance, "Can't follow the settings portal: %s",
+                  qUtf8Printable(m_bus.lastError().message()));
     m_serviceWatcher =
         new QDBusServiceWatcher(service, m_bus, QDBusServiceWatcher::WatchForRegistration, this);
     connect(m_serviceWatcher, &QDBusServiceWatcher::serviceRegistered, this,
@@ -104,15 +108,16 @@ void DesktopColorScheme::_answered(QDBusPendingCallWatcher* watcher)
             qUtf8Printable(error.message()));
 }
 
-void DesktopColorScheme::_settingChanged(const QString& nameSpace, const QString& key,
-                                         const QDBusVariant& value)
+void DesktopColorScheme::_settingChanged(const QDBusMessage& message)
 {
-    if (nameSpace != appearanceNamespace || key != colorSchemeKey)
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() != 3 || arguments[0].toString() != appearanceNamespace ||
+        arguments[1].toString() != colorSchemeKey)
         return;
     // The announcement is the newest word: an older answer still on its way must not undo it.
     delete m_pending;
     m_pending = nullptr;
-    _setScheme(schemeFromValue(QVariant::fromValue(value)));
+    _setScheme(schemeFromValue(arguments[2]));
 }
 
 void DesktopColorScheme::_setScheme(std::optional<Scheme> scheme)

@@ -9,7 +9,7 @@
 
 class QDBusPendingCallWatcher;
 class QDBusServiceWatcher;
-class QDBusVariant;
+class QDBusMessage;
 
 // The desktop's wish for a light or a dark look, as the settings portal tells it: the key
 // "color-scheme" of the namespace "org.freedesktop.appearance", read once at the start and
@@ -42,7 +42,7 @@ signals:
     void changed();
 
 private slots:
-    void _settingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value);
+    void _settingChanged(const QDBusMessage& message);
 
 private:
     void _read(int timeoutMs);

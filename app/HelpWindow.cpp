@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -38,15 +39,15 @@ HelpWindow::HelpWindow(const QString& pagePath, QWidget* parent)
     // Every click comes to us: the browser itself would load whatever a link names.
     m_textView->setOpenLinks(false);
     connect(m_textView, &QTextBrowser::anchorClicked, this, &HelpWindow::_linkClicked);
-    setKaloPalette(nullptr);
 
     QFile page(pagePath);
     if (page.open(QIODevice::ReadOnly)) {
-        m_textView->setHtml(QString::fromUtf8(page.readAll()));
+        m_html = QString::fromUtf8(page.readAll());
     } else {
         qCWarning(lcHelp, "Can't read the help page %s", qUtf8Printable(pagePath));
         m_textView->setPlainText(tr("The help page is missing: %1").arg(pagePath));
     }
+    setKaloPalette(nullptr);
 }
 
 QString HelpWindow::defaultPagePath(const QLocale& locale)
@@ -82,6 +83,17 @@ void HelpWindow::_applyColors()
     palette.setColor(QPalette::Text, m_colors.color(KaloPalette::HelpText));
     palette.setColor(QPalette::Link, m_colors.color(KaloPalette::HelpLink));
     m_textView->setPalette(palette);
+    if (m_html.isEmpty())
+        return;
+    // The page's links take their colour when the page is read, so it is read again, where the
+    // reader was.
+    m_textView->document()->setDefaultStyleSheet(
+        QStringLiteral("body { color: %1; } a { color: %2; }")
+            .arg(m_colors.color(KaloPalette::HelpText).name(),
+                 m_colors.color(KaloPalette::HelpLink).name()));
+    const int position = m_textView->verticalScrollBar()->value();
+    m_textView->setHtml(m_html);
+    m_textView->verticalScrollBar()->setValue(position);
 }
 
 void HelpWindow::_linkClicked(const QUrl& url)

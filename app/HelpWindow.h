@@ -40,6 +40,8 @@ private:
     void _applyColors();
 
     QTextBrowser* m_textView;
+    // The page as read, kept to be shown again in other colours.
+    QString m_html;
     URLOpener m_opener;
     KaloPaletteLink m_colors;
 };

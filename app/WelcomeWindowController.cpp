@@ -82,14 +82,14 @@ void WelcomeWindowController::_applyColors()
 {
     if (!m_window)
         return;
+    // One style sheet for the sheet and its text: a palette set beside it would be undone
+    // whenever the style sheet changes.
     m_window->setStyleSheet(
-        QStringLiteral("QDialog { background: %1; border: 1px solid %2; border-top: none; }")
+        QStringLiteral("QDialog { background: %1; border: 1px solid %2; border-top: none; }"
+                       " QTextBrowser { background: %1; color: %3; }")
             .arg(m_colors.color(KaloPalette::SheetBackground).name(),
-                 m_colors.color(KaloPalette::SheetBorder).name()));
-    QPalette palette = m_ui->textView->palette();
-    palette.setColor(QPalette::Base, m_colors.color(KaloPalette::SheetBackground));
-    palette.setColor(QPalette::Text, m_colors.color(KaloPalette::SheetText));
-    m_ui->textView->setPalette(palette);
+                 m_colors.color(KaloPalette::SheetBorder).name(),
+                 m_colors.color(KaloPalette::SheetText).name()));
 }
 
 void WelcomeWindowController::_placeSheet()

@@ -183,6 +183,10 @@ void TestAccessibility::resultsReachScreenReaders()
         }
         QVERIFY2(!result->state().invisible, qPrintable(lines.value(row)));
         QCOMPARE(result->text(QAccessible::Value), button->accessibleValue());
+        // The bus to screen readers passes the value on as the button's text.
+        QAccessibleTextInterface* value = result->textInterface();
+        QVERIFY(value);
+        QCOMPARE(value->text(0, value->characterCount()), button->accessibleValue());
         QVERIFY(result->actionInterface());
         QVERIFY(result->actionInterface()->actionNames().contains(
             QAccessibleActionInterface::pressAction()));
@@ -343,7 +347,9 @@ void TestAccessibility::escapeClosesTheWelcomeSheet()
     SampleWindow fixture;
     fixture.dock.showWelcome();
     QDialog* sheet = fixture.dock.welcomeWindowController()->window();
-    QVERIFY(QTest::qWaitForWindowActive(sheet));
+    // A window manager hands the keyboard to the new sheet; here the test does.
+    sheet->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), sheet);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!sheet->isVisible());
     // The text has the keyboard again, as after Continue.

@@ -381,10 +381,10 @@ void TestAppearance::calculatorFollowsThePalette()
         QCOMPARE(result->clickedColor(), color(KaloPalette::ResultPressed));
         QCOMPARE(view->resultsSeparatorView()->color(), color(KaloPalette::ColumnSeparator));
         // A result button made after the change, for a line added, has the same colours.
-        view->setText(view->text() + QStringLiteral("\n4 * 4"));
+        const int added = appearance == KaloPalette::Dark ? 2 : 3;
+        view->setText(QStringLiteral("2 + 3\nrent: 1200\n%1 * 4").arg(added));
         QTRY_VERIFY(results->resultViewAt(2) && results->resultViewAt(2)->numberValue());
         QCOMPARE(results->resultViewAt(2)->clickedColor(), color(KaloPalette::ResultPressed));
-        view->setText(QStringLiteral("2 + 3\nrent: 1200"));
     }
 }
 
@@ -435,7 +435,8 @@ void TestAppearance::panelInBothAppearances()
     AttachedPanelWindow* panel = controller.window();
     QVERIFY(QTest::qWaitForWindowExposed(panel));
     ResultViewController* results = controller.widget()->view()->resultViewController();
-    QTRY_VERIFY(results->resultViewAt(3) && results->resultViewAt(3)->numberValue());
+    // The panel shows the end of the text, where the cursor is: "Savings" is the tenth line.
+    QTRY_VERIFY(results->resultViewAt(9) && results->resultViewAt(9)->numberValue());
     QTest::qWait(50);
     const QImage light = panel->grab().toImage();
     saveForALook(light, QStringLiteral("kalo-panel-light.png"));
@@ -479,7 +480,7 @@ void TestAppearance::sheetAndHelpFollow()
     QVERIFY(holds(welcome->grab().toImage(), welcome->rect(),
                   palette.color(KaloPalette::SheetText)));
 
-    HelpWindow help(HelpWindow::defaultPagePath(QLocale(QStringLiteral("en_US"))));
+    HelpWindow help(QStringLiteral(KALO_TEST_HELP_DIR "/Help.html"));
     help.setKaloPalette(&palette);
     help.showWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&help));

@@ -7,6 +7,7 @@
 #include "SettingsPortalStandIn.h"
 
 #include <QScreen>
+#include <QSettings>
 #include <QTest>
 
 using namespace KaloProcessSupport;
@@ -53,9 +54,10 @@ void TestAppearanceEndToEnd::followsThePortal()
     TemporaryHome home;
     KaloProcess kalo(home);
     QVERIFY(kalo.start());
-    kalo.type(QStringLiteral("rent: 1200\n2 * 21"));
-    QVERIFY(kalo.selectCharacterBeforeCursor(QStringLiteral("1")));
     QTRY_COMPARE_WITH_TIMEOUT(groundOf(kalo), background(KaloPalette::Dark), patience);
+    // Lines with results, for the screenshots to show.
+    kalo.type(QStringLiteral("rent: 1200\n2 * 21"));
+    QTest::qWait(500);
     saveScreen(QStringLiteral("kalo-endtoend-dark.png"));
 
     portal.changeColorScheme(2);
