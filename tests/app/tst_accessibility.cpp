@@ -71,7 +71,8 @@ struct SampleWindow {
         dock.widget()->setLocale(QLocale(QStringLiteral("en_US")));
         // The dock window's font and spacing, as Kalo starts it.
         dock.widget()->view()->setParagraphSpacingK(0.5f);
-        dock.widget()->view()->setFont(*FontString::fontFromString(QStringLiteral("Helvetica, 18")));
+        dock.widget()->view()->setFont(
+            *FontString::fontFromString(QStringLiteral("Helvetica, 18")));
         dock.startMode();
         dock.showSampleText();
         QVERIFY(QTest::qWaitForWindowActive(dock.window()));
@@ -166,7 +167,8 @@ void TestAccessibility::resultsReachScreenReaders()
             results.insert(name, found);
     }
     QVERIFY(text && text->textInterface());
-    QVERIFY(text->textInterface()->text(0, text->textInterface()->characterCount())
+    QVERIFY(text->textInterface()
+                ->text(0, text->textInterface()->characterCount())
                 .contains(u"Rent: 1200"));
 
     const QStringList lines = sampleText().split(u'\n');

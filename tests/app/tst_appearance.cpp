@@ -8,8 +8,8 @@
 #include "CalculatorView.h"
 #include "DesktopColorScheme.h"
 #include "DockModeController.h"
-#include "FontString.h"
 #include "DraggableLineView.h"
+#include "FontString.h"
 #include "HelpWindow.h"
 #include "ImageMomentaryButton.h"
 #include "KaloPalette.h"
@@ -66,7 +66,8 @@ struct DockWindow {
         dock.widget()->setLocale(QLocale(QStringLiteral("en_US")));
         // The dock window's font and spacing, as Kalo starts it.
         dock.widget()->view()->setParagraphSpacingK(0.5f);
-        dock.widget()->view()->setFont(*FontString::fontFromString(QStringLiteral("Helvetica, 18")));
+        dock.widget()->view()->setFont(
+            *FontString::fontFromString(QStringLiteral("Helvetica, 18")));
         dock.startMode();
         dock.showSampleText();
         QVERIFY(QTest::qWaitForWindowExposed(dock.window()));
@@ -162,17 +163,17 @@ void TestAppearance::portalAnswers_data()
     QTest::addColumn<std::optional<Scheme>>("expected");
 
     const auto u = [](uint value) { return QVariant::fromValue(value); };
-    QTest::newRow("no preference") << true << true << u(0) << true
-                                   << std::optional(DesktopColorScheme::NoPreference);
+    QTest::newRow("no preference")
+        << true << true << u(0) << true << std::optional(DesktopColorScheme::NoPreference);
     QTest::newRow("prefers dark") << true << true << u(1) << true
                                   << std::optional(DesktopColorScheme::PreferDark);
-    QTest::newRow("prefers light") << true << true << u(2) << true
-                                   << std::optional(DesktopColorScheme::PreferLight);
+    QTest::newRow("prefers light")
+        << true << true << u(2) << true << std::optional(DesktopColorScheme::PreferLight);
     // Newer portals send the value once wrapped, as the interface describes it.
     QTest::newRow("prefers dark, not wrapped twice")
         << true << true << u(1) << false << std::optional(DesktopColorScheme::PreferDark);
-    QTest::newRow("unknown value") << true << true << u(7) << true
-                                   << std::optional(DesktopColorScheme::NoPreference);
+    QTest::newRow("unknown value")
+        << true << true << u(7) << true << std::optional(DesktopColorScheme::NoPreference);
     QTest::newRow("not a number") << true << true << QVariant(QStringLiteral("dark")) << true
                                   << std::optional(DesktopColorScheme::NoPreference);
     QTest::newRow("portal without the appearance")
@@ -214,8 +215,8 @@ void TestAppearance::followsThePortalLive()
     // Other settings of the portal change nothing.
     standIn.announce(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("accent-color"),
                      QVariant::fromValue(1u));
-    standIn.announce(QStringLiteral("org.gnome.desktop.interface"),
-                     QStringLiteral("color-scheme"), QVariant::fromValue(1u));
+    standIn.announce(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme"),
+                     QVariant::fromValue(1u));
     standIn.changeColorScheme(1);
     QTRY_COMPARE(changed.count(), 1);
     QCOMPARE(desktop.scheme(), std::optional(DesktopColorScheme::PreferDark));
@@ -250,8 +251,8 @@ void TestAppearance::choice_data()
 
     using C = AppearanceController;
     const std::optional<uint> none;
-    QTest::newRow("match, portal dark") << C::MatchDesktop << std::optional(1u) << false
-                                        << KaloPalette::Dark << true;
+    QTest::newRow("match, portal dark")
+        << C::MatchDesktop << std::optional(1u) << false << KaloPalette::Dark << true;
     QTest::newRow("match, portal light, dark palette")
         << C::MatchDesktop << std::optional(2u) << true << KaloPalette::Light << true;
     QTest::newRow("match, portal dark, dark palette")
@@ -402,10 +403,11 @@ void TestAppearance::dockWindowInBothAppearances()
     TitleBarWindow* window = fixture.dock.window();
     const int titleBar = window->titleBarHeight();
     const QRect content(1, 1 + titleBar, light.width() - 2, light.height() - titleBar - 2);
-    QCOMPARE(QColor(light.pixel(0, 0)), palette.color(KaloPalette::WindowBorder, KaloPalette::Light));
+    QCOMPARE(QColor(light.pixel(0, 0)),
+             palette.color(KaloPalette::WindowBorder, KaloPalette::Light));
     QCOMPARE(QColor(dark.pixel(0, 0)), palette.color(KaloPalette::WindowBorder));
-    QCOMPARE(QColor(groundOf(light, content)), palette.color(KaloPalette::TextBackground,
-                                                             KaloPalette::Light));
+    QCOMPARE(QColor(groundOf(light, content)),
+             palette.color(KaloPalette::TextBackground, KaloPalette::Light));
     QCOMPARE(QColor(groundOf(dark, content)), palette.color(KaloPalette::TextBackground));
     QCOMPARE(QColor(dark.pixel(light.width() / 2, titleBar)),
              palette.color(KaloPalette::TitleBarSeparator));
@@ -477,8 +479,8 @@ void TestAppearance::sheetAndHelpFollow()
     QImage image = sheet->grab().toImage();
     saveForALook(image, QStringLiteral("kalo-welcome-dark.png"));
     QCOMPARE(QColor(groundOf(image, image.rect())), palette.color(KaloPalette::SheetBackground));
-    QVERIFY(holds(welcome->grab().toImage(), welcome->rect(),
-                  palette.color(KaloPalette::SheetText)));
+    QVERIFY(
+        holds(welcome->grab().toImage(), welcome->rect(), palette.color(KaloPalette::SheetText)));
 
     HelpWindow help(QStringLiteral(KALO_TEST_HELP_DIR "/Help.html"));
     help.setKaloPalette(&palette);

@@ -18,9 +18,8 @@ namespace
 // The colour of the calculator's ground, well inside the window and away from any text.
 QColor groundOf(const KaloProcess& kalo)
 {
-    const QImage window = QGuiApplication::primaryScreen()
-                              ->grabWindow(WId(kalo.windowId().toULongLong()))
-                              .toImage();
+    const QImage window =
+        QGuiApplication::primaryScreen()->grabWindow(WId(kalo.windowId().toULongLong())).toImage();
     return window.isNull() ? QColor() : QColor(window.pixel(window.width() / 2, 30));
 }
 

@@ -36,11 +36,11 @@ public:
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < patience) {
-            const Run address = run(QStringLiteral("dbus-send"),
-                                    {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                                     QStringLiteral("--dest=org.a11y.Bus"),
-                                     QStringLiteral("/org/a11y/bus"),
-                                     QStringLiteral("org.a11y.Bus.GetAddress")});
+            const Run address =
+                run(QStringLiteral("dbus-send"),
+                    {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                     QStringLiteral("--dest=org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                     QStringLiteral("org.a11y.Bus.GetAddress")});
             if (address.status == 0 && address.output.contains(u"unix:"))
                 return true;
             QTest::qWait(100);
@@ -102,7 +102,8 @@ void TestAtspiEndToEnd::screenReaderReadsTextAndResults()
         return line.contains(u"text") && line.contains(u"Rent: 1200");
     }));
     // Each result with its line and value: "Rent: 1200" is the fourth line.
-    const QRegularExpression rent(QStringLiteral("push button \\| name='Result of line 4' .*1,200"));
+    const QRegularExpression rent(
+        QStringLiteral("push button \\| name='Result of line 4' .*1,200"));
     QVERIFY(std::any_of(lines.cbegin(), lines.cend(),
                         [&](const QString& line) { return rent.match(line).hasMatch(); }));
     const QRegularExpression savings(
