@@ -2,8 +2,10 @@
 #include "AppDelegate.h"
 
 #include "Analytics.h"
+#include "AppearanceController.h"
 #include "BulletinFeed.h"
 #include "CalculatorView.h"
+#include "DesktopColorScheme.h"
 #include "DockModeController.h"
 #include "DocumentExport.h"
 #include "EditorFonts.h"
@@ -28,6 +30,8 @@
 #include "WebAddress.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDBusConnection>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -79,6 +83,8 @@ QVariantMap AppDelegate::registeredDefaults()
         {PreferenceKeys::menuBarFont, QStringLiteral("Lucida Grande, 13")},
         {PreferenceKeys::maximumFractDigits, 2},
         {PreferenceKeys::hotkey, QVariantMap()},
+        {PreferenceKeys::appearance,
+         AppearanceController::settingFromPreference(AppearanceController::MatchDesktop)},
     });
     return defaults;
 }
@@ -87,6 +93,7 @@ DockModeController* AppDelegate::dockController()
 {
     if (!m_dockController) {
         m_dockController = std::make_unique<DockModeController>(*m_defaults);
+        m_dockController->setKaloPalette(&m_kaloPalette);
         m_dockController->widget()->view()->setParagraphSpacingK(0.5f);
     }
     return m_dockController.get();
@@ -96,7 +103,10 @@ MenuBarModeController* AppDelegate::trayAnchor()
 {
     if (!m_trayAnchor) {
         m_trayAnchor = std::make_unique<MenuBarModeController>();
+        m_trayAnchor->setKaloPalette(&m_kaloPalette);
         m_trayAnchor->widget()->view()->setParagraphSpacingK(0.4f);
+        // Its shortcuts (quit, help, preferences) work in the panel as in the dock window.
+        _shareMainMenuShortcuts(m_trayAnchor->contentView());
     }
     return m_trayAnchor.get();
 }
@@ -117,6 +127,8 @@ void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotific
 
     _trace(QStringLiteral("registerDefaults"));
     m_defaults->registerDefaults(registeredDefaults());
+    // The desktop answers while the document loads.
+    appearanceController();
 
     // The document is read before any widget exists; it reaches the widget at setWidget.
     _trace(QStringLiteral("mainSingleController"));
@@ -125,6 +137,10 @@ void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotific
 
     _trace(QStringLiteral("initModeControllers"));
     initModeControllers();
+    // Before any window shows, so that none shows in the other appearance first.
+    _trace(QStringLiteral("appearance"));
+    m_desktopColorScheme->waitForAnswer();
+    _applyAppearance();
     m_dockMode = !m_defaults->boolForKey(PreferenceKeys::menuBarMode);
     if (!m_dockMode && !QSystemTrayIcon::isSystemTrayAvailable()) {
         // An icon that no tray shows would leave Kalo running out of reach. The setting stays.
@@ -146,8 +162,6 @@ void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotific
     } else {
         _trace(QStringLiteral("startMode"));
         trayAnchor()->startMode();
-        // Its shortcuts (quit, help, preferences) work in the panel as in the dock window.
-        trayAnchor()->contentView()->addActions(mainMenu()->actions());
         loadPreferences();
         trayAnchor()->layoutContent();
         _trace(QStringLiteral("setWidget"));
@@ -231,6 +245,24 @@ void AppDelegate::loadPreferences()
     if (const std::optional<QKeyCombination> key =
             GlobalHotKey::keyFromSetting(m_defaults->objectForKey(PreferenceKeys::hotkey)))
         m_globalHotKey->registerKey(*key);
+    _applyAppearance();
+}
+
+AppearanceController* AppDelegate::appearanceController()
+{
+    if (!m_appearanceController) {
+        m_desktopColorScheme = std::make_unique<DesktopColorScheme>(QDBusConnection::sessionBus());
+        m_desktopColorScheme->read();
+        m_appearanceController =
+            std::make_unique<AppearanceController>(m_kaloPalette, *m_desktopColorScheme);
+    }
+    return m_appearanceController.get();
+}
+
+void AppDelegate::_applyAppearance()
+{
+    appearanceController()->setPreference(AppearanceController::preferenceFromSetting(
+        m_defaults->stringForKey(PreferenceKeys::appearance)));
 }
 
 void AppDelegate::globalKey()
@@ -257,6 +289,7 @@ PreferencesWindowController* AppDelegate::preferencesWindowController()
             std::make_unique<PreferencesWindowController>(*m_defaults, m_preferencesNotifier);
         m_preferencesWindowController->setSwitchModeBlock(
             [this](bool menuBarMode) { switchMode(menuBarMode); });
+        _shareMainMenuShortcuts(m_preferencesWindowController->window());
     }
     return m_preferencesWindowController.get();
 }
@@ -291,6 +324,9 @@ void AppDelegate::_buildMainMenu()
 {
     m_mainMenu = std::make_unique<QMenu>();
     QMenu* menu = m_mainMenu.get();
+    QAction* copyResult = menu->addAction(tr("Copy Result"), this, &AppDelegate::copyResultClicked);
+    copyResult->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    menu->addSeparator();
     QAction* preferences =
         menu->addAction(tr("Preferences…"), this, &AppDelegate::preferencesClicked);
     preferences->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
@@ -311,6 +347,20 @@ void AppDelegate::_buildMainMenu()
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     for (QAction* action : menu->actions())
         action->setShortcutContext(Qt::WindowShortcut);
+}
+
+void AppDelegate::_shareMainMenuShortcuts(QWidget* window)
+{
+    window->addActions(mainMenu()->actions());
+}
+
+void AppDelegate::copyResultClicked()
+{
+    KaloWidget* running = m_dockMode ? dockController()->widget() : trayAnchor()->widget();
+    if (const std::optional<QString> result = running->view()->resultStringAtCursor())
+        QGuiApplication::clipboard()->setText(*result);
+    else
+        QApplication::beep();
 }
 
 void AppDelegate::preferencesClicked()
@@ -334,8 +384,11 @@ void AppDelegate::helpClicked()
         qCWarning(lcApp, "Can't open the help page %s; showing the help that comes with Kalo",
                   qUtf8Printable(help.toString()));
     }
-    if (!m_helpWindow)
+    if (!m_helpWindow) {
         m_helpWindow = std::make_unique<HelpWindow>(HelpWindow::defaultPagePath());
+        m_helpWindow->setKaloPalette(&m_kaloPalette);
+        _shareMainMenuShortcuts(m_helpWindow.get());
+    }
     m_helpWindow->showWindow();
 }
 

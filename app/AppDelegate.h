@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "KaloPalette.h"
 #include "PreferencesNotifier.h"
 
 #include <QObject>
@@ -10,7 +11,9 @@
 #include <memory>
 
 class AnalyticsClient;
+class AppearanceController;
 class BulletinFeed;
+class DesktopColorScheme;
 class DockModeController;
 class GlobalHotKey;
 class HelpWindow;
@@ -21,6 +24,7 @@ class MenuBarModeController;
 class PreferencesWindowController;
 class QAction;
 class QMenu;
+class QWidget;
 class SingleInstance;
 class Updater;
 class VersionsWindow;
@@ -47,7 +51,7 @@ public:
     // another word.
     void commitData();
 
-    // Applies the fonts and fraction digits of the settings to the running mode's widget.
+    // Applies the fonts, fraction digits, hot key and appearance of the settings.
     void loadPreferences();
     // "PreferencesChangesNotification" arrived: re-apply every setting.
     void preferencesDidChanged();
@@ -55,6 +59,9 @@ public:
     // The global hot key: the running mode's calculator comes forward.
     void globalKey();
     // Menu actions.
+    // Copies the result of the line that holds the cursor in the running mode's calculator;
+    // a beep when that line has none.
+    void copyResultClicked();
     void preferencesClicked();
     void helpClicked();
     void update();
@@ -98,6 +105,10 @@ public:
     HelpWindow* helpWindow() const { return m_helpWindow.get(); }
     // Once "Earlier Versions…" has shown it.
     VersionsWindow* versionsWindow() const { return m_versionsWindow.get(); }
+    // Kalo's colours, in the appearance the settings and the desktop choose.
+    const KaloPalette& kaloPalette() const { return m_kaloPalette; }
+    // Created on first access, asking the desktop at once.
+    AppearanceController* appearanceController();
 
     static QVariantMap registeredDefaults();
 
@@ -124,8 +135,15 @@ private:
     void _startNoticeFeed(const QVariantMap& launchNotification);
     void _startAnalytics();
     void _startUpdater();
+    void _applyAppearance();
+    // The main menu's shortcuts (Quit among them) work in the window too.
+    void _shareMainMenuShortcuts(QWidget* window);
 
     std::unique_ptr<UserDefaults> m_defaults;
+    // Before the windows that follow it.
+    KaloPalette m_kaloPalette;
+    std::unique_ptr<DesktopColorScheme> m_desktopColorScheme;
+    std::unique_ptr<AppearanceController> m_appearanceController;
     std::function<void(const QString&)> m_startupTrace;
     std::unique_ptr<BulletinFeed> m_notification;
     std::unique_ptr<AnalyticsClient> m_analytics;

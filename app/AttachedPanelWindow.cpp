@@ -58,6 +58,11 @@ AttachedPanelWindow::AttachedPanelWindow(QWidget* content)
         m_content->setParent(this);
 }
 
+void AttachedPanelWindow::setKaloPalette(const KaloPalette* palette)
+{
+    m_colors.follow(palette, this, [this] { update(); });
+}
+
 void AttachedPanelWindow::setPlacement(const PanelPlacement::Placement& placement)
 {
     m_placement = placement;
@@ -103,12 +108,12 @@ void AttachedPanelWindow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (!m_translucent) {
         // The mask cuts the shape; smoothed edges would blend with black.
-        painter.fillRect(rect(), m_backgroundColor);
+        painter.fillRect(rect(), backgroundColor());
         return;
     }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_backgroundColor);
+    painter.setBrush(backgroundColor());
     painter.drawPath(shape());
 }
 

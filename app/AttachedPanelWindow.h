@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "KaloPalette.h"
 #include "PanelPlacement.h"
 
 #include <QColor>
@@ -9,7 +10,7 @@
 
 #include <functional>
 
-// A frameless window, translucent where the desktop composites, that paints a white body with round
+// A frameless window, translucent where the desktop composites, that paints a body with round
 // corners and an arrow pointing at a spot on the screen, and holds its content as its child. It
 // can be placed afresh each time before it shows.
 class AttachedPanelWindow final : public QWidget
@@ -24,7 +25,9 @@ public:
     // a compositing manager that came or went since it last showed.
     void setPlacement(const PanelPlacement::Placement& placement);
     const PanelPlacement::Placement& placement() const { return m_placement; }
-    QColor backgroundColor() const { return m_backgroundColor; }
+    QColor backgroundColor() const { return m_colors.color(KaloPalette::PanelBody); }
+    // The body and the arrow take their colour from the palette, white without one.
+    void setKaloPalette(const KaloPalette* palette);
     bool isTranslucent() const { return m_translucent; }
 
     // Called when the window system asks the window to close; the owner hides the panel.
@@ -40,7 +43,7 @@ private:
 
     QWidget* m_content;
     PanelPlacement::Placement m_placement;
-    QColor m_backgroundColor = Qt::white;
+    KaloPaletteLink m_colors;
     std::function<void()> m_closeRequest;
     // False on an X server without a compositing manager: a mask shapes the window then.
     bool m_translucent = true;

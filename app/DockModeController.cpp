@@ -3,7 +3,6 @@
 
 #include "CalculatorTextView.h"
 #include "CalculatorView.h"
-#include "ColorFromHexRGB.h"
 #include "ImageMomentaryButton.h"
 #include "KaloTranslations.h"
 #include "KaloWidget.h"
@@ -62,9 +61,13 @@ KaloWidget* DockModeController::widget()
 
 WelcomeWindowController* DockModeController::welcomeWindowController()
 {
-    if (!m_welcomeWindowController)
+    if (!m_welcomeWindowController) {
         m_welcomeWindowController =
             std::make_unique<WelcomeWindowController>(window(), titleBarHeight + borderWidth);
+        m_welcomeWindowController->setKaloPalette(m_colors.palette());
+        if (m_mainMenu)
+            m_welcomeWindowController->setActions(m_mainMenu->actions());
+    }
     return m_welcomeWindowController.get();
 }
 
@@ -91,9 +94,6 @@ void DockModeController::_buildWindow()
 
     m_window = std::make_unique<TitleBarWindow>();
     m_window->setMinimumSize(minimumSize);
-    QPalette palette = m_window->palette();
-    palette.setColor(QPalette::Window, colorFromHexRGB(u"ffffff"));
-    m_window->setPalette(palette);
     m_window->setAutoFillBackground(true);
     m_window->setWindowTitle(QStringLiteral("Kalo"));
     m_window->setTitleBarHeight(titleBarHeight);
@@ -108,11 +108,9 @@ void DockModeController::_buildWindow()
     }
     m_window->setGeometry(frame);
 
-    const QImage arrow = imageResource(QStringLiteral("uparrow"), QSize(buttonSide, buttonSide));
+    m_arrowImage = imageResource(QStringLiteral("uparrow"), QSize(buttonSide, buttonSide));
     m_goMenuBarButton = new ImageMomentaryButton(QRect(0, buttonTop, buttonSide, buttonSide),
                                                  m_window->titleBarView());
-    m_goMenuBarButton->setDefaultImage(tintImageWithColor(arrow, colorFromHexRGB(u"333333")));
-    m_goMenuBarButton->setDisabledImage(tintImageWithColor(arrow, colorFromHexRGB(u"888888")));
     m_goMenuBarButton->setToolTip(tr("Menu-bar mode"));
     m_goMenuBarButton->setAccessibleName(tr("Switch to menu bar"));
     m_goMenuBarButton->setAction([this](ImageMomentaryButton*) { goMenuBarButtonClicked(); });
@@ -134,6 +132,7 @@ void DockModeController::_buildWindow()
     });
     if (m_mainMenu)
         m_window->addActions(m_mainMenu->actions());
+    setKaloPalette(m_colors.palette());
 }
 
 void DockModeController::setMainMenu(QMenu* menu)
@@ -141,6 +140,32 @@ void DockModeController::setMainMenu(QMenu* menu)
     m_mainMenu = menu;
     if (m_window && menu)
         m_window->addActions(menu->actions());
+    if (m_welcomeWindowController && menu)
+        m_welcomeWindowController->setActions(menu->actions());
+}
+
+void DockModeController::setKaloPalette(const KaloPalette* palette)
+{
+    m_colors.follow(palette, this, [this] { _applyColors(); });
+    if (!m_window)
+        return;
+    m_window->setKaloPalette(palette);
+    m_widget->view()->setKaloPalette(palette);
+    if (m_welcomeWindowController)
+        m_welcomeWindowController->setKaloPalette(palette);
+}
+
+void DockModeController::_applyColors()
+{
+    if (!m_window)
+        return;
+    QPalette palette = m_window->palette();
+    palette.setColor(QPalette::Window, m_colors.color(KaloPalette::WindowBackground));
+    m_window->setPalette(palette);
+    m_goMenuBarButton->setDefaultImage(
+        tintImageWithColor(m_arrowImage, m_colors.color(KaloPalette::TitleBarArrow)));
+    m_goMenuBarButton->setDisabledImage(
+        tintImageWithColor(m_arrowImage, m_colors.color(KaloPalette::TitleBarArrowDisabled)));
 }
 
 void DockModeController::startMode()

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "KaloPalette.h"
+
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -38,8 +41,11 @@ public:
         m_switchToMenuBarModeRequestBlock = std::move(block);
     }
     // The main menu, opened from the title bar's menu button; its actions' shortcuts work in
-    // the window. Not owned.
+    // the window and the welcome sheet. Not owned.
     void setMainMenu(QMenu* menu);
+    // The window, the calculator and the welcome sheet take their colours from the palette,
+    // the light ones without one. Not owned.
+    void setKaloPalette(const KaloPalette* palette);
 
     // The calculator filling the window, with the dock mode's insets; built with the window.
     KaloWidget* widget();
@@ -67,6 +73,7 @@ public:
 
 private:
     void _buildWindow();
+    void _applyColors();
 
     UserDefaults& m_defaults;
     std::function<void()> m_switchToMenuBarModeRequestBlock;
@@ -76,4 +83,6 @@ private:
     ImageMomentaryButton* m_goMenuBarButton = nullptr;
     std::unique_ptr<WelcomeWindowController> m_welcomeWindowController;
     QPointer<QMenu> m_mainMenu;
+    KaloPaletteLink m_colors;
+    QImage m_arrowImage;
 };

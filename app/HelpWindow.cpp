@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -41,11 +42,12 @@ HelpWindow::HelpWindow(const QString& pagePath, QWidget* parent)
 
     QFile page(pagePath);
     if (page.open(QIODevice::ReadOnly)) {
-        m_textView->setHtml(QString::fromUtf8(page.readAll()));
+        m_html = QString::fromUtf8(page.readAll());
     } else {
         qCWarning(lcHelp, "Can't read the help page %s", qUtf8Printable(pagePath));
         m_textView->setPlainText(tr("The help page is missing: %1").arg(pagePath));
     }
+    setKaloPalette(nullptr);
 }
 
 QString HelpWindow::defaultPagePath(const QLocale& locale)
@@ -67,6 +69,31 @@ void HelpWindow::showWindow()
     show();
     raise();
     activateWindow();
+}
+
+void HelpWindow::setKaloPalette(const KaloPalette* palette)
+{
+    m_colors.follow(palette, this, [this] { _applyColors(); });
+}
+
+void HelpWindow::_applyColors()
+{
+    QPalette palette = m_textView->palette();
+    palette.setColor(QPalette::Base, m_colors.color(KaloPalette::HelpBackground));
+    palette.setColor(QPalette::Text, m_colors.color(KaloPalette::HelpText));
+    palette.setColor(QPalette::Link, m_colors.color(KaloPalette::HelpLink));
+    m_textView->setPalette(palette);
+    if (m_html.isEmpty())
+        return;
+    // The page's links take their colour when the page is read, so it is read again, where the
+    // reader was.
+    m_textView->document()->setDefaultStyleSheet(
+        QStringLiteral("body { color: %1; } a { color: %2; }")
+            .arg(m_colors.color(KaloPalette::HelpText).name(),
+                 m_colors.color(KaloPalette::HelpLink).name()));
+    const int position = m_textView->verticalScrollBar()->value();
+    m_textView->setHtml(m_html);
+    m_textView->verticalScrollBar()->setValue(position);
 }
 
 void HelpWindow::_linkClicked(const QUrl& url)

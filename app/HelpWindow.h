@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "KaloPalette.h"
+
 #include <QLocale>
 #include <QString>
 #include <QWidget>
@@ -30,10 +32,16 @@ public:
     void showWindow();
     QTextBrowser* textView() const { return m_textView; }
     void setURLOpener(URLOpener opener) { m_opener = std::move(opener); }
+    // The page's background, text and links follow the palette, the light ones without one.
+    void setKaloPalette(const KaloPalette* palette);
 
 private:
     void _linkClicked(const QUrl& url);
+    void _applyColors();
 
     QTextBrowser* m_textView;
+    // The page as read, kept to be shown again in other colours.
+    QString m_html;
     URLOpener m_opener;
+    KaloPaletteLink m_colors;
 };

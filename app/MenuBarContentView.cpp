@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MenuBarContentView.h"
 
-#include "ColorFromHexRGB.h"
 #include "EditorFonts.h"
 #include "ImageMomentaryButton.h"
 #include "TextMomentaryButton.h"
@@ -23,10 +22,6 @@ constexpr double preferencesButtonOffset = 30;
 constexpr QSizeF preferencesButtonSize{22, 22};
 constexpr double preferencesButtonBottom = 8;
 
-constexpr const char* idleColor = "888888";
-constexpr const char* overColor = "555555";
-constexpr const char* pressedColor = "000000";
-
 // A frame given with its origin at the bottom left, turned to the top-left origin.
 QRectF fromBottom(const QRectF& frame, double height)
 {
@@ -43,16 +38,12 @@ QImage buttonImage(const QString& name, const QSizeF& size)
     return image;
 }
 
-ImageMomentaryButton* tintedButton(const QString& name, const QSizeF& size, QWidget* parent)
+// Idle, under the pointer and pressed, as the strip's text button.
+void tint(ImageMomentaryButton* button, const QImage& image, const KaloPaletteLink& colors)
 {
-    const QImage image = buttonImage(name, size);
-    auto* button = new ImageMomentaryButton(parent);
-    button->setDefaultImage(tintImageWithColor(image, colorFromHexRGB(QLatin1String(idleColor))));
-    button->setOverDefaultImage(
-        tintImageWithColor(image, colorFromHexRGB(QLatin1String(overColor))));
-    button->setClickedImage(
-        tintImageWithColor(image, colorFromHexRGB(QLatin1String(pressedColor))));
-    return button;
+    button->setDefaultImage(tintImageWithColor(image, colors.color(KaloPalette::ControlIdle)));
+    button->setOverDefaultImage(tintImageWithColor(image, colors.color(KaloPalette::ControlOver)));
+    button->setClickedImage(tintImageWithColor(image, colors.color(KaloPalette::ControlPressed)));
 }
 
 } // namespace
@@ -81,25 +72,39 @@ MenuBarContentView::MenuBarContentView(QWidget* widgetView, QWidget* parent)
     resize(contentSize);
     m_widgetView->setParent(this);
 
-    m_dockModeButton = tintedButton(QStringLiteral("downarrow"), dockModeButtonFrame.size(), this);
+    m_dockModeImage = buttonImage(QStringLiteral("downarrow"), dockModeButtonFrame.size());
+    m_dockModeButton = new ImageMomentaryButton(this);
     m_dockModeButton->setToolTip(tr("Switch to dock"));
     m_dockModeButton->setAccessibleName(m_dockModeButton->toolTip());
 
     m_quitButton = new TextMomentaryButton(this);
     m_quitButton->setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 14));
-    m_quitButton->setDefaultColor(colorFromHexRGB(QLatin1String(idleColor)));
-    m_quitButton->setOverColor(colorFromHexRGB(QLatin1String(overColor)));
-    m_quitButton->setClickedColor(colorFromHexRGB(QLatin1String(pressedColor)));
     m_quitButton->setText(tr("Quit"));
 
-    m_preferencesButton = tintedButton(QStringLiteral("cogwheel"), preferencesButtonSize, this);
+    m_preferencesImage = buttonImage(QStringLiteral("cogwheel"), preferencesButtonSize);
+    m_preferencesButton = new ImageMomentaryButton(this);
     m_preferencesButton->setToolTip(tr("Preferences"));
     m_preferencesButton->setAccessibleName(m_preferencesButton->toolTip());
     // Tab goes along the strip from left to right, whatever the order of making.
     setTabOrder(m_dockModeButton, m_preferencesButton);
     setTabOrder(m_preferencesButton, m_quitButton);
 
+    setKaloPalette(nullptr);
     _layout();
+}
+
+void MenuBarContentView::setKaloPalette(const KaloPalette* palette)
+{
+    m_colors.follow(palette, this, [this] { _applyColors(); });
+}
+
+void MenuBarContentView::_applyColors()
+{
+    tint(m_dockModeButton, m_dockModeImage, m_colors);
+    tint(m_preferencesButton, m_preferencesImage, m_colors);
+    m_quitButton->setDefaultColor(m_colors.color(KaloPalette::ControlIdle));
+    m_quitButton->setOverColor(m_colors.color(KaloPalette::ControlOver));
+    m_quitButton->setClickedColor(m_colors.color(KaloPalette::ControlPressed));
 }
 
 void MenuBarContentView::resizeEvent(QResizeEvent*)

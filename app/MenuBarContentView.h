@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "KaloPalette.h"
+
+#include <QImage>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
@@ -36,14 +39,21 @@ public:
     TextMomentaryButton* quitButton() const { return m_quitButton; }
     ImageMomentaryButton* preferencesButton() const { return m_preferencesButton; }
 
+    // The strip's buttons are tinted from the palette, the light colours without one.
+    void setKaloPalette(const KaloPalette* palette);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void _layout();
+    void _applyColors();
 
     QWidget* m_widgetView;
     ImageMomentaryButton* m_dockModeButton;
     TextMomentaryButton* m_quitButton;
     ImageMomentaryButton* m_preferencesButton;
+    QImage m_dockModeImage;
+    QImage m_preferencesImage;
+    KaloPaletteLink m_colors;
 };

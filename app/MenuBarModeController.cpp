@@ -72,7 +72,18 @@ void MenuBarModeController::_buildWindow()
     m_contentView->quitButton()->setAction([this](TextMomentaryButton*) { quitButtonClicked(); });
     m_window = std::make_unique<AttachedPanelWindow>(m_contentView);
     m_window->setCloseRequest([this] { resign(); });
+    setKaloPalette(m_palette);
     _place();
+}
+
+void MenuBarModeController::setKaloPalette(const KaloPalette* palette)
+{
+    m_palette = palette;
+    if (!m_window)
+        return;
+    m_window->setKaloPalette(palette);
+    m_contentView->setKaloPalette(palette);
+    m_widget->view()->setKaloPalette(palette);
 }
 
 void MenuBarModeController::_place()

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "KaloPalette.h"
+
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -35,6 +38,10 @@ public:
     {
         m_preferencesButtonPressedBlock = std::move(block);
     }
+
+    // The panel, its strip and the calculator take their colours from the palette, the light
+    // ones without one. Not owned.
+    void setKaloPalette(const KaloPalette* palette);
 
     // The calculator in the panel, with the menu-bar mode's insets; built with the panel.
     KaloWidget* widget();
@@ -75,4 +82,5 @@ private:
     std::unique_ptr<AttachedPanelWindow> m_window;
     MenuBarContentView* m_contentView = nullptr;
     KaloWidget* m_widget = nullptr;
+    QPointer<const KaloPalette> m_palette;
 };

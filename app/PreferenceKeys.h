@@ -14,5 +14,6 @@ inline const QString menuBarFont = QStringLiteral("menuBarFont");
 inline const QString maximumFractDigits = QStringLiteral("maximumFractDigits");
 inline const QString hotkey = QStringLiteral("hotkey");
 inline const QString menuBarMode = QStringLiteral("menuBarMode");
+inline const QString appearance = QStringLiteral("appearance");
 
 } // namespace PreferenceKeys

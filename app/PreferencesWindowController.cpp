@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PreferencesWindowController.h"
 
+#include "AppearanceController.h"
 #include "EditorFonts.h"
 #include "FontPanel.h"
 #include "FontString.h"
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 #include <QFontInfo>
 #include <QLoggingCategory>
+#include <QShortcut>
 
 namespace
 {
@@ -46,6 +48,10 @@ PreferencesWindowController::PreferencesWindowController(UserDefaults& defaults,
             &PreferencesWindowController::startAtSystemStartupButtonClicked);
     connect(m_ui->menuBarModeCheckbox, &QCheckBox::clicked, this,
             &PreferencesWindowController::menuBarCheckBoxClicked);
+    connect(m_ui->appearancePopUp, &QComboBox::activated, this,
+            &PreferencesWindowController::appearancePopUpChanged);
+    connect(new QShortcut(QKeySequence::Cancel, m_window.get()), &QShortcut::activated,
+            m_window.get(), &QWidget::close);
     _windowDidLoad();
 }
 
@@ -81,6 +87,9 @@ void PreferencesWindowController::_windowDidLoad()
         QString::number(m_defaults.integerForKey(PreferenceKeys::maximumFractDigits)));
     m_ui->startAtStartupButton->setChecked(startAtLoginHelper()->isStartedAtLogin());
     m_ui->menuBarModeCheckbox->setChecked(m_defaults.boolForKey(PreferenceKeys::menuBarMode));
+    // The pop-up's entries stand in the order of the preferences.
+    m_ui->appearancePopUp->setCurrentIndex(AppearanceController::preferenceFromSetting(
+        m_defaults.stringForKey(PreferenceKeys::appearance)));
 }
 
 void PreferencesWindowController::showWindow()
@@ -114,6 +123,8 @@ void PreferencesWindowController::_chooseFont(const QString& key)
         });
     }
     m_fontKey = key;
+    // The window's shortcuts (Quit, Help) work in the font chooser too.
+    m_fontPanel->addActions(m_window->actions());
     m_fontPanel->setWindowTitle(key == PreferenceKeys::dockFont ? tr("Window Font")
                                                                 : tr("Menu Bar Font"));
     if (const std::optional<QFont> stored =
@@ -191,6 +202,16 @@ void PreferencesWindowController::hotkeyRecordingDidEnd()
         m_defaults.setObject(GlobalHotKey::settingFromKey(*key), PreferenceKeys::hotkey);
     else
         m_defaults.removeObjectForKey(PreferenceKeys::hotkey);
+    m_notifier.postPreferencesChanges();
+}
+
+void PreferencesWindowController::appearancePopUpChanged()
+{
+    const QString chosen = AppearanceController::settingFromPreference(
+        AppearanceController::Preference(m_ui->appearancePopUp->currentIndex()));
+    if (chosen == m_defaults.stringForKey(PreferenceKeys::appearance))
+        return;
+    m_defaults.setObject(chosen, PreferenceKeys::appearance);
     m_notifier.postPreferencesChanges();
 }
 

@@ -19,10 +19,11 @@ namespace Ui
 class PreferencesWindow;
 }
 
-// The preferences window: each mode's font, the fraction digits, the global shortcut, the mode
-// and start at login. Every change is written at once; a change of font, digits or shortcut is
-// then announced on the notifier, so that the running windows follow. The mode is applied by
-// restarting, start at login by the autostart entry alone.
+// The preferences window: each mode's font, the fraction digits, the global shortcut, the
+// appearance, the mode and start at login. Every change is written at once; a change of font,
+// digits, shortcut or appearance is then announced on the notifier, so that the running
+// windows follow. The mode is applied by restarting, start at login by the autostart entry
+// alone. Escape closes the window.
 class PreferencesWindowController final : public QObject
 {
     Q_OBJECT
@@ -48,6 +49,7 @@ public:
     void changeMenuBarFont(const QFont& picked);
     void precisionTextFieldChanged();
     void hotkeyRecordingDidEnd();
+    void appearancePopUpChanged();
     void startAtSystemStartupButtonClicked();
     void menuBarCheckBoxClicked();
     void windowWillClose();

@@ -42,6 +42,18 @@ void ShortcutRecorder::_show(std::optional<QKeyCombination> value)
     m_showing = false;
 }
 
+bool ShortcutRecorder::event(QEvent* event)
+{
+    // The recorder takes every key before the window's shortcuts see it, but Escape alone
+    // could never be a global shortcut.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
+            return QWidget::event(event);
+    }
+    return QKeySequenceEdit::event(event);
+}
+
 void ShortcutRecorder::keyPressEvent(QKeyEvent* event)
 {
     m_recording = true;

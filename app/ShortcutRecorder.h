@@ -8,7 +8,8 @@
 
 // Records the global shortcut: one key combination, finished as soon as it is pressed. Ctrl,
 // Alt and Shift may take part and at least one must; a combination with Meta, or with no
-// modifier at all, is refused with a beep and the shortcut held before stays.
+// modifier at all, is refused with a beep and the shortcut held before stays. Escape alone is
+// left to the window, which it closes.
 class ShortcutRecorder final : public QKeySequenceEdit
 {
     Q_OBJECT
@@ -27,6 +28,7 @@ signals:
     void recordingDidEnd();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

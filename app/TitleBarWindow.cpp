@@ -22,11 +22,6 @@ constexpr int menuButtonSize = 16;
 // The menu button stands left of the place the application's own button takes at the right.
 constexpr int menuButtonRight = 30;
 
-const QColor borderColor(0xb4, 0xb4, 0xb4);
-const QColor titleBarTop(0xf7, 0xf7, 0xf7);
-const QColor titleBarBottom(0xea, 0xea, 0xea);
-const QColor separatorColor(0xd2, 0xd2, 0xd2);
-
 } // namespace
 
 // The bar itself: paints the title and moves the window when dragged.
@@ -43,17 +38,18 @@ protected:
     {
         QPainter painter(this);
         QLinearGradient fill(0, 0, 0, height());
-        fill.setColorAt(0, titleBarTop);
-        fill.setColorAt(1, titleBarBottom);
+        fill.setColorAt(0, m_window->kaloColor(KaloPalette::TitleBarTop));
+        fill.setColorAt(1, m_window->kaloColor(KaloPalette::TitleBarBottom));
         painter.fillRect(rect(), fill);
-        painter.setPen(separatorColor);
+        painter.setPen(m_window->kaloColor(KaloPalette::TitleBarSeparator));
         painter.drawLine(0, height() - 1, width(), height() - 1);
 
         QFont font = painter.font();
         font.setPixelSize(13);
         painter.setFont(font);
         const bool active = m_window->isActiveWindow();
-        painter.setPen(active ? QColor(0x4d, 0x4d, 0x4d) : QColor(0xa0, 0xa0, 0xa0));
+        painter.setPen(
+            m_window->kaloColor(active ? KaloPalette::Title : KaloPalette::TitleInactive));
         // Centred on the window, clear of the buttons at both ends.
         const int reserve = 90;
         const QRect room(reserve, 0, std::max(0, width() - 2 * reserve), height() - 1);
@@ -100,10 +96,8 @@ private:
     QPoint m_dragOffset;
 };
 
-TitleBarControl::TitleBarControl(Kind kind, QWidget* parent) : QAbstractButton(parent), m_kind(kind)
+TitleBarControl::TitleBarControl(Kind kind, QWidget* parent) : MomentaryButton(parent), m_kind(kind)
 {
-    setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::ArrowCursor);
     resize(sizeHint());
     static const char* const names[] = {QT_TR_NOOP("Close"), QT_TR_NOOP("Minimise"),
                                         QT_TR_NOOP("Zoom"), QT_TR_NOOP("Menu")};
@@ -117,47 +111,45 @@ QSize TitleBarControl::sizeHint() const
                           : QSize(controlDiameter, controlDiameter);
 }
 
-void TitleBarControl::enterEvent(QEnterEvent*)
+QColor TitleBarControl::_color(KaloPalette::Color name) const
 {
-    m_hovered = true;
-    update();
-}
-
-void TitleBarControl::leaveEvent(QEvent*)
-{
-    m_hovered = false;
-    update();
+    const auto* titleBarWindow = qobject_cast<const TitleBarWindow*>(window());
+    return titleBarWindow ? titleBarWindow->kaloColor(name)
+                          : KaloPalette::color(name, KaloPalette::Light);
 }
 
 void TitleBarControl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    paintFocusHighlight(painter);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool active = window()->isActiveWindow();
+    const bool hovered = mouseEntered();
     if (m_kind == Menu) {
-        const QColor ink = isDown()    ? QColor(0x00, 0x00, 0x00)
-                           : m_hovered ? QColor(0x55, 0x55, 0x55)
-                                       : QColor(0x88, 0x88, 0x88);
+        const QColor ink = _color(isDown()  ? KaloPalette::ControlPressed
+                                  : hovered ? KaloPalette::ControlOver
+                                            : KaloPalette::ControlIdle);
         painter.setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap));
         for (const double y : {4.5, 8.0, 11.5})
             painter.drawLine(QPointF(3, y), QPointF(width() - 3, y));
         return;
     }
-    static const QColor fills[] = {QColor(0xff, 0x5f, 0x57), QColor(0xfe, 0xbc, 0x2e),
-                                   QColor(0x28, 0xc8, 0x40)};
+    static const KaloPalette::Color fills[] = {
+        KaloPalette::WindowClose, KaloPalette::WindowMinimise, KaloPalette::WindowZoom};
     // Grey while the window is in the background, as the window system's own buttons are.
-    const bool lit = active || m_hovered;
-    QColor fill = lit ? fills[m_kind] : QColor(0xd0, 0xd0, 0xd0);
+    const bool lit = active || hovered;
+    QColor fill = _color(lit ? fills[m_kind] : KaloPalette::WindowControlInactive);
     if (isDown())
         fill = fill.darker(115);
     const QRectF circle = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(fill.darker(125), 0.8));
     painter.setBrush(fill);
     painter.drawEllipse(circle);
-    if (!m_hovered)
+    if (!hovered)
         return;
     // The symbol shows under the pointer.
-    painter.setPen(QPen(QColor(0, 0, 0, 150), 1.2, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(
+        QPen(_color(KaloPalette::WindowControlSymbol), 1.2, Qt::SolidLine, Qt::RoundCap));
     const QPointF c = circle.center();
     const double r = 2.6;
     switch (m_kind) {
@@ -240,6 +232,17 @@ void TitleBarWindow::zoom()
         showMaximized();
 }
 
+void TitleBarWindow::setKaloPalette(const KaloPalette* palette)
+{
+    m_colors.follow(palette, this, [this] {
+        update();
+        m_titleBar->update();
+        for (TitleBarControl* control :
+             {m_closeButton, m_minimiseButton, m_zoomButton, m_menuButton})
+            control->update();
+    });
+}
+
 void TitleBarWindow::_layout()
 {
     const QRect inside = rect().adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth);
@@ -257,7 +260,7 @@ void TitleBarWindow::resizeEvent(QResizeEvent* event)
 void TitleBarWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setPen(borderColor);
+    painter.setPen(kaloColor(KaloPalette::WindowBorder));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QAbstractButton>
+#include "KaloPalette.h"
+#include "MomentaryButton.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -9,7 +11,7 @@
 class TitleBar;
 
 // A control of the title bar: the three round window buttons and the menu button.
-class TitleBarControl : public QAbstractButton
+class TitleBarControl : public MomentaryButton
 {
     Q_OBJECT
 public:
@@ -20,12 +22,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
+    QColor _color(KaloPalette::Color name) const;
+
     Kind m_kind;
-    bool m_hovered = false;
 };
 
 // A window that draws its own, taller title bar: the title, close, minimise and zoom at the
@@ -54,6 +55,11 @@ public:
 
     // Zoom: fills the screen's free area, or goes back to the frame it had.
     void zoom();
+
+    // The title bar, its controls and the border take their colours from the palette, the
+    // light ones without one.
+    void setKaloPalette(const KaloPalette* palette);
+    QColor kaloColor(KaloPalette::Color name) const { return m_colors.color(name); }
 
 signals:
     // The window closes; it is still on screen.
@@ -87,4 +93,5 @@ private:
     Qt::Edges m_resizeEdges;
     QPointF m_resizeStart;
     QRect m_resizeStartFrame;
+    KaloPaletteLink m_colors;
 };

@@ -26,7 +26,14 @@ QDialog* WelcomeWindowController::window()
         m_ui->setupUi(m_window);
         connect(m_ui->continueButton, &QPushButton::clicked, this,
                 &WelcomeWindowController::continueButtonClicked);
+        // However the sheet ends (Continue, Escape), typing goes on in the calculator.
+        connect(m_window, &QDialog::finished, this, [this] {
+            if (m_sheetParent)
+                m_sheetParent->activateWindow();
+        });
+        m_window->addActions(m_actions);
         _windowDidLoad();
+        _applyColors();
     }
     return m_window;
 }
@@ -50,12 +57,39 @@ void WelcomeWindowController::beginSheet()
     if (!m_sheetParent)
         return;
     sheet->setWindowModality(Qt::WindowModal);
-    sheet->setStyleSheet(QStringLiteral(
-        "QDialog { background: white; border: 1px solid #b4b4b4; border-top: none; }"));
     m_sheetParent->installEventFilter(this);
     _placeSheet();
     sheet->open();
     m_ui->continueButton->setFocus();
+}
+
+void WelcomeWindowController::setKaloPalette(const KaloPalette* palette)
+{
+    m_colors.follow(palette, this, [this] { _applyColors(); });
+}
+
+void WelcomeWindowController::setActions(const QList<QAction*>& actions)
+{
+    if (m_window) {
+        for (QAction* action : std::as_const(m_actions))
+            m_window->removeAction(action);
+        m_window->addActions(actions);
+    }
+    m_actions = actions;
+}
+
+void WelcomeWindowController::_applyColors()
+{
+    if (!m_window)
+        return;
+    // One style sheet for the sheet and its text: a palette set beside it would be undone
+    // whenever the style sheet changes.
+    m_window->setStyleSheet(
+        QStringLiteral("QDialog { background: %1; border: 1px solid %2; border-top: none; }"
+                       " QTextBrowser { background: %1; color: %3; }")
+            .arg(m_colors.color(KaloPalette::SheetBackground).name(),
+                 m_colors.color(KaloPalette::SheetBorder).name(),
+                 m_colors.color(KaloPalette::SheetText).name()));
 }
 
 void WelcomeWindowController::_placeSheet()
@@ -80,7 +114,4 @@ void WelcomeWindowController::continueButtonClicked()
 {
     if (m_window)
         m_window->close();
-    // Typing goes on in the calculator.
-    if (m_sheetParent)
-        m_sheetParent->activateWindow();
 }

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "KaloPalette.h"
+
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
 #include <memory>
 
 #include <QDialog>
+class QAction;
 class QTextBrowser;
 class QWidget;
 namespace Ui
@@ -30,7 +34,14 @@ public:
     // Shows the window as a sheet: modal for the parent window only, attached below its
     // title bar, following it when it moves.
     void beginSheet();
+    // Closes the sheet, as Escape does; the calculator has the keyboard again.
     void continueButtonClicked();
+
+    // The sheet's background, border and text follow the palette, the light ones without one.
+    void setKaloPalette(const KaloPalette* palette);
+    // Actions whose shortcuts work while the sheet has the keyboard (the main menu's, so that
+    // Quit works there too).
+    void setActions(const QList<QAction*>& actions);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,10 +49,13 @@ protected:
 private:
     void _windowDidLoad();
     void _placeSheet();
+    void _applyColors();
 
     std::unique_ptr<Ui::WelcomeWindow> m_ui;
     QPointer<QWidget> m_sheetParent;
     int m_titleBarHeight;
     // A child of the sheet's parent, which owns it.
     QPointer<QDialog> m_window;
+    KaloPaletteLink m_colors;
+    QList<QAction*> m_actions;
 };

@@ -36,10 +36,6 @@ CalculatorView::CalculatorView(QWidget* parent) : QWidget(parent)
     m_calcTextStorage->setUndoRedoEnabled(true);
     m_calcLayoutManager = std::make_unique<CalculatorLayoutManager>(m_calcTextStorage);
     m_calcLayoutManager->setParagraphCoordinateDelegate(this);
-    QPalette palette = m_calcTextView->palette();
-    palette.setColor(QPalette::Base, EditorFonts::colorFromHexString(u"ffffff"));
-    palette.setColor(QPalette::Text, TextFormatter::textColor());
-    m_calcTextView->setPalette(palette);
     m_calcTextStorage->setDefaultFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 16));
     m_textFormatter = std::make_unique<TextFormatter>();
     // Before anything listens to the document: installing the layout reports all of it as new.
@@ -109,6 +105,7 @@ CalculatorView::CalculatorView(QWidget* parent) : QWidget(parent)
 
     setResultPaneWidth(200.0);
     setMaximumFractionDigits(2);
+    setKaloPalette(nullptr);
     setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 26));
     setTextContainerInset(QSizeF(5, 5));
 }
@@ -133,6 +130,31 @@ const QLocale& CalculatorView::locale() const
 void CalculatorView::setLocale(const QLocale& locale)
 {
     m_resultViewController->setLocale(locale);
+}
+
+void CalculatorView::setKaloPalette(const KaloPalette* palette)
+{
+    m_resultViewController->setKaloPalette(palette);
+    m_colors.follow(palette, this, [this] { _applyColors(); });
+}
+
+void CalculatorView::_applyColors()
+{
+    QPalette palette = m_calcTextView->palette();
+    palette.setColor(QPalette::Base, m_colors.color(KaloPalette::TextBackground));
+    palette.setColor(QPalette::Text, m_colors.color(KaloPalette::Text));
+    m_calcTextView->setPalette(palette);
+    m_resultsSeparatorView->setColor(m_colors.color(KaloPalette::ColumnSeparator));
+    if (m_textFormatter->textColor() == m_colors.color(KaloPalette::Text))
+        return;
+    m_textFormatter->setTextColor(m_colors.color(KaloPalette::Text));
+    m_textFormatter->formatAttributedString(m_calcTextStorage, 0, m_textLength);
+}
+
+std::optional<QString> CalculatorView::resultStringAtCursor() const
+{
+    const int row = m_calcTextView->textCursor().blockNumber();
+    return m_resultViewController->stringResultAtIndex(row);
 }
 
 void CalculatorView::_withoutHookOrUndo(const std::function<void()>& change)

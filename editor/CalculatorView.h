@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CalculatorLayoutManager.h"
+#include "KaloPalette.h"
 #include "Paragraph.h"
 #include "TextFormatter.h"
 
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CalculatorTextView;
 class DraggableLineView;
@@ -62,6 +64,12 @@ public:
     // Results are formatted in this locale; the system's unless set.
     const QLocale& locale() const;
     void setLocale(const QLocale& locale);
+    // The text, the results and the separator take their colours from the palette, the light
+    // ones without one.
+    void setKaloPalette(const KaloPalette* palette);
+    // The copy form of the result of the line that holds the cursor; none when that line has
+    // no result.
+    std::optional<QString> resultStringAtCursor() const;
 
     QAbstractScrollArea* scrollView() const;
     ResultViewController* resultViewController() const { return m_resultViewController.get(); }
@@ -93,6 +101,7 @@ private:
     void _scheduleResultViewsUpdate();
     void _updateVisibleResults();
     void _applyParagraphStyle();
+    void _applyColors();
     void _withoutHookOrUndo(const std::function<void()>& change);
     QString _stringForPasteboard() const;
 
@@ -119,6 +128,7 @@ private:
     std::unique_ptr<ResultViewController> m_resultViewController;
     DraggableLineView* m_resultsSeparatorView = nullptr;
     std::unique_ptr<TextFormatter> m_textFormatter;
+    KaloPaletteLink m_colors;
 
     Paragraph::Range m_savedSelectedRange;
     QTimer m_restoreSelectionTimer;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QColor>
 #include <QFont>
 #include <QStringView>
 
@@ -31,18 +30,6 @@ inline QFont namedFont(const QString& family, int pixelSize)
     QFont font(family);
     font.setPixelSize(pixelSize);
     return font;
-}
-
-// "RRGGBB" or "RRGGBBAA".
-inline QColor colorFromHexString(QStringView hex)
-{
-    bool ok = false;
-    const uint value = hex.toUInt(&ok, 16);
-    if (!ok || (hex.size() != 6 && hex.size() != 8))
-        return QColor();
-    if (hex.size() == 6)
-        return QColor((value >> 16) & 0xff, (value >> 8) & 0xff, value & 0xff);
-    return QColor((value >> 24) & 0xff, (value >> 16) & 0xff, (value >> 8) & 0xff, value & 0xff);
 }
 
 } // namespace EditorFonts

@@ -15,18 +15,6 @@
 namespace
 {
 
-const QColor& resultColor()
-{
-    static const QColor color = EditorFonts::colorFromHexString(u"111111");
-    return color;
-}
-
-const QColor& pressedColor()
-{
-    static const QColor color = EditorFonts::colorFromHexString(u"0000ff");
-    return color;
-}
-
 // Watches the container's frame for the controller.
 class FrameObserver : public QObject
 {
@@ -100,6 +88,23 @@ void ResultViewController::setLocale(const QLocale& locale)
     _updateResultViews();
 }
 
+void ResultViewController::setKaloPalette(const KaloPalette* palette)
+{
+    m_colors.follow(palette, this, [this] {
+        for (NumberMomentaryButton* button : std::as_const(m_spare))
+            _color(button);
+        for (NumberMomentaryButton* button : std::as_const(m_shown))
+            _color(button);
+    });
+}
+
+void ResultViewController::_color(NumberMomentaryButton* button) const
+{
+    button->setDefaultColor(m_colors.color(KaloPalette::Result));
+    button->setOverColor(m_colors.color(KaloPalette::ResultOver));
+    button->setClickedColor(m_colors.color(KaloPalette::ResultPressed));
+}
+
 void ResultViewController::_recalculateDecimalAlignerOffset()
 {
     const QString zeros(qsizetype(std::max<std::int64_t>(0, m_maximumFractionDigits) + 1), u'0');
@@ -158,10 +163,23 @@ double ResultViewController::baselineY(std::int64_t index) const
     return m_rows[std::size_t(index)].baseline;
 }
 
+LocaleNumberFormatter ResultViewController::_copyFormatter() const
+{
+    return LocaleNumberFormatter(m_locale,
+                                 int(std::clamp<std::int64_t>(m_maximumFractionDigits, 0, 100)));
+}
+
+std::optional<QString> ResultViewController::stringResultAtIndex(std::int64_t index) const
+{
+    const std::optional<Decimal>& value = resultAt(index);
+    if (!value)
+        return std::nullopt;
+    return LocaleNumberFormatter::copyForm(_copyFormatter().stringFromDecimal(*value));
+}
+
 QStringList ResultViewController::stringResultsArray() const
 {
-    const LocaleNumberFormatter formatter(
-        m_locale, int(std::clamp<std::int64_t>(m_maximumFractionDigits, 0, 100)));
+    const LocaleNumberFormatter formatter = _copyFormatter();
     QStringList strings;
     strings.reserve(qsizetype(m_rows.size()));
     for (const Row& row : m_rows) {
@@ -230,9 +248,7 @@ NumberMomentaryButton* ResultViewController::_buildResultView()
 {
     auto* button = new NumberMomentaryButton(m_containerView);
     button->setBackgroundColor(std::nullopt);
-    button->setDefaultColor(resultColor());
-    button->setOverColor(resultColor());
-    button->setClickedColor(pressedColor());
+    _color(button);
     _configure(button);
     return button;
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "Decimal.h"
+#include "KaloPalette.h"
+#include "LocaleNumberFormatter.h"
 
 #include <QFont>
 #include <QHash>
@@ -46,6 +48,8 @@ public:
     double decimalAlignerOffset() const { return m_decimalAlignerOffset; }
     const QLocale& locale() const { return m_locale; }
     void setLocale(const QLocale& locale);
+    // The results take their colours from the palette, the light ones without one.
+    void setKaloPalette(const KaloPalette* palette);
 
     std::int64_t resultsCount() const { return std::int64_t(m_rows.size()); }
     void setResultsCount(std::int64_t count);
@@ -59,6 +63,8 @@ public:
     double minimalWidth() const;
     // The copy form of each row's result, "" for a row without one.
     QStringList stringResultsArray() const;
+    // The copy form of one row's result; none for a row without one.
+    std::optional<QString> stringResultAtIndex(std::int64_t index) const;
 
     // The rows in sight, [first, last]; an empty range when last < first.
     void setVisibleRange(std::int64_t first, std::int64_t last);
@@ -83,7 +89,9 @@ private:
     void _reframeResultAtIndex(std::int64_t index);
     NumberMomentaryButton* _buildResultView();
     void _configure(NumberMomentaryButton* button);
+    void _color(NumberMomentaryButton* button) const;
     void _release(std::int64_t index);
+    LocaleNumberFormatter _copyFormatter() const;
 
     QPointer<QWidget> m_containerView;
     QFont m_font;
@@ -93,6 +101,7 @@ private:
     double m_decimalAlignerOffset = 0;
     QLocale m_locale = QLocale::system();
     double m_verticalOffset = 0;
+    KaloPaletteLink m_colors;
 
     std::vector<Row> m_rows;
     QHash<std::int64_t, NumberMomentaryButton*> m_shown;

@@ -3,6 +3,7 @@
 
 #include "CharacterSequence.h"
 #include "EditorFonts.h"
+#include "KaloPalette.h"
 #include "OperatorSymbols.h"
 
 #include <QTextBlock>
@@ -11,15 +12,11 @@
 #include <cmath>
 
 TextFormatter::TextFormatter()
+    : m_textColor(KaloPalette::color(KaloPalette::Text, KaloPalette::Light))
 {
     setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 20));
     m_operationKern = 2.0;
     m_paragraphSpacingK = 0.6f;
-}
-
-QColor TextFormatter::textColor()
-{
-    return EditorFonts::colorFromHexString(u"111111");
 }
 
 void TextFormatter::setFont(const QFont& font)
@@ -80,7 +77,7 @@ QTextCharFormat TextFormatter::_charFormat(CharacterStyle style) const
     format.setFont(style.postfix ? m_postfixFont : m_font, QTextCharFormat::FontPropertiesAll);
     format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
     format.setFontLetterSpacing(style.kern ? m_operationKern : 0.0);
-    format.setForeground(textColor());
+    format.setForeground(m_textColor);
     return format;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QList>
 #include <QStringView>
@@ -33,7 +34,9 @@ public:
     const QTextBlockFormat& paragraphStyle() const { return m_paragraphStyle; }
     void setParagraphStyle(const QTextBlockFormat& style) { m_paragraphStyle = style; }
 
-    static QColor textColor();
+    const QColor& textColor() const { return m_textColor; }
+    // Takes effect at the next restyling.
+    void setTextColor(const QColor& color) { m_textColor = color; }
 
     // Restyles every block that the character range touches, reading each block's text as
     // the calculator does (ASCII operators, its line feed).
@@ -63,4 +66,5 @@ private:
     double m_operationKern = 0;
     float m_paragraphSpacingK = 0;
     QTextBlockFormat m_paragraphStyle;
+    QColor m_textColor;
 };

@@ -37,6 +37,9 @@ packages=(
     # The offline test traces every connection an unconfigured Kalo makes; the download tests
     # serve a gzip bomb made with zlib.
     strace zlib1g-dev
+    # The screen-reader test starts the desktop's accessibility bus and reads Kalo's window
+    # through it with a small client on Debian's Python.
+    at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 missing=()

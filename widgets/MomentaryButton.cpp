@@ -14,13 +14,54 @@ namespace
 {
 
 // What a screen reader sees of a momentary button: a push button with the name, value and
-// menu the button itself tells.
-class MomentaryButtonAccessible : public QAccessibleWidget
+// menu the button itself tells. A button with a value also offers it as its read-only text,
+// since the Linux accessibility bus passes on a button's text but not a value in words.
+class MomentaryButtonAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
     explicit MomentaryButtonAccessible(MomentaryButton* button)
         : QAccessibleWidget(button, QAccessible::Button)
     {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface && !button()->accessibleValue().isEmpty())
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The text: the value, whole, with no selection and no cursor.
+    void selection(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        return button()->accessibleValue().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(button()->accessibleValue().size()); }
+    // One box for the whole value: the button draws it in a single run.
+    QRect characterRect(int offset) const override
+    {
+        return offset >= 0 && offset < characterCount() ? rect() : QRect();
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return rect().contains(point) ? 0 : -1;
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return QString();
     }
 
     QString text(QAccessible::Text kind) const override

@@ -263,10 +263,14 @@ void TestMomentaryButtons::dockWindowButton()
     access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(requests, 1);
 
-    // From the text, Ctrl+Tab leaves it (Tab itself is a character there) for the button.
+    // From the text, Ctrl+Tab leaves it (Tab itself is a character there) for the title bar,
+    // whose buttons Tab follows from left to right, the window's own ones first.
     CalculatorTextView* text = dock.widget()->view()->calcTextView();
     QVERIFY(text->hasFocus());
     QTest::keyClick(text, Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY(dock.window()->closeButton()->hasFocus());
+    for (int control = 0; control < 4; ++control)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(button->hasFocus());
     QTest::keyClick(button, Qt::Key_Space);
     QCOMPARE(requests, 2);

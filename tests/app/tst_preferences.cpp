@@ -2,12 +2,14 @@
 // The preferences window on real widgets: what each control writes, what it announces, and
 // what it refuses. Settings and the autostart directory live in a temporary directory.
 #include "AppDelegate.h"
+#include "CalculatorTextView.h"
 #include "CalculatorView.h"
 #include "DockModeController.h"
 #include "EditorFonts.h"
 #include "FontPanel.h"
 #include "FontString.h"
 #include "GlobalHotKey.h"
+#include "KaloPalette.h"
 #include "KaloWidget.h"
 #include "MenuBarModeController.h"
 #include "PreferencesNotifier.h"
@@ -19,6 +21,8 @@
 #include "ui_PreferencesWindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -47,6 +51,10 @@ private slots:
     void shortcut();
     void clearedShortcutRemovesTheSetting();
     void checkboxes();
+    void appearance_data();
+    void appearance();
+    void escapeClosesTheWindow_data();
+    void escapeClosesTheWindow();
     void delegateOpensOneWindowAndFollowsIt();
 
 private:
@@ -338,6 +346,87 @@ void TestPreferences::checkboxes()
     QCOMPARE(m_posts->count(), 0);
 }
 
+void TestPreferences::appearance_data()
+{
+    QTest::addColumn<QString>("before"); // empty: never set
+    QTest::addColumn<int>("key");        // 0: the shown entry chosen again
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("stored"); // empty: not written
+
+    QTest::newRow("dark from the default") << "" << int(Qt::Key_End) << 2 << "dark";
+    QTest::newRow("light from the default") << "" << int(Qt::Key_Down) << 1 << "light";
+    QTest::newRow("back to the desktop") << "dark" << int(Qt::Key_Home) << 0 << "desktop";
+    QTest::newRow("the default chosen again") << "" << 0 << 0 << "";
+    QTest::newRow("dark chosen again") << "dark" << 0 << 2 << "dark";
+    QTest::newRow("unknown value shows the desktop's") << "sepia" << 0 << 0 << "desktop";
+}
+
+// Written only when the choice changes, and then announced, so that the windows follow.
+void TestPreferences::appearance()
+{
+    QFETCH(QString, before);
+    QFETCH(int, key);
+    QFETCH(int, shown);
+    QFETCH(QString, stored);
+
+    if (!before.isEmpty())
+        m_defaults->setObject(before, QStringLiteral("appearance"));
+    makeController();
+    m_controller->showWindow();
+    QComboBox* popUp = m_controller->ui().appearancePopUp;
+    QCOMPARE(popUp->count(), 3);
+    QCOMPARE(popUp->itemText(0), QStringLiteral("Match the desktop"));
+    popUp->setFocus();
+    if (key)
+        QTest::keyClick(popUp, Qt::Key(key));
+    else
+        emit popUp->activated(popUp->currentIndex());
+    QCOMPARE(popUp->currentIndex(), shown);
+
+    const bool written = stored != (before.isEmpty() ? QStringLiteral("desktop") : before);
+    if (stored.isEmpty())
+        QVERIFY(!settings().contains(QStringLiteral("appearance")));
+    else
+        QCOMPARE(settings().value(QStringLiteral("appearance")).toString(), stored);
+    QCOMPARE(m_posts->count(), !stored.isEmpty() && written ? 1 : 0);
+}
+
+void TestPreferences::escapeClosesTheWindow_data()
+{
+    QTest::addColumn<QString>("focus");
+    for (const char* focus : {"precision", "shortcut", "appearance", "checkbox"})
+        QTest::newRow(focus) << QString::fromLatin1(focus);
+}
+
+// Wherever the keyboard is, Escape closes the window, and a typed precision is kept.
+void TestPreferences::escapeClosesTheWindow()
+{
+    QFETCH(QString, focus);
+    m_defaults->setObject(QStringLiteral("Ctrl+Alt+K"), QStringLiteral("hotkey"));
+    makeController();
+    m_controller->showWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_controller->window()));
+    const Ui::PreferencesWindow& ui = m_controller->ui();
+    QLineEdit* precision = ui.precisionTextField;
+    precision->setFocus();
+    precision->selectAll();
+    QTest::keyClicks(precision, QStringLiteral("5"));
+    QWidget* target = precision;
+    if (focus == u"shortcut")
+        target = ui.hotkeyRecorder;
+    else if (focus == u"appearance")
+        target = ui.appearancePopUp;
+    else if (focus == u"checkbox")
+        target = ui.startAtStartupButton;
+    target->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    QVERIFY(!m_controller->window()->isVisible());
+    QCOMPARE(settings().value(QStringLiteral("maximumFractDigits")).toInt(), 5);
+    // Escape is no shortcut to record.
+    QCOMPARE(settings().value(QStringLiteral("hotkey")).toString(), QStringLiteral("Ctrl+Alt+K"));
+}
+
 void TestPreferences::delegateOpensOneWindowAndFollowsIt()
 {
     auto defaults = std::make_unique<UserDefaults>(std::make_unique<QSettings>(
@@ -385,6 +474,15 @@ void TestPreferences::delegateOpensOneWindowAndFollowsIt()
     const QFont menuBarFont = delegate.trayAnchor()->widget()->view()->font();
     QCOMPARE(FontString::stringFromFont(menuBarFont), QStringLiteral("Lucida Grande,21"));
     QCOMPARE(FontString::stringFromFont(widget->font()), QStringLiteral("Helvetica,30"));
+
+    // The appearance reaches Kalo's colours at once.
+    QCOMPARE(delegate.kaloPalette().appearance(), KaloPalette::Light);
+    QTest::keyClick(controller->ui().appearancePopUp, Qt::Key_End);
+    QCOMPARE(delegate.kaloPalette().appearance(), KaloPalette::Dark);
+    QCOMPARE(widget->calcTextView()->palette().color(QPalette::Base),
+             delegate.kaloPalette().color(KaloPalette::TextBackground));
+    QTest::keyClick(controller->ui().appearancePopUp, Qt::Key_Home);
+    QCOMPARE(delegate.kaloPalette().appearance(), KaloPalette::Light);
     delegate.applicationWillTerminate();
 }
 
