@@ -3,7 +3,10 @@
 
 #include "PreferencesNotifier.h"
 
+#include <QIcon>
+#include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QVariantMap>
 
 #include <functional>
@@ -82,8 +85,12 @@ public:
     GlobalHotKey* globalHotKey() const { return m_globalHotKey.get(); }
     // The help that ships with Kalo, once Kalo Help has shown it.
     HelpWindow* helpWindow() const { return m_helpWindow.get(); }
+    // The About box while it is open.
+    QMessageBox* aboutBox() const { return m_aboutBox; }
 
     static QVariantMap registeredDefaults();
+    // Kalo's icon: the installed one of the icon theme, or the one built in.
+    static QIcon applicationIcon();
 
     // Called with the name of each start-up step as it begins, so a test can check the order.
     void setStartupTrace(std::function<void(const QString&)> trace)
@@ -121,6 +128,7 @@ private:
     std::unique_ptr<PreferencesWindowController> m_preferencesWindowController;
     std::unique_ptr<GlobalHotKey> m_globalHotKey;
     std::unique_ptr<HelpWindow> m_helpWindow;
+    QPointer<QMessageBox> m_aboutBox;
     bool m_dockMode = true;
     bool m_terminated = false;
 };

@@ -7,7 +7,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QWindow>
+
+#include <utility>
 
 namespace
 {
@@ -74,36 +77,60 @@ protected:
     {
         if (event->button() != Qt::LeftButton)
             return;
-        if (m_window->windowHandle() && m_window->windowHandle()->startSystemMove())
-            return;
-        m_dragOffset = event->globalPosition().toPoint() - m_window->pos();
-        m_dragging = true;
+        // The move starts once the pointer has gone a drag's distance: handed to the window
+        // system at the press, the move would swallow a double-click's second click.
+        m_pressPosition = event->globalPosition().toPoint();
+        m_dragOffset = m_pressPosition - m_window->pos();
+        m_pressed = true;
+        m_dragging = false;
     }
 
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        if (m_dragging)
-            m_window->move(event->globalPosition().toPoint() - m_dragOffset);
+        if (!m_pressed || !(event->buttons() & Qt::LeftButton))
+            return;
+        const QPoint position = event->globalPosition().toPoint();
+        if (!m_dragging) {
+            if ((position - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
+                return;
+            m_window->m_unzoomedFrame.reset();
+            // The window system moves on from where the pointer is now: the window first
+            // catches up, so the point pressed stays under the pointer.
+            m_window->move(position - m_dragOffset);
+            if (m_window->windowHandle() && m_window->windowHandle()->startSystemMove()) {
+                m_pressed = false;
+                return;
+            }
+            m_dragging = true;
+        }
+        m_window->move(position - m_dragOffset);
     }
 
-    void mouseReleaseEvent(QMouseEvent*) override { m_dragging = false; }
+    void mouseReleaseEvent(QMouseEvent*) override
+    {
+        m_pressed = false;
+        m_dragging = false;
+    }
 
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::LeftButton)
-            m_window->zoom();
+        if (event->button() != Qt::LeftButton)
+            return;
+        m_pressed = false;
+        m_window->zoom();
     }
 
 private:
     TitleBarWindow* m_window;
+    bool m_pressed = false;
     bool m_dragging = false;
+    QPoint m_pressPosition;
     QPoint m_dragOffset;
 };
 
-TitleBarControl::TitleBarControl(Kind kind, QWidget* parent) : QAbstractButton(parent), m_kind(kind)
+TitleBarControl::TitleBarControl(Kind kind, QWidget* parent) : MomentaryButton(parent), m_kind(kind)
 {
     setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::ArrowCursor);
     resize(sizeHint());
     static const char* const names[] = {QT_TR_NOOP("Close"), QT_TR_NOOP("Minimise"),
                                         QT_TR_NOOP("Zoom"), QT_TR_NOOP("Menu")};
@@ -117,27 +144,16 @@ QSize TitleBarControl::sizeHint() const
                           : QSize(controlDiameter, controlDiameter);
 }
 
-void TitleBarControl::enterEvent(QEnterEvent*)
-{
-    m_hovered = true;
-    update();
-}
-
-void TitleBarControl::leaveEvent(QEvent*)
-{
-    m_hovered = false;
-    update();
-}
-
 void TitleBarControl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool active = window()->isActiveWindow();
+    const bool hovered = mouseEntered();
     if (m_kind == Menu) {
-        const QColor ink = isDown()    ? QColor(0x00, 0x00, 0x00)
-                           : m_hovered ? QColor(0x55, 0x55, 0x55)
-                                       : QColor(0x88, 0x88, 0x88);
+        const QColor ink = isDown()  ? QColor(0x00, 0x00, 0x00)
+                           : hovered ? QColor(0x55, 0x55, 0x55)
+                                     : QColor(0x88, 0x88, 0x88);
         painter.setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap));
         for (const double y : {4.5, 8.0, 11.5})
             painter.drawLine(QPointF(3, y), QPointF(width() - 3, y));
@@ -146,7 +162,7 @@ void TitleBarControl::paintEvent(QPaintEvent*)
     static const QColor fills[] = {QColor(0xff, 0x5f, 0x57), QColor(0xfe, 0xbc, 0x2e),
                                    QColor(0x28, 0xc8, 0x40)};
     // Grey while the window is in the background, as the window system's own buttons are.
-    const bool lit = active || m_hovered;
+    const bool lit = active || hovered;
     QColor fill = lit ? fills[m_kind] : QColor(0xd0, 0xd0, 0xd0);
     if (isDown())
         fill = fill.darker(115);
@@ -154,7 +170,7 @@ void TitleBarControl::paintEvent(QPaintEvent*)
     painter.setPen(QPen(fill.darker(125), 0.8));
     painter.setBrush(fill);
     painter.drawEllipse(circle);
-    if (!m_hovered)
+    if (!hovered)
         return;
     // The symbol shows under the pointer.
     painter.setPen(QPen(QColor(0, 0, 0, 150), 1.2, Qt::SolidLine, Qt::RoundCap));
@@ -234,10 +250,32 @@ void TitleBarWindow::addRightAnchoredView(QWidget* view, int rightMargin)
 
 void TitleBarWindow::zoom()
 {
-    if (isMaximized())
+    // Maximised by the window manager's own means.
+    if (isMaximized() || isFullScreen()) {
         showNormal();
-    else
-        showMaximized();
+        return;
+    }
+    if (m_unzoomedFrame) {
+        setGeometry(*std::exchange(m_unzoomedFrame, std::nullopt));
+        return;
+    }
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    m_unzoomedFrame = geometry();
+    setGeometry(screen->availableGeometry());
+}
+
+bool TitleBarWindow::isZoomed() const
+{
+    return isMaximized() || m_unzoomedFrame.has_value();
+}
+
+QRect TitleBarWindow::unzoomedFrame() const
+{
+    if (isMaximized())
+        return normalGeometry();
+    return m_unzoomedFrame.value_or(geometry());
 }
 
 void TitleBarWindow::_layout()
@@ -259,6 +297,15 @@ void TitleBarWindow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setPen(borderColor);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TitleBarWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The title and the lights draw the window's activation, and nothing else repaints them
+    // when it changes.
+    if (event->type() == QEvent::ActivationChange)
+        m_titleBar->update();
 }
 
 void TitleBarWindow::closeEvent(QCloseEvent* event)
@@ -356,6 +403,8 @@ bool TitleBarWindow::eventFilter(QObject* watched, QEvent* event)
             _setResizeCursor(edges);
         if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
             edges) {
+            // A frame resized by hand is no zoomed frame any more.
+            m_unzoomedFrame.reset();
             if (!windowHandle()->startSystemResize(edges)) {
                 m_resizeEdges = edges;
                 m_resizeStart = mouse->globalPosition();

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QAbstractButton>
+#include "MomentaryButton.h"
+
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
+
+#include <optional>
 
 class TitleBar;
 
-// A control of the title bar: the three round window buttons and the menu button.
-class TitleBarControl : public QAbstractButton
+// A control of the title bar: the three round window buttons and the menu button. Lit while
+// the window is active or the pointer is over it.
+class TitleBarControl : public MomentaryButton
 {
     Q_OBJECT
 public:
@@ -20,12 +25,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     Kind m_kind;
-    bool m_hovered = false;
 };
 
 // A window that draws its own, taller title bar: the title, close, minimise and zoom at the
@@ -52,8 +54,13 @@ public:
     TitleBarControl* zoomButton() const { return m_zoomButton; }
     TitleBarControl* menuButton() const { return m_menuButton; }
 
-    // Zoom: fills the screen's free area, or goes back to the frame it had.
+    // Zoom: fills the screen's free area, or goes back to the frame it had. Kalo sizes the
+    // window itself, so it zooms with any window manager and without one.
     void zoom();
+    // Zoomed and not moved or resized by hand since, or maximised by the window manager.
+    bool isZoomed() const;
+    // The frame the window has, or goes back to when zoomed.
+    QRect unzoomedFrame() const;
 
 signals:
     // The window closes; it is still on screen.
@@ -65,6 +72,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -87,4 +95,6 @@ private:
     Qt::Edges m_resizeEdges;
     QPointF m_resizeStart;
     QRect m_resizeStartFrame;
+    // While zoomed: the frame the window goes back to.
+    std::optional<QRect> m_unzoomedFrame;
 };
