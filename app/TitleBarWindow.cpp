@@ -94,10 +94,11 @@ protected:
             if ((position - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
                 return;
             m_window->m_unzoomedFrame.reset();
-            // The window system moves on from where the pointer is now: the window first
-            // catches up, so the point pressed stays under the pointer.
-            m_window->move(position - m_dragOffset);
-            if (m_window->windowHandle() && m_window->windowHandle()->startSystemMove()) {
+            // On X11 Kalo moves the window itself: a window manager handed the move now would
+            // start it from where the window was at the press, a drag's distance behind the
+            // pointer. Elsewhere (Wayland) only the compositor can move a window.
+            if (QGuiApplication::platformName() != QLatin1String("xcb") &&
+                m_window->windowHandle() && m_window->windowHandle()->startSystemMove()) {
                 m_pressed = false;
                 return;
             }

@@ -60,6 +60,8 @@ void drag(const QPoint& from, const QPoint& by)
         mouseTo(from + by * i / steps);
         QTest::qWait(30);
     }
+    // Held a moment at the end, as a hand does before it lets go.
+    QTest::qWait(200);
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
@@ -241,11 +243,13 @@ void TestTitleBarEndToEnd::titleBar()
     QTRY_VERIFY_WITH_TIMEOUT(near(pixelOf(window, minimiseLight), minimiseYellow), patience);
 
     // The close light ends Kalo the ordinary way: the document is saved.
-    kalo.type(QStringLiteral("6 * 7"));
-    QVERIFY(kalo.selectCharacterBeforeCursor(QStringLiteral("7")));
+    // The last line has no result, so the selected character is offered alone.
+    kalo.type(QStringLiteral("6 * 7\nok"));
+    QVERIFY(kalo.selectCharacterBeforeCursor(QStringLiteral("k")));
+    save(QStringLiteral("typed"));
     clickWindow(window, closeLight);
     QVERIFY(kalo.finishesNormally());
-    QCOMPARE(m_home->storedText(), std::optional<QString>(QStringLiteral("6 * 7")));
+    QCOMPARE(m_home->storedText(), std::optional<QString>(QStringLiteral("6 * 7\nok")));
 }
 
 QTEST_MAIN(TestTitleBarEndToEnd)
