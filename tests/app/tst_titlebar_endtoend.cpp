@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The dock window's own title bar with the real kalo on an X server of its own, under a window
 // manager (openbox) and without one: dragging the bar moves the window, a double-click zooms
-// and zooms back, the edges resize, the lights close, minimise and zoom, and the lights show
-// whether the window is active, whatever repaints it.
+// and zooms back, the edges resize, the lights close, minimise and zoom, the menu button opens
+// the menu, and the lights show whether the window is active, whatever repaints it.
 #include "KaloProcess.h"
 
 #include <QScreen>
@@ -241,6 +241,17 @@ void TestTitleBarEndToEnd::titleBar()
     QTRY_VERIFY_WITH_TIMEOUT(!near(pixelOf(window, minimiseLight), minimiseYellow), patience);
     mouseTo(QPoint(1300, 850));
     QTRY_VERIFY_WITH_TIMEOUT(near(pixelOf(window, minimiseLight), minimiseYellow), patience);
+
+    // The menu button opens the window's menu under it; Escape closes it.
+    const QPoint menuButton(windowFrame(window).width() - 37, 12);
+    const QRect underMenuButton(windowFrame(window).topLeft() + menuButton + QPoint(0, 20),
+                                QSize(80, 40));
+    const QImage withoutMenu = screenImage().copy(underMenuButton);
+    clickWindow(window, menuButton);
+    QTRY_VERIFY_WITH_TIMEOUT(screenImage().copy(underMenuButton) != withoutMenu, patience);
+    save(QStringLiteral("menu"));
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    QTRY_VERIFY_WITH_TIMEOUT(screenImage().copy(underMenuButton) == withoutMenu, patience);
 
     // The close light ends Kalo the ordinary way: the document is saved.
     // The last line has no result, so the selected character is offered alone.
