@@ -267,11 +267,6 @@ void TitleBarWindow::zoom()
     setGeometry(screen->availableGeometry());
 }
 
-bool TitleBarWindow::isZoomed() const
-{
-    return isMaximized() || m_unzoomedFrame.has_value();
-}
-
 QRect TitleBarWindow::unzoomedFrame() const
 {
     if (isMaximized())

@@ -57,8 +57,6 @@ public:
     // Zoom: fills the screen's free area, or goes back to the frame it had. Kalo sizes the
     // window itself, so it zooms with any window manager and without one.
     void zoom();
-    // Zoomed and not moved or resized by hand since, or maximised by the window manager.
-    bool isZoomed() const;
     // The frame the window has, or goes back to when zoomed.
     QRect unzoomedFrame() const;
 

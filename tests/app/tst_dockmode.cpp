@@ -71,6 +71,7 @@ private slots:
     void savedFrame();
     void resizing();
     void firstStartAndTheNext();
+    void zoomKeepsTheFrameItGoesBackTo();
     void badFontSettingFallsBack();
     void buttonAsksForMenuBarMode();
     void windowAndCalculatorGoWithTheController();
@@ -158,6 +159,28 @@ void TestDockMode::resizing()
         QCOMPARE(controller.widget()->view()->size(), window->contentView()->size());
         QCOMPARE(window->contentView()->height(), window->height() - 24 - 2);
     }
+}
+
+// Kalo zooms the window itself, so this holds on any desktop; the frame it saves meanwhile is
+// the one it goes back to.
+void TestDockMode::zoomKeepsTheFrameItGoesBackTo()
+{
+    std::unique_ptr<UserDefaults> defaults = m_home->defaults();
+    DockModeController controller(*defaults);
+    controller.startMode();
+    TitleBarWindow* window = controller.window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect frame = window->geometry();
+    const QPoint onTheBar(200, 12);
+
+    QTest::mouseDClick(window->titleBarView(), Qt::LeftButton, {}, onTheBar);
+    QTRY_COMPARE(window->geometry(), window->screen()->availableGeometry());
+    controller.saveFrame();
+    QCOMPARE(WindowFrame::frameFromString(defaults->stringForKey(QStringLiteral("mainwindow"))),
+             std::optional<QRect>(frame));
+
+    QTest::mouseDClick(window->titleBarView(), Qt::LeftButton, {}, onTheBar);
+    QTRY_COMPARE(window->geometry(), frame);
 }
 
 void TestDockMode::firstStartAndTheNext()
