@@ -392,12 +392,31 @@ void AppDelegate::helpClicked()
     m_helpWindow->showWindow();
 }
 
+QIcon AppDelegate::applicationIcon()
+{
+    return QIcon::fromTheme(QStringLiteral("com.quellmark.kalo2"),
+                            QIcon(QStringLiteral(":/icons/com.quellmark.kalo2.svg")));
+}
+
 void AppDelegate::aboutClicked()
 {
-    QMessageBox::about(m_dockController ? m_dockController->window() : nullptr, tr("About Kalo"),
-                       tr("<b>Kalo</b> %1<p>A notepad that calculates: one calculation per line, "
-                          "results at the right.</p>")
-                           .arg(QApplication::applicationVersion()));
+    // One box, brought forward again; it leaves the calculator usable behind it.
+    if (m_aboutBox) {
+        m_aboutBox->raise();
+        m_aboutBox->activateWindow();
+        return;
+    }
+    m_aboutBox =
+        new QMessageBox(QMessageBox::NoIcon, tr("About Kalo"),
+                        tr("<b>Kalo</b> %1<p>A notepad that calculates: one calculation "
+                           "per line, results at the right.</p>")
+                            .arg(QApplication::applicationVersion()),
+                        QMessageBox::Ok, m_dockController ? m_dockController->window() : nullptr);
+    m_aboutBox->setAttribute(Qt::WA_DeleteOnClose);
+    constexpr int iconSize = 64;
+    m_aboutBox->setIconPixmap(
+        applicationIcon().pixmap(QSize(iconSize, iconSize), m_aboutBox->devicePixelRatioF()));
+    m_aboutBox->show();
 }
 
 void AppDelegate::applicationWillTerminate()

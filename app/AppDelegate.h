@@ -4,7 +4,10 @@
 #include "KaloPalette.h"
 #include "PreferencesNotifier.h"
 
+#include <QIcon>
+#include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QVariantMap>
 
 #include <functional>
@@ -109,8 +112,12 @@ public:
     const KaloPalette& kaloPalette() const { return m_kaloPalette; }
     // Created on first access, asking the desktop at once.
     AppearanceController* appearanceController();
+    // The About box while it is open.
+    QMessageBox* aboutBox() const { return m_aboutBox; }
 
     static QVariantMap registeredDefaults();
+    // Kalo's icon: the installed one of the icon theme, or the one built in.
+    static QIcon applicationIcon();
 
     // Called with the name of each start-up step as it begins, so a test can check the order.
     void setStartupTrace(std::function<void(const QString&)> trace)
@@ -160,6 +167,7 @@ private:
     std::unique_ptr<GlobalHotKey> m_globalHotKey;
     std::unique_ptr<HelpWindow> m_helpWindow;
     std::unique_ptr<VersionsWindow> m_versionsWindow;
+    QPointer<QMessageBox> m_aboutBox;
     bool m_dockMode = true;
     bool m_terminated = false;
 };

@@ -213,7 +213,7 @@ void DockModeController::saveFrame()
     if (!m_window || m_window->isMinimized())
         return;
     // A zoomed window keeps the frame it goes back to.
-    const QRect frame = m_window->isMaximized() ? m_window->normalGeometry() : m_window->geometry();
+    const QRect frame = m_window->unzoomedFrame();
     if (frame.isValid())
         m_defaults.setObject(WindowFrame::stringFromFrame(frame), frameKey);
 }

@@ -7,7 +7,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QWindow>
+
+#include <utility>
 
 namespace
 {
@@ -70,29 +73,55 @@ protected:
     {
         if (event->button() != Qt::LeftButton)
             return;
-        if (m_window->windowHandle() && m_window->windowHandle()->startSystemMove())
-            return;
-        m_dragOffset = event->globalPosition().toPoint() - m_window->pos();
-        m_dragging = true;
+        // The move starts once the pointer has gone a drag's distance: handed to the window
+        // system at the press, the move would swallow a double-click's second click.
+        m_pressPosition = event->globalPosition().toPoint();
+        m_dragOffset = m_pressPosition - m_window->pos();
+        m_pressed = true;
+        m_dragging = false;
     }
 
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        if (m_dragging)
-            m_window->move(event->globalPosition().toPoint() - m_dragOffset);
+        if (!m_pressed || !(event->buttons() & Qt::LeftButton))
+            return;
+        const QPoint position = event->globalPosition().toPoint();
+        if (!m_dragging) {
+            if ((position - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
+                return;
+            m_window->m_unzoomedFrame.reset();
+            // On X11 Kalo moves the window itself: a window manager handed the move now would
+            // start it from where the window was at the press, a drag's distance behind the
+            // pointer. Elsewhere (Wayland) only the compositor can move a window.
+            if (QGuiApplication::platformName() != QLatin1String("xcb") &&
+                m_window->windowHandle() && m_window->windowHandle()->startSystemMove()) {
+                m_pressed = false;
+                return;
+            }
+            m_dragging = true;
+        }
+        m_window->move(position - m_dragOffset);
     }
 
-    void mouseReleaseEvent(QMouseEvent*) override { m_dragging = false; }
+    void mouseReleaseEvent(QMouseEvent*) override
+    {
+        m_pressed = false;
+        m_dragging = false;
+    }
 
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::LeftButton)
-            m_window->zoom();
+        if (event->button() != Qt::LeftButton)
+            return;
+        m_pressed = false;
+        m_window->zoom();
     }
 
 private:
     TitleBarWindow* m_window;
+    bool m_pressed = false;
     bool m_dragging = false;
+    QPoint m_pressPosition;
     QPoint m_dragOffset;
 };
 
@@ -226,10 +255,27 @@ void TitleBarWindow::addRightAnchoredView(QWidget* view, int rightMargin)
 
 void TitleBarWindow::zoom()
 {
-    if (isMaximized())
+    // Maximised by the window manager's own means.
+    if (isMaximized() || isFullScreen()) {
         showNormal();
-    else
-        showMaximized();
+        return;
+    }
+    if (m_unzoomedFrame) {
+        setGeometry(*std::exchange(m_unzoomedFrame, std::nullopt));
+        return;
+    }
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    m_unzoomedFrame = geometry();
+    setGeometry(screen->availableGeometry());
+}
+
+QRect TitleBarWindow::unzoomedFrame() const
+{
+    if (isMaximized())
+        return normalGeometry();
+    return m_unzoomedFrame.value_or(geometry());
 }
 
 void TitleBarWindow::setKaloPalette(const KaloPalette* palette)
@@ -262,6 +308,15 @@ void TitleBarWindow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setPen(kaloColor(KaloPalette::WindowBorder));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TitleBarWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The title and the lights draw the window's activation, and nothing else repaints them
+    // when it changes.
+    if (event->type() == QEvent::ActivationChange)
+        m_titleBar->update();
 }
 
 void TitleBarWindow::closeEvent(QCloseEvent* event)
@@ -359,6 +414,8 @@ bool TitleBarWindow::eventFilter(QObject* watched, QEvent* event)
             _setResizeCursor(edges);
         if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
             edges) {
+            // A frame resized by hand is no zoomed frame any more.
+            m_unzoomedFrame.reset();
             if (!windowHandle()->startSystemResize(edges)) {
                 m_resizeEdges = edges;
                 m_resizeStart = mouse->globalPosition();

@@ -6,11 +6,15 @@
 
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
+
+#include <optional>
 
 class TitleBar;
 
-// A control of the title bar: the three round window buttons and the menu button.
+// A control of the title bar: the three round window buttons and the menu button. Lit while
+// the window is active or the pointer is over it.
 class TitleBarControl : public MomentaryButton
 {
     Q_OBJECT
@@ -53,8 +57,11 @@ public:
     TitleBarControl* zoomButton() const { return m_zoomButton; }
     TitleBarControl* menuButton() const { return m_menuButton; }
 
-    // Zoom: fills the screen's free area, or goes back to the frame it had.
+    // Zoom: fills the screen's free area, or goes back to the frame it had. Kalo sizes the
+    // window itself, so it zooms with any window manager and without one.
     void zoom();
+    // The frame the window has, or goes back to when zoomed.
+    QRect unzoomedFrame() const;
 
     // The title bar, its controls and the border take their colours from the palette, the
     // light ones without one.
@@ -71,6 +78,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -94,4 +102,6 @@ private:
     QPointF m_resizeStart;
     QRect m_resizeStartFrame;
     KaloPaletteLink m_colors;
+    // While zoomed: the frame the window goes back to.
+    std::optional<QRect> m_unzoomedFrame;
 };

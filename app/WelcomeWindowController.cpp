@@ -7,11 +7,26 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
+#include <QScreen>
 #include <QTextBrowser>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace
+{
+
+// The width the sheet takes where its window leaves room for it.
+constexpr int sheetWidth = 420;
+
+} // namespace
 
 WelcomeWindowController::WelcomeWindowController(QWidget* parentWindow, int titleBarHeight,
-                                                 QObject* parent)
-    : QObject(parent), m_sheetParent(parentWindow), m_titleBarHeight(titleBarHeight)
+                                                 const QLocale& locale, QObject* parent)
+    : QObject(parent), m_sheetParent(parentWindow), m_titleBarHeight(titleBarHeight),
+      m_locale(locale)
 {
 }
 
@@ -46,7 +61,8 @@ QTextBrowser* WelcomeWindowController::textView()
 
 void WelcomeWindowController::_windowDidLoad()
 {
-    QFile welcome(KaloTranslations::localizedResourcePath(QStringLiteral(":/Welcome.html")));
+    QFile welcome(
+        KaloTranslations::localizedResourcePath(QStringLiteral(":/Welcome.html"), m_locale));
     if (welcome.open(QIODevice::ReadOnly))
         m_ui->textView->setHtml(QString::fromUtf8(welcome.readAll()));
 }
@@ -97,9 +113,24 @@ void WelcomeWindowController::_placeSheet()
     if (!m_window || !m_sheetParent)
         return;
     const QRect frame = m_sheetParent->geometry();
-    const int width = std::min(m_window->width(), frame.width() - 20);
-    m_window->resize(width, m_window->height());
-    m_window->move(frame.x() + (frame.width() - width) / 2, frame.y() + m_titleBarHeight);
+    const int width = std::min(sheetWidth, frame.width() - 20);
+    const int top = frame.y() + m_titleBarHeight;
+
+    // As tall as the text at that width, in every language; only a screen too short for it
+    // leaves the text a scroll bar.
+    const QMargins margins = m_ui->layout->contentsMargins();
+    QTextBrowser* text = m_ui->textView;
+    const int frameWidth = 2 * text->frameWidth();
+    // Laid out apart: the text view lays its own document out at its current width.
+    const std::unique_ptr<QTextDocument> document(text->document()->clone());
+    document->setTextWidth(width - margins.left() - margins.right() - frameWidth);
+    const int textHeight = int(std::ceil(document->size().height())) + frameWidth;
+    int height = margins.top() + textHeight + m_ui->layout->spacing() +
+                 m_ui->buttons->sizeHint().height() + margins.bottom();
+    if (const QScreen* screen = m_sheetParent->screen())
+        height = std::min(height, screen->availableGeometry().bottom() + 1 - top);
+    m_window->setFixedSize(width, height);
+    m_window->move(frame.x() + (frame.width() - width) / 2, top);
 }
 
 bool WelcomeWindowController::eventFilter(QObject* watched, QEvent* event)

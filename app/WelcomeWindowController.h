@@ -3,13 +3,14 @@
 
 #include "KaloPalette.h"
 
+#include <QDialog>
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 
 #include <memory>
 
-#include <QDialog>
 class QAction;
 class QTextBrowser;
 class QWidget;
@@ -19,13 +20,15 @@ class WelcomeWindow;
 }
 
 // The welcome sheet of the first start: the window of "WelcomeWindow.ui" with the "Welcome"
-// text, shown over the calculator window until Continue is pressed.
+// text in the locale's language, shown over the calculator window until Continue is pressed.
+// It is as tall as its text, as far as the screen lets it be.
 class WelcomeWindowController : public QObject
 {
     Q_OBJECT
 public:
     // The sheet hangs from parentWindow, titleBarHeight below its top, and is its child.
-    WelcomeWindowController(QWidget* parentWindow, int titleBarHeight, QObject* parent = nullptr);
+    WelcomeWindowController(QWidget* parentWindow, int titleBarHeight,
+                            const QLocale& locale = QLocale::system(), QObject* parent = nullptr);
     ~WelcomeWindowController() override;
 
     // Loaded on first access, with its text read in.
@@ -54,6 +57,7 @@ private:
     std::unique_ptr<Ui::WelcomeWindow> m_ui;
     QPointer<QWidget> m_sheetParent;
     int m_titleBarHeight;
+    QLocale m_locale;
     // A child of the sheet's parent, which owns it.
     QPointer<QDialog> m_window;
     KaloPaletteLink m_colors;

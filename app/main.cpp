@@ -24,6 +24,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Kalo"));
     QApplication::setDesktopFileName(QStringLiteral("com.quellmark.kalo2"));
     QApplication::setApplicationVersion(QStringLiteral(KALO_VERSION));
+    QApplication::setWindowIcon(AppDelegate::applicationIcon());
     KaloTranslations::install(&application, QLocale::system());
 
     // Before the document is read: a second Kalo would overwrite what the first one saves. A

@@ -7,8 +7,11 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
+
+#include <algorithm>
 
 namespace
 {
@@ -34,6 +37,14 @@ CalculatorTextView::CalculatorTextView(QWidget* parent) : QTextEdit(parent)
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setUndoRedoEnabled(true);
     viewport()->setMouseTracking(true);
+}
+
+int CalculatorTextView::contentWidth() const
+{
+    // A style whose scroll bars float over the content takes no room for them.
+    const QScrollBar* bar = verticalScrollBar();
+    const bool floating = style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, bar);
+    return std::max(0, contentsRect().width() - (floating ? 0 : bar->sizeHint().width()));
 }
 
 void CalculatorTextView::setEditable(bool editable)
@@ -151,6 +162,13 @@ void CalculatorTextView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Ctrl+Y redoes as well, wherever the platform's redo key is Ctrl+Shift+Z alone.
+    if (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier) {
+        breakUndoCoalescing();
+        redo();
+        event->accept();
+        return;
+    }
     const QString text = event->text();
     const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     if (!command && !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\t')) {
@@ -179,7 +197,7 @@ void CalculatorTextView::mouseMoveEvent(QMouseEvent* event)
     if (m_disableMouseEvents)
         return;
     if (event->buttons() == Qt::NoButton) {
-        const bool overResults = event->position().x() > viewport()->width() - m_resultPaneWidth;
+        const bool overResults = event->position().x() > contentWidth() - m_resultPaneWidth;
         const bool textCursor = !overResults && (isEditable() || m_selectable);
         viewport()->setCursor(textCursor ? Qt::IBeamCursor : Qt::ArrowCursor);
         if (overResults)

@@ -39,6 +39,9 @@ public:
     void setDisableTextScrolling(bool disable) { m_disableTextScrolling = disable; }
     double resultPaneWidth() const { return m_resultPaneWidth; }
     void setResultPaneWidth(double width) { m_resultPaneWidth = width; }
+    // The width the text and the results lay out in: the viewport's, with the vertical scroll
+    // bar's room always taken off, whether the bar shows or not.
+    int contentWidth() const;
 
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable);

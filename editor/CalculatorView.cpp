@@ -46,6 +46,7 @@ CalculatorView::CalculatorView(QWidget* parent) : QWidget(parent)
     m_calcTextStorage->setDocumentLayout(documentLayout);
 
     m_resultViewController = std::make_unique<ResultViewController>(m_calcTextView->viewport());
+    m_resultViewController->setContainerWidth(_contentSizeInScrollView().width());
 
     m_calcTextView->setWriteToPasteboardBlock(
         [this](QMimeData* data) { data->setText(_stringForPasteboard()); });
@@ -218,7 +219,7 @@ void CalculatorView::setCursorLocation(std::int32_t location)
 
 QSizeF CalculatorView::_contentSizeInScrollView() const
 {
-    return QSizeF(m_calcTextView->viewport()->size());
+    return QSizeF(m_calcTextView->contentWidth(), m_calcTextView->viewport()->height());
 }
 
 void CalculatorView::setResultPaneWidth(double width)
@@ -325,13 +326,14 @@ void CalculatorView::_updateCalcTextContainer()
 
 void CalculatorView::_updateRulers()
 {
-    const QWidget* viewport = m_calcTextView->viewport();
-    m_resultsSeparatorView->setGeometry(qRound(viewport->width() - m_resultPaneWidth - 5), 0, 10,
-                                        viewport->height());
+    const QSizeF content = _contentSizeInScrollView();
+    m_resultsSeparatorView->setGeometry(qRound(content.width() - m_resultPaneWidth - 5), 0, 10,
+                                        int(content.height()));
 }
 
 void CalculatorView::_textViewFrameUpdated()
 {
+    m_resultViewController->setContainerWidth(_contentSizeInScrollView().width());
     _updateRulers();
     _updateCalcTextContainer();
     _scheduleResultViewsUpdate();

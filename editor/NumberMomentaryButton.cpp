@@ -5,7 +5,41 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 
-#include <limits>
+#include <algorithm>
+
+namespace
+{
+
+// The integer part truncated toward zero: a negative value above -1 has none and is 0, without
+// its sign.
+Decimal truncatedIntegerPart(const Decimal& value)
+{
+    const Decimal magnitude = DecimalRound(DecimalAbsolute(value), 0, RoundingMode::RoundDown);
+    return value.isNegative() && !magnitude.isZero()
+               ? Decimal::fromMantissa(magnitude.coefficient(), magnitude.exponent(), true)
+               : magnitude;
+}
+
+// The fraction digits a value has, trailing zeros aside.
+int fractionDigitsOf(const Decimal& value)
+{
+    unsigned __int128 coefficient = value.coefficient();
+    int exponent = value.exponent();
+    while (coefficient != 0 && coefficient % 10 == 0) {
+        coefficient /= 10;
+        ++exponent;
+    }
+    return std::max(0, -exponent);
+}
+
+// Where a form of a result would stand in the column.
+struct Placement {
+    bool fits = false;
+    bool flushRight = false;
+    double integerWidth = 0;
+};
+
+} // namespace
 
 NumberMomentaryButton::NumberMomentaryButton(QWidget* parent) : TextMomentaryButton(parent)
 {
@@ -77,6 +111,14 @@ void NumberMomentaryButton::setMainPartMaximumSize(double size)
         _updateButton();
 }
 
+void NumberMomentaryButton::setFractionPartMaximumSize(double size)
+{
+    const bool smaller = size < m_fractionPartMaximumSize;
+    m_fractionPartMaximumSize = size;
+    if (smaller)
+        _updateButton();
+}
+
 void NumberMomentaryButton::setLocale(const QLocale& locale)
 {
     if (locale == m_locale)
@@ -86,11 +128,11 @@ void NumberMomentaryButton::setLocale(const QLocale& locale)
     _updateButton();
 }
 
-const LocaleNumberFormatter& NumberMomentaryButton::_formatter() const
+const FittingResultFormatter& NumberMomentaryButton::_formatter() const
 {
     if (!m_formatter) {
         const double digits = qBound(0.0, m_maximumFractionDigits, 100.0);
-        m_formatter = std::make_unique<LocaleNumberFormatter>(m_locale, int(digits));
+        m_formatter = std::make_unique<FittingResultFormatter>(m_locale, int(digits));
     }
     return *m_formatter;
 }
@@ -106,39 +148,72 @@ void NumberMomentaryButton::_updateButton()
 void NumberMomentaryButton::_showValue()
 {
     if (!m_numberValue || m_numberValue->isNaN()) {
+        m_flushRight = false;
         setText(QString());
         return;
     }
     const Decimal& value = *m_numberValue;
-    const LocaleNumberFormatter& formatter = _formatter();
-    // The integer part truncated toward zero; a negative value above -1 has none and measures
-    // as "0", without its sign.
-    const std::uint64_t magnitude = std::min<std::uint64_t>(
-        value.unsignedIntegerValue(), std::uint64_t(std::numeric_limits<std::int64_t>::max()));
-    const std::int64_t integerPart =
-        value.isNegative() ? -std::int64_t(magnitude) : std::int64_t(magnitude);
-    const double integerWidth =
-        QFontMetricsF(font()).horizontalAdvance(formatter.stringFromInteger(integerPart));
-    if (m_mainPartMaximumSize > integerWidth) {
-        setText(formatter.stringFromDecimal(value));
-        m_decimalSeparatorOffset = integerWidth;
-    } else {
+    const FittingResultFormatter& formatter = _formatter();
+    const QFontMetricsF metrics(font());
+    // The plain form stands by its integer part truncated toward zero (9.999, shown as 10,
+    // stands by its 9), with every digit it has; a scientific form stands by its mantissa's
+    // integer part when its exponent fits the room right of the separators, else flush right.
+    const double plainIntegerWidth = metrics.horizontalAdvance(
+        formatter.plainFormatter().stringFromDecimal(truncatedIntegerPart(value)));
+    const auto placementOf = [&](const ResultForm& form) {
+        if (!form.scientific)
+            return Placement{m_mainPartMaximumSize > plainIntegerWidth, false, plainIntegerWidth};
+        const double integerWidth = metrics.horizontalAdvance(form.integerPart().toString());
+        const double width = metrics.horizontalAdvance(form.text);
+        const bool aligned = m_mainPartMaximumSize > integerWidth &&
+                             width - integerWidth <= m_fractionPartMaximumSize;
+        return Placement{aligned || width < m_mainPartMaximumSize + m_fractionPartMaximumSize,
+                         !aligned, integerWidth};
+    };
+    const std::optional<ResultForm> form =
+        formatter.fittingForm(value, [&](const ResultForm& f) { return placementOf(f).fits; });
+    if (!form) {
+        m_flushRight = true;
         setText(QStringLiteral("..."));
+        return;
     }
+    const Placement placement = placementOf(*form);
+    m_flushRight = placement.flushRight;
+    if (!placement.flushRight)
+        m_decimalSeparatorOffset = placement.integerWidth;
+    setText(form->text);
+}
+
+// Every digit in plain notation: the chosen fraction digits, or as many as the value has where
+// those would show it as 0. Only a value too small for any plain form keeps its scientific one.
+QString NumberMomentaryButton::_fullText() const
+{
+    const Decimal& value = *m_numberValue;
+    const FittingResultFormatter& formatter = _formatter();
+    if (formatter.hidesValue(value)) {
+        const int digits = fractionDigitsOf(value);
+        const LocaleNumberFormatter everyDigit(m_locale, digits);
+        if (everyDigit.maximumFractionDigits() == digits)
+            return everyDigit.stringFromDecimal(value);
+    }
+    const std::optional<ResultForm> form = formatter.widestForm(value);
+    return form ? form->text : QString();
 }
 
 QString NumberMomentaryButton::accessibleValue() const
 {
     if (!m_numberValue || m_numberValue->isNaN())
         return QString();
-    return _formatter().stringFromDecimal(*m_numberValue);
+    return _fullText();
 }
 
 std::optional<QString> NumberMomentaryButton::stringValue() const
 {
     if (!m_numberValue)
         return std::nullopt;
-    return LocaleNumberFormatter::copyForm(_formatter().stringFromDecimal(*m_numberValue));
+    if (m_numberValue->isNaN())
+        return QString();
+    return LocaleNumberFormatter::copyForm(_fullText());
 }
 
 void NumberMomentaryButton::buttonClicked()

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Decimal.h"
-#include "LocaleNumberFormatter.h"
+#include "FittingResultFormatter.h"
 #include "TextMomentaryButton.h"
 
 #include <QLocale>
@@ -12,9 +12,10 @@
 #include <optional>
 
 // One line's result: formats its Decimal in the locale's decimal style with at most the
-// chosen fraction digits, shows "..." when the integer part is too wide for the column, and
-// copies the full value when clicked. A screen reader hears it as the result of its line, with
-// the full value.
+// chosen fraction digits; where that would show a non-zero value as 0, or its integer part is
+// too wide for the column, in the scientific form with as many digits as fit; "..." where
+// nothing fits. Copies the full value when clicked. A screen reader hears it as the result of
+// its line, with the full value.
 class NumberMomentaryButton : public TextMomentaryButton
 {
     Q_OBJECT
@@ -30,13 +31,22 @@ public:
     double mainPartMaximumSize() const { return m_mainPartMaximumSize; }
     // Refreshes only when the size shrinks.
     void setMainPartMaximumSize(double size);
+    // The room right of the decimal separator's column, for the separator, the fraction digits
+    // and a scientific form's exponent. Refreshes only when the size shrinks.
+    double fractionPartMaximumSize() const { return m_fractionPartMaximumSize; }
+    void setFractionPartMaximumSize(double size);
     // Drawn width of the integer part of the last value that fitted.
     double decimalSeparatorOffset() const { return m_decimalSeparatorOffset; }
+    // The text ends at the column's right edge instead of standing on the separators' column:
+    // "...", or a scientific form whose exponent would reach past that edge.
+    bool isFlushRight() const { return m_flushRight; }
 
     const QLocale& locale() const { return m_locale; }
     void setLocale(const QLocale& locale);
 
-    // The value as it goes to the clipboard: never "...", ordinary spaces; none without value.
+    // The value as it goes to the clipboard: never "..." nor a scientific form, every digit
+    // where the chosen fraction digits would show a non-zero value as 0, ordinary spaces; none
+    // without value.
     std::optional<QString> stringValue() const;
     // The click: the copy form goes to the clipboard as plain text.
     void buttonClicked();
@@ -45,20 +55,23 @@ public:
     // readers and keeps the keyboard's order among the column's buttons that of the lines.
     std::int64_t paragraphIndex() const { return m_paragraphIndex; }
     void setParagraphIndex(std::int64_t index);
-    // The value in full, as shown when it fits: never "...".
+    // The value in full, as the clipboard gets it but in the locale's own characters.
     QString accessibleValue() const override;
 
 private:
     void _updateButton();
     void _showValue();
-    const LocaleNumberFormatter& _formatter() const;
+    QString _fullText() const;
+    const FittingResultFormatter& _formatter() const;
     void _orderFocusChain();
 
     std::optional<Decimal> m_numberValue;
     double m_maximumFractionDigits = 2.0;
     double m_mainPartMaximumSize = 50.0;
+    double m_fractionPartMaximumSize = 0;
     double m_decimalSeparatorOffset = 0;
+    bool m_flushRight = false;
     std::int64_t m_paragraphIndex = -1;
     QLocale m_locale = QLocale::system();
-    mutable std::unique_ptr<LocaleNumberFormatter> m_formatter;
+    mutable std::unique_ptr<FittingResultFormatter> m_formatter;
 };

@@ -2,7 +2,7 @@
 #include "ResultViewController.h"
 
 #include "EditorFonts.h"
-#include "LocaleNumberFormatter.h"
+#include "FittingResultFormatter.h"
 #include "NumberMomentaryButton.h"
 
 #include <QEvent>
@@ -179,15 +179,35 @@ std::optional<QString> ResultViewController::stringResultAtIndex(std::int64_t in
 
 QStringList ResultViewController::stringResultsArray() const
 {
-    const LocaleNumberFormatter formatter = _copyFormatter();
+    // As kalocalc prints them: no column to fit, so the plain form unless it would show a
+    // non-zero result as 0.
+    const FittingResultFormatter formatter(
+        m_locale, int(std::clamp<std::int64_t>(m_maximumFractionDigits, 0, 100)));
     QStringList strings;
     strings.reserve(qsizetype(m_rows.size()));
     for (const Row& row : m_rows) {
-        strings.append(
-            row.value ? LocaleNumberFormatter::copyForm(formatter.stringFromDecimal(*row.value))
-                      : QStringLiteral(""));
+        std::optional<ResultForm> form;
+        if (row.value)
+            form = formatter.widestForm(*row.value);
+        strings.append(form ? LocaleNumberFormatter::copyForm(std::move(form->text))
+                            : QStringLiteral(""));
     }
     return strings;
+}
+
+double ResultViewController::containerWidth() const
+{
+    if (m_containerWidth)
+        return *m_containerWidth;
+    return m_containerView ? m_containerView->width() : 0;
+}
+
+void ResultViewController::setContainerWidth(std::optional<double> width)
+{
+    if (width == m_containerWidth)
+        return;
+    m_containerWidth = width;
+    _updateResultViews();
 }
 
 void ResultViewController::setVisibleRange(std::int64_t first, std::int64_t last)
@@ -256,6 +276,7 @@ NumberMomentaryButton* ResultViewController::_buildResultView()
 void ResultViewController::_configure(NumberMomentaryButton* button)
 {
     button->setMainPartMaximumSize(m_resultPaneWidth - m_decimalAlignerOffset);
+    button->setFractionPartMaximumSize(m_decimalAlignerOffset - m_resultRightOffset);
     button->setFont(m_font);
     button->setLocale(m_locale);
     button->setMaximumFractionDigits(double(m_maximumFractionDigits));
@@ -277,13 +298,12 @@ void ResultViewController::_reframeResultAtIndex(std::int64_t index)
     if (!button || !m_containerView)
         return;
     const double baseline = std::round(float(m_rows[std::size_t(index)].baseline));
-    const double containerWidth = m_containerView->width();
+    const double right = containerWidth();
     const QSizeF size = button->intrinsicContentSize();
     const double descender = button->baselineOffsetFromBottom();
-    const double x =
-        button->text() == QStringLiteral("...")
-            ? containerWidth - m_resultRightOffset - size.width()
-            : containerWidth - m_decimalAlignerOffset - button->decimalSeparatorOffset();
+    const double x = button->isFlushRight()
+                         ? right - m_resultRightOffset - size.width()
+                         : right - m_decimalAlignerOffset - button->decimalSeparatorOffset();
     const double y = baseline - size.height() - descender - m_verticalOffset;
     button->setFrame(QRectF(x, y, size.width(), size.height()));
 }

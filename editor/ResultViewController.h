@@ -77,6 +77,11 @@ public:
 
     // The container's frame changed.
     void containerViewBoundsUpdated() { _updateResultViews(); }
+    // Where the column's right edge is, from the container's left: the container's width,
+    // unless the host keeps room at its right that the column never takes (a scroll bar's,
+    // whether it shows or not, so that results stay put when it comes and goes).
+    double containerWidth() const;
+    void setContainerWidth(std::optional<double> width);
 
 private:
     struct Row {
@@ -102,6 +107,7 @@ private:
     QLocale m_locale = QLocale::system();
     double m_verticalOffset = 0;
     KaloPaletteLink m_colors;
+    std::optional<double> m_containerWidth;
 
     std::vector<Row> m_rows;
     QHash<std::int64_t, NumberMomentaryButton*> m_shown;

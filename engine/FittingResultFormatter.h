@@ -40,6 +40,8 @@ public:
     FittingResultFormatter(const QLocale& locale, int maximumFractionDigits);
 
     int maximumFractionDigits() const { return m_plain.maximumFractionDigits(); }
+    // The plain form's formatter.
+    const LocaleNumberFormatter& plainFormatter() const { return m_plain; }
 
     // The widest form that `fits` accepts; none when it accepts none, and for not a number.
     std::optional<ResultForm> fittingForm(const Decimal& value, const Fits& fits) const;

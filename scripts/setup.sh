@@ -24,6 +24,8 @@ packages=(
     clang libclang-rt-14-dev
     # A small XEmbed system tray for the menu-bar mode's end-to-end tests.
     trayer
+    # A window manager for the title bar's end-to-end test, which runs with one and without.
+    openbox
     # gio: the tests start autostart entries the way GNOME's session does.
     libglib2.0-bin
     # fontconfig maps "Helvetica" to URW's Nimbus Sans (metric-compatible) and

@@ -2,9 +2,12 @@
 #include "TrayAnchor.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace
 {
@@ -64,6 +67,9 @@ void TrayAnchor::_connectMenu()
 {
     if (!m_menu)
         return;
+    // However the menu opens (the tray pops it up at the pointer, over the icon), it moves
+    // beside the icon before it is on the screen.
+    m_menu->installEventFilter(this);
     // A menu the tray opens by its own means is a right click as well.
     connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
         if (!m_openingMenu)
@@ -140,6 +146,42 @@ void TrayAnchor::statusItemButtonLeftClick(StatusItemButton*)
 void TrayAnchor::statusItemButtonRightClick(StatusItemButton* button)
 {
     _openMenu(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+QPoint TrayAnchor::menuPosition(const QRect& icon, const QSize& menu, const QRect& screen)
+{
+    int y = icon.bottom() + 1;
+    if (y + menu.height() > screen.bottom() + 1 && icon.top() - menu.height() >= screen.top())
+        y = icon.top() - menu.height();
+    const int x = std::max(screen.left(), std::min(icon.left(), screen.right() + 1 - menu.width()));
+    y = std::max(screen.top(), std::min(y, screen.bottom() + 1 - menu.height()));
+    return QPoint(x, y);
+}
+
+bool TrayAnchor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_menu.get() && event->type() == QEvent::Show)
+        _placeMenu();
+    return QObject::eventFilter(watched, event);
+}
+
+void TrayAnchor::_placeMenu()
+{
+    // A host that reports no frame for the icon (a StatusNotifierItem host) places its menus
+    // itself.
+    QRect icon;
+    if (m_statusItemButton)
+        icon = m_statusItemButton->frameGeometry();
+    else if (m_statusItem)
+        icon = m_statusItem->geometry();
+    if (!icon.isValid())
+        return;
+    const QScreen* screen = QGuiApplication::screenAt(icon.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    m_menu->move(menuPosition(icon, m_menu->size(), screen->availableGeometry()));
 }
 
 void TrayAnchor::_callHandler(bool leftClick)

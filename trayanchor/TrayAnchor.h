@@ -63,6 +63,14 @@ public:
     void statusItemButtonLeftClick(StatusItemButton* button) override;
     void statusItemButtonRightClick(StatusItemButton* button) override;
 
+    // Where a menu of that size opens for an icon with that frame, as tray menus do: below
+    // the icon, or above it where the screen ends below, its left edge under the icon's, all
+    // of it on the screen's free area.
+    static QPoint menuPosition(const QRect& icon, const QSize& menu, const QRect& screen);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void initStatusItem10();
     void initStatusItem();
@@ -70,6 +78,8 @@ private:
     void _callHandler(bool leftClick);
     // Tells the handler, then opens the menu at a point on the screen.
     void _openMenu(const QPoint& at);
+    // Moves the menu beside the icon, where the icon's frame is known.
+    void _placeMenu();
 
     QIcon m_image;
     std::unique_ptr<QMenu> m_menu;

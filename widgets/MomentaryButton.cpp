@@ -342,6 +342,15 @@ bool MomentaryButton::focusNextPrevChild(bool next)
     return false;
 }
 
+void MomentaryButton::hideEvent(QHideEvent* event)
+{
+    // Hidden, also with its window minimised: the pointer is no longer over it, and no leave
+    // arrives to say so.
+    if (!m_mouseDown)
+        _setMouseEntered(false);
+    QAbstractButton::hideEvent(event);
+}
+
 void MomentaryButton::changeEvent(QEvent* event)
 {
     QAbstractButton::changeEvent(event);

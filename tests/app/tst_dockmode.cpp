@@ -6,8 +6,11 @@
 #include "CalculatorView.h"
 #include "DockModeController.h"
 #include "ImageMomentaryButton.h"
+#include "KaloTranslations.h"
 #include "KaloWidget.h"
 #include "MainSingleController.h"
+#include "NumberMomentaryButton.h"
+#include "ResultViewController.h"
 #include "TitleBarWindow.h"
 #include "UserDefaults.h"
 #include "WelcomeWindowController.h"
@@ -16,12 +19,17 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -63,9 +71,16 @@ private slots:
     void savedFrame();
     void resizing();
     void firstStartAndTheNext();
+    void zoomKeepsTheFrameItGoesBackTo();
     void badFontSettingFallsBack();
     void buttonAsksForMenuBarMode();
     void windowAndCalculatorGoWithTheController();
+    void samplesFitTheWindow_data();
+    void samplesFitTheWindow();
+    void welcomeSheetFitsItsText_data() { samplesFitTheWindow_data(); }
+    void welcomeSheetFitsItsText();
+    void welcomeSheetStaysOnTheScreen();
+    void aboutBoxShowsTheIcon();
 
 private:
     std::unique_ptr<Home> m_home;
@@ -144,6 +159,28 @@ void TestDockMode::resizing()
         QCOMPARE(controller.widget()->view()->size(), window->contentView()->size());
         QCOMPARE(window->contentView()->height(), window->height() - 24 - 2);
     }
+}
+
+// Kalo zooms the window itself, so this holds on any desktop; the frame it saves meanwhile is
+// the one it goes back to.
+void TestDockMode::zoomKeepsTheFrameItGoesBackTo()
+{
+    std::unique_ptr<UserDefaults> defaults = m_home->defaults();
+    DockModeController controller(*defaults);
+    controller.startMode();
+    TitleBarWindow* window = controller.window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect frame = window->geometry();
+    const QPoint onTheBar(200, 12);
+
+    QTest::mouseDClick(window->titleBarView(), Qt::LeftButton, {}, onTheBar);
+    QTRY_COMPARE(window->geometry(), window->screen()->availableGeometry());
+    controller.saveFrame();
+    QCOMPARE(WindowFrame::frameFromString(defaults->stringForKey(QStringLiteral("mainwindow"))),
+             std::optional<QRect>(frame));
+
+    QTest::mouseDClick(window->titleBarView(), Qt::LeftButton, {}, onTheBar);
+    QTRY_COMPARE(window->geometry(), frame);
 }
 
 void TestDockMode::firstStartAndTheNext()
@@ -237,6 +274,114 @@ void TestDockMode::windowAndCalculatorGoWithTheController()
     QVERIFY(!widget);
     QVERIFY(!view);
     QVERIFY(!sheet);
+}
+
+void TestDockMode::samplesFitTheWindow_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << "en_US";
+    QTest::newRow("German") << "de_DE";
+    QTest::newRow("French") << "fr_FR";
+}
+
+// At the first start's size and font, every line of the sample stands on one line and every
+// result shows whole.
+void TestDockMode::samplesFitTheWindow()
+{
+    QFETCH(QString, locale);
+    AppDelegate delegate(m_home->defaults());
+    delegate.applicationDidFinishLaunching();
+    DockModeController* dock = delegate.dockController();
+    QVERIFY(QTest::qWaitForWindowExposed(dock->window()));
+    dock->welcomeWindowController()->continueButtonClicked();
+    KaloWidget* widget = dock->widget();
+    widget->setLocale(QLocale(locale));
+    QFile sample(
+        KaloTranslations::localizedResourcePath(QStringLiteral(":/Sample.txt"), QLocale(locale)));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    CalculatorView* view = widget->view();
+    view->setText(QString::fromUtf8(sample.readAll()));
+    view->setCursorLocation(0);
+    ResultViewController* results = view->resultViewController();
+    // The last line's result has come.
+    QTRY_VERIFY(results->resultAt(results->resultsCount() - 1));
+    QTest::qWait(100);
+    dock->window()->grab().save(
+        QDir::temp().filePath(QStringLiteral("kalo-sample-%1.png").arg(locale)));
+
+    QStringList wrapped;
+    for (QTextBlock block = view->calcTextStorage()->begin(); block.isValid();
+         block = block.next()) {
+        if (block.layout()->lineCount() != 1)
+            wrapped << block.text();
+    }
+    QVERIFY2(wrapped.isEmpty(), qPrintable(wrapped.join(QStringLiteral(" | "))));
+    for (const std::int64_t row : results->shownRows())
+        QVERIFY2(results->resultViewAt(row)->text() != QStringLiteral("..."),
+                 qPrintable(QString::number(row)));
+}
+
+// The sheet is as tall as its text in every language: no scroll bar hides any of it.
+void TestDockMode::welcomeSheetFitsItsText()
+{
+    QFETCH(QString, locale);
+    std::unique_ptr<UserDefaults> defaults = m_home->defaults();
+    DockModeController controller(*defaults);
+    controller.startMode();
+    QVERIFY(QTest::qWaitForWindowExposed(controller.window()));
+    WelcomeWindowController welcome(controller.window(), 25, QLocale(locale));
+    welcome.beginSheet();
+    QDialog* sheet = welcome.window();
+    QTRY_VERIFY(sheet->isVisible());
+    QTextBrowser* text = welcome.textView();
+    QVERIFY(!text->toPlainText().isEmpty());
+    QVERIFY(!text->verticalScrollBar()->isVisible());
+    QVERIFY(!text->horizontalScrollBar()->isVisible());
+    QCOMPARE(sheet->geometry().top(), controller.window()->geometry().top() + 25);
+    sheet->grab().save(QDir::temp().filePath(QStringLiteral("kalo-welcome-%1.png").arg(locale)));
+}
+
+// Low on the screen, the sheet stops at the screen's edge, its button in sight, and its text
+// scrolls.
+void TestDockMode::welcomeSheetStaysOnTheScreen()
+{
+    std::unique_ptr<UserDefaults> defaults = m_home->defaults();
+    DockModeController controller(*defaults);
+    controller.startMode();
+    TitleBarWindow* window = controller.window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect screen = window->screen()->availableGeometry();
+    window->move(window->x(), screen.bottom() - 200);
+    QTRY_COMPARE(window->y(), screen.bottom() - 200);
+    controller.showWelcome();
+    QDialog* sheet = controller.welcomeWindowController()->window();
+    QTRY_VERIFY(sheet->isVisible());
+    QCOMPARE(sheet->geometry().bottom(), screen.bottom());
+    QPushButton* button = sheet->findChild<QPushButton*>(QStringLiteral("continueButton"));
+    QVERIFY(sheet->rect().contains(button->geometry()));
+    QTRY_VERIFY(controller.welcomeWindowController()->textView()->verticalScrollBar()->isVisible());
+}
+
+void TestDockMode::aboutBoxShowsTheIcon()
+{
+    AppDelegate delegate(m_home->defaults());
+    delegate.applicationDidFinishLaunching();
+    QVERIFY(QTest::qWaitForWindowExposed(delegate.dockController()->window()));
+    delegate.aboutClicked();
+    QPointer<QMessageBox> box = delegate.aboutBox();
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    const QImage icon = box->iconPixmap().toImage();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(
+        icon,
+        AppDelegate::applicationIcon().pixmap(QSize(64, 64), box->devicePixelRatioF()).toImage());
+    box->grab().save(QDir::temp().filePath(QStringLiteral("kalo-about.png")));
+    // A second request brings the same box forward.
+    delegate.aboutClicked();
+    QCOMPARE(delegate.aboutBox(), box.data());
+    box->accept();
+    QTRY_VERIFY(!box);
 }
 
 QTEST_MAIN(TestDockMode)

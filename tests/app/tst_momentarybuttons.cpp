@@ -111,7 +111,7 @@ void TestMomentaryButtons::initTestCase()
 
 // Each step is an input and the state the button shows after it: "enter" and "leave" move the
 // pointer over the window without a button held, "press" and "release" happen where the
-// pointer is, "out" and "in" move it with the button held.
+// pointer is, "out" and "in" move it with the button held, "hide" and "show" the window.
 void TestMomentaryButtons::pointerStates_data()
 {
     QTest::addColumn<QString>("kind");
@@ -137,6 +137,8 @@ void TestMomentaryButtons::pointerStates_data()
             << QStringList{"enter=Over", "press=Pressed", text ? "out=Pressed" : "out=Normal",
                            "in=Pressed", text ? "release=Over" : "release=Normal"}
             << 1;
+        // Minimised and restored with the pointer over it: no leave comes, yet it is idle.
+        row("hidden while over") << QStringList{"enter=Over", "hide=Normal", "show=Normal"} << 0;
         row("two clicks") << QStringList{"enter=Over", "press=Pressed", "release=*",
                                          "press=Pressed", "release=*"}
                           << 2;
@@ -172,6 +174,11 @@ void TestMomentaryButtons::pointerStates()
             QTest::mousePress(window, Qt::LeftButton, {}, pointer);
         } else if (input == u"release") {
             QTest::mouseRelease(window, Qt::LeftButton, {}, pointer);
+        } else if (input == u"hide") {
+            fixture.window.hide();
+        } else if (input == u"show") {
+            fixture.window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
         } else if (input == u"disable") {
             fixture.button->setEnabled(false);
         } else {

@@ -33,6 +33,8 @@ private slots:
     void mostOfTextReplaced_data();
     void mostOfTextReplaced();
     void replaceTextIsOneUndoStep();
+    void redoKeys_data();
+    void redoKeys();
 
     void copyCarriesResults();
     void cutLeavesPlainTextRemoved();
@@ -46,6 +48,7 @@ private slots:
     void separatorFadesAndPassesEventsWhenNotEditable();
     void fontChangeRestylesAndReclamps();
     void textWrapsBeforeTheColumn();
+    void nothingMovesWhenTheScrollBarComes();
 
     void resultsSitOnTheLastLineBaseline();
     void decimalSeparatorsLineUp();
@@ -273,6 +276,29 @@ void TestCalculatorView::replaceTextIsOneUndoStep()
     QCOMPARE(dock.view->text(), QStringLiteral("rent 1200\n3*4"));
 }
 
+void TestCalculatorView::redoKeys_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("Ctrl+Shift+Z") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    QTest::newRow("Ctrl+Y") << QKeySequence(Qt::CTRL | Qt::Key_Y);
+}
+
+void TestCalculatorView::redoKeys()
+{
+    QFETCH(QKeySequence, keys);
+    DockView dock;
+    dock.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dock.window));
+    type(dock.textView(), QStringLiteral("12*3\n4"));
+    QTest::keyClick(dock.textView(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(dock.view->text(), QStringLiteral("12*3\n"));
+    QTest::keySequence(dock.textView(), keys);
+    QCOMPARE(dock.view->text(), QStringLiteral("12*3\n4"));
+    // Nothing left to redo: the text stays.
+    QTest::keySequence(dock.textView(), keys);
+    QCOMPARE(dock.view->text(), QStringLiteral("12*3\n4"));
+}
+
 void TestCalculatorView::copyCarriesResults()
 {
     DockView dock;
@@ -375,7 +401,7 @@ void TestCalculatorView::separatorDragClamps()
     DockView dock;
     DraggableLineView* separator = dock.view->resultsSeparatorView();
     QWidget* viewport = dock.textView()->viewport();
-    const double content = viewport->width();
+    const double content = dock.textView()->contentWidth();
     // The line lies resultPaneWidth from the right edge.
     QCOMPARE(separator->geometry().x() + 5, qRound(content - dock.view->resultPaneWidth()));
 
@@ -452,14 +478,46 @@ void TestCalculatorView::fontChangeRestylesAndReclamps()
 void TestCalculatorView::textWrapsBeforeTheColumn()
 {
     DockView dock;
-    const int viewport = dock.textView()->viewport()->width();
-    QCOMPARE(dock.textView()->lineWrapColumnOrWidth(),
-             int(viewport - dock.view->resultPaneWidth()));
+    const int content = dock.textView()->contentWidth();
+    QCOMPARE(dock.textView()->lineWrapColumnOrWidth(), int(content - dock.view->resultPaneWidth()));
     dock.window.resize(600, 400);
     dock.view->resize(600, 400);
     QCoreApplication::processEvents();
     QCOMPARE(dock.textView()->lineWrapColumnOrWidth(),
-             int(dock.textView()->viewport()->width() - dock.view->resultPaneWidth()));
+             int(dock.textView()->contentWidth() - dock.view->resultPaneWidth()));
+}
+
+// The text, the separator and the results lay out as if the scroll bar were always there, so
+// that none of them moves when it comes or goes.
+void TestCalculatorView::nothingMovesWhenTheScrollBarComes()
+{
+    DockView dock;
+    dock.view->setText(QStringLiteral("1.5\n1234"));
+    QCoreApplication::processEvents();
+    const auto placeResults = [&] {
+        dock.results()->setResult(Decimal::decimalNumberWithString("1.5"), 0);
+        dock.results()->setResult(Decimal::decimalNumberWithString("1234"), 1);
+        dock.view->setCursorLocation(0);
+        QCoreApplication::processEvents();
+    };
+    placeResults();
+    QScrollBar* bar = dock.textView()->verticalScrollBar();
+    QVERIFY(!bar->isVisible());
+    const double x0 = dock.results()->resultViewAt(0)->frame().x();
+    const double x1 = dock.results()->resultViewAt(1)->frame().x();
+    const QRect separator = dock.view->resultsSeparatorView()->geometry();
+    const int wrapWidth = dock.textView()->lineWrapColumnOrWidth();
+
+    dock.view->setText(QStringLiteral("1.5\n1234") + QString(40, u'\n'));
+    placeResults();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(dock.results()->resultViewAt(0)->frame().x(), x0);
+    QCOMPARE(dock.results()->resultViewAt(1)->frame().x(), x1);
+    QCOMPARE(dock.view->resultsSeparatorView()->geometry().x(), separator.x());
+    QCOMPARE(dock.textView()->lineWrapColumnOrWidth(), wrapWidth);
+    // The results stay clear of the bar.
+    QVERIFY(dock.results()->resultViewAt(1)->frame().right() <=
+            dock.textView()->viewport()->width());
 }
 
 void TestCalculatorView::resultsSitOnTheLastLineBaseline()
@@ -499,8 +557,7 @@ void TestCalculatorView::decimalSeparatorsLineUp()
     for (int row = 0; row < values.size(); ++row)
         dock.results()->setResult(Decimal::decimalNumberWithString(values[row].toStdString()), row);
     QCoreApplication::processEvents();
-    const double column =
-        dock.textView()->viewport()->width() - dock.results()->decimalAlignerOffset();
+    const double column = dock.textView()->contentWidth() - dock.results()->decimalAlignerOffset();
     const QFontMetricsF metrics(dock.view->font());
     for (int row = 0; row < values.size(); ++row) {
         NumberMomentaryButton* button = dock.results()->resultViewAt(row);

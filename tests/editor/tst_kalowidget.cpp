@@ -27,6 +27,8 @@ private slots:
     void anotherLocaleReadsEveryLineAgain();
     void settingsBeforePlacement();
     void screenshotOfTypicalDocument();
+    void answersInTheColumn_data();
+    void answersInTheColumn();
 };
 
 namespace
@@ -226,6 +228,49 @@ void TestKaloWidget::screenshotOfTypicalDocument()
     calculator.settle();
     calculator.window.grab().save(QStringLiteral("/tmp/kalo-typical.png"));
     QCOMPARE(calculator.view()->text(), document);
+}
+
+void TestKaloWidget::answersInTheColumn_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("names with digits")
+        << "en_US"
+        << "R1 = 4700\nR2 = 10000\n1/(1/R1 + 1/R2)" << QStringList{"4,700", "10,000", "3,197.28"};
+    QTest::newRow("the signs Kalo draws, typed")
+        << "en_US" << QString::fromUtf16(u"3 × 4\n6 ÷ 2\n3 − 2") << QStringList{"12", "3", "1"};
+    QTest::newRow("French numbers as French is written")
+        << "fr_FR" << QString::fromUtf16(u"1\u202F234,5 + 1\n1\u00A0234,5 + 1")
+        << QStringList{QString::fromUtf16(u"1\u202F235,5"), QString::fromUtf16(u"1\u202F235,5")};
+    QTest::newRow("exponents") << "en_US"
+                               << "1e3 + 1\n6.02E23 * 2\n2.5e-4"
+                               << QStringList{"1,001", "1.2E24", "2.5E-4"};
+    QTest::newRow("functions") << "en_US"
+                               << "ln 10\nlog 1000\nexp 1\nabs(-3)\n5!"
+                               << QStringList{"2.3", "3", "2.72", "3", "120"};
+    QTest::newRow("a small number is not 0") << "en_US"
+                                             << "0.0000001" << QStringList{"1E-7"};
+    QTest::newRow("2^64 in the dock window") << "en_US"
+                                             << "2^64" << QStringList{"1.84E19"};
+}
+
+// Lines typed into the dock window's calculator, worked out by its engine: each shows its answer.
+void TestKaloWidget::answersInTheColumn()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, lines);
+    QFETCH(QStringList, shown);
+
+    DockCalculator calculator;
+    calculator.widget->setLocale(QLocale(locale));
+    type(calculator.textView(), lines);
+    QTRY_COMPARE(shownResults(calculator), shown);
+    QCOMPARE(calculator.view()->text(), lines);
+    calculator.settle();
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    calculator.window.grab().save(QStringLiteral("/tmp/kalo-answers-%1.png").arg(name));
 }
 
 QTEST_MAIN(TestKaloWidget)

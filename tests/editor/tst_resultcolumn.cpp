@@ -19,6 +19,9 @@ private slots:
     void shownAndCopiedText_data();
     void shownAndCopiedText();
     void tooWideIntegerPartShowsEllipsis();
+    void resultsThatDoNotFit_data();
+    void resultsThatDoNotFit();
+    void copiedLinesAsKalocalcPrintsThem();
     void clickCopies();
     void releaseOutsideCopiesNothing();
     void lineWithoutResultShowsNothing();
@@ -103,24 +106,132 @@ void TestResultColumn::tooWideIntegerPartShowsEllipsis()
     dock.view->setResultPaneWidth(100);
     QCoreApplication::processEvents();
     NumberMomentaryButton* button = dock.results()->resultViewAt(0);
-    QCOMPARE(button->text(), QStringLiteral("..."));
-    // Flush with the right offset rather than on the decimal column.
-    QCOMPARE(button->frame().right(), dock.textView()->viewport()->width() - 20.0);
-    QCOMPARE(button->stringValue().value(), QStringLiteral("123,456,789,012,345.25"));
+    QCOMPARE(button->text(), QStringLiteral("1.23E14"));
     QCOMPARE(dock.results()->resultViewAt(1)->text(), QStringLiteral("7.5"));
 
     // Widening decides again for every result.
     dock.view->setResultPaneWidth(400);
     QCoreApplication::processEvents();
     QCOMPARE(button->text(), QStringLiteral("123,456,789,012,345.25"));
-    dock.view->setResultPaneWidth(100);
-    QCOMPARE(button->text(), QStringLiteral("..."));
-    // At the narrowest column no integer part fits any more.
+    // At the narrowest column nothing fits any more.
     dock.view->setResultPaneWidth(0);
+    QCOMPARE(button->text(), QStringLiteral("..."));
     QCOMPARE(dock.results()->resultViewAt(1)->text(), QStringLiteral("..."));
+    // Flush with the right offset rather than on the decimal column.
+    QCOMPARE(button->frame().right(), dock.textView()->contentWidth() - 20.0);
+    QCOMPARE(button->stringValue().value(), QStringLiteral("123,456,789,012,345.25"));
 
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(2, 5));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("123,456,789,012,345.25"));
+}
+
+void TestResultColumn::resultsThatDoNotFit_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<double>("paneWidth"); // 0: the narrowest column
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("integerPart"); // empty: flush right
+    QTest::addColumn<QString>("copied");
+
+    const double dockColumn = 9 * 18;
+    QTest::newRow("a small value stands on the column in scientific form")
+        << "en_US" << 2 << "0.0000001" << dockColumn << "1E-7"
+        << "1"
+        << "0.0000001";
+    QTest::newRow("its digits, flush right where its exponent would reach past the edge")
+        << "en_US" << 2 << "0.0000001234" << dockColumn << "1.23E-7"
+        << ""
+        << "0.0000001234";
+    QTest::newRow("negative") << "en_US" << 2 << "-0.0000001234" << dockColumn << "-1.23E-7"
+                              << ""
+                              << "-0.0000001234";
+    QTest::newRow("French") << "fr_FR" << 2 << "0.0000001234" << dockColumn << "1,23E-7"
+                            << ""
+                            << "0,0000001234";
+    QTest::newRow("no fraction digits chosen") << "en_US" << 0 << "0.4" << dockColumn << "4E-1"
+                                               << ""
+                                               << "0.4";
+    QTest::newRow("2^64 in the dock window's column")
+        << "en_US" << 2 << "18446744073709551616" << dockColumn << "1.84E19"
+        << ""
+        << "18,446,744,073,709,551,616";
+    QTest::newRow("2^64 where it fits")
+        << "en_US" << 2 << "18446744073709551616" << 400.0 << "18,446,744,073,709,551,616"
+        << "18,446,744,073,709,551,616"
+        << "18,446,744,073,709,551,616";
+    QTest::newRow("10^20 + 0.5 on the column")
+        << "en_US" << 2 << "100000000000000000000.5" << 400.0 << "100,000,000,000,000,000,000.5"
+        << "100,000,000,000,000,000,000"
+        << "100,000,000,000,000,000,000.5";
+    QTest::newRow("24 integer digits in a column that holds 20")
+        << "en_US" << 2 << "123456789012345678901234.5" << 250.0 << "1.23E23"
+        << ""
+        << "123,456,789,012,345,678,901,234.5";
+    QTest::newRow("nothing fits the narrowest column")
+        << "en_US" << 2 << "18446744073709551616" << 0.0 << "..."
+        << ""
+        << "18,446,744,073,709,551,616";
+}
+
+// Each result shows the widest form that fits between the separator line and the right offset,
+// on the column of decimal separators where it can; clicking copies every digit.
+void TestResultColumn::resultsThatDoNotFit()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, digits);
+    QFETCH(QString, value);
+    QFETCH(double, paneWidth);
+    QFETCH(QString, shown);
+    QFETCH(QString, integerPart);
+    QFETCH(QString, copied);
+
+    // Wide enough for the widest column of the table.
+    DockView dock(QSize(900, 400));
+    dock.view->setLocale(QLocale(locale));
+    dock.view->setMaximumFractionDigits(digits);
+    dock.view->setResultPaneWidth(paneWidth);
+    dock.view->setText(QStringLiteral("x"));
+    dock.results()->setResult(Decimal::decimalNumberWithString(value.toStdString()), 0);
+    QCoreApplication::processEvents();
+    NumberMomentaryButton* button = dock.results()->resultViewAt(0);
+    QCOMPARE(button->text(), shown);
+    QCOMPARE(button->stringValue().value(), copied);
+
+    const double right = dock.textView()->contentWidth();
+    const QRectF frame = button->frame();
+    QCOMPARE(button->isFlushRight(), integerPart.isEmpty());
+    if (integerPart.isEmpty()) {
+        QCOMPARE(frame.right(), right - 20);
+    } else {
+        const double column = right - dock.results()->decimalAlignerOffset();
+        QCOMPARE(button->decimalSeparatorOffset(),
+                 QFontMetricsF(button->font()).horizontalAdvance(integerPart));
+        QCOMPARE(frame.x() + button->decimalSeparatorOffset(), column);
+        QVERIFY(frame.right() <= right - 20);
+    }
+    // Never over the separator line.
+    QVERIFY(frame.x() >= right - dock.view->resultPaneWidth());
+}
+
+// Copied lines carry the results as kalocalc prints them: the plain form, or the scientific
+// one where the plain form would show a non-zero result as 0; never "...".
+void TestResultColumn::copiedLinesAsKalocalcPrintsThem()
+{
+    DockView dock;
+    dock.view->setText(QStringLiteral("a\nb\nc\nd"));
+    dock.view->setResultPaneWidth(0);
+    dock.results()->setResult(Decimal::decimalNumberWithString("0.0000001234"), 0);
+    dock.results()->setResult(Decimal::decimalNumberWithString("18446744073709551616"), 1);
+    dock.results()->setResult(std::nullopt, 2);
+    dock.results()->setResult(Decimal::decimalNumberWithString("0.333333"), 3);
+    QCoreApplication::processEvents();
+    QCOMPARE(dock.results()->resultViewAt(1)->text(), QStringLiteral("..."));
+    dock.textView()->selectAll();
+    dock.textView()->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("a\t= 1.23E-7\nb\t= 18,446,744,073,709,551,616\nc\nd\t= 0.33\n"));
 }
 
 void TestResultColumn::clickCopies()
@@ -203,9 +314,12 @@ void TestResultColumn::resultForScreenReaders_data()
     QTest::addColumn<bool>("reachable");
     QTest::newRow("a result") << 0 << "Result of line 1"
                               << "1,234,567.89" << true;
-    // The column shows "...", a screen reader reads the number.
+    // The column shows "..." (or in a wider one "1.23E14"), a screen reader reads the number.
     QTest::newRow("too wide to show") << 1 << "Result of line 2"
                                       << "123,456,789,012,345.25" << true;
+    // The column shows "1E-7" (or "..."), a screen reader reads every digit.
+    QTest::newRow("too small to show") << 3 << "Result of line 4"
+                                       << "0.0000001" << true;
     QTest::newRow("a line without a result") << 2 << "Result of line 3"
                                              << "" << false;
 }
@@ -218,12 +332,17 @@ void TestResultColumn::resultForScreenReaders()
     QFETCH(bool, reachable);
 
     DockView dock;
-    dock.view->setText(QStringLiteral("a\nbig\nnote"));
-    dock.view->setResultPaneWidth(140);
+    dock.view->setText(QStringLiteral("a\nbig\nnote\nsmall"));
+    dock.view->setResultPaneWidth(0);
     dock.results()->setResult(Decimal::decimalNumberWithString("1234567.891"), 0);
     dock.results()->setResult(Decimal::decimalNumberWithString("123456789012345.25"), 1);
     dock.results()->setResult(std::nullopt, 2);
+    dock.results()->setResult(Decimal::decimalNumberWithString("0.0000001"), 3);
+    dock.view->setResultPaneWidth(140);
     QCoreApplication::processEvents();
+    QCOMPARE(dock.results()->resultViewAt(1)->text(), QStringLiteral("1.23E14"));
+    QCOMPARE(dock.results()->resultViewAt(3)->text(), QStringLiteral("1E-7"));
+    dock.view->setResultPaneWidth(0);
     QCOMPARE(dock.results()->resultViewAt(1)->text(), QStringLiteral("..."));
     NumberMomentaryButton* button = dock.results()->resultViewAt(row);
 

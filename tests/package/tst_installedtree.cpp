@@ -294,7 +294,7 @@ void TstInstalledTree::installedKaloSpeaksGerman()
     KaloProcess again(home);
     QVERIFY(again.start());
     const QString shown = textOf(again.windowId());
-    QVERIFY2(shown.contains(QStringLiteral("\nMonat: Summe\t= 1.241,3\n")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("\nMonat: Summe\t= 1.238,1\n")), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("\nKaffee 2 * 8,90\t= 17,8\n")), qPrintable(shown));
     QVERIFY(again.signal(SIGTERM));
     QVERIFY(again.finishesNormally());

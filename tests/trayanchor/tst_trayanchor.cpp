@@ -37,6 +37,8 @@ private slots:
     void activation_data();
     void activation();
     void menuOpenedByTheTrayTellsTheHandlerOnce();
+    void menuPosition_data();
+    void menuPosition();
     void noTrayGivesOwnButton();
     void ownButtonClicks_data();
     void ownButtonClicks();
@@ -127,11 +129,41 @@ void TrayAnchorTest::activation()
 // StatusNotifierItem host opens the exported menu without reporting a click at all.
 void TrayAnchorTest::menuOpenedByTheTrayTellsTheHandlerOnce()
 {
-    m_menu->popup(QPoint(100, 100));
+    // The tray pops it up at the pointer, over the icon; it opens beside the icon instead.
+    const QRect icon = m_anchor->statusItemView().value();
+    m_menu->popup(icon.center());
     QCOMPARE(m_calls, QList<bool>{false});
     m_anchor->statusItemActivated(QSystemTrayIcon::Context, {});
     QCOMPARE(m_calls, QList<bool>{false});
     QVERIFY(m_menu->isVisible());
+    QVERIFY(!m_menu->geometry().intersects(icon));
+    QCOMPARE(m_menu->geometry().top(), icon.bottom() + 1);
+}
+
+void TrayAnchorTest::menuPosition_data()
+{
+    QTest::addColumn<QRect>("icon");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QPoint>("expected");
+
+    const QRect screen(0, 0, 1440, 900);
+    QTest::newRow("tray at the top: below") << QRect(600, 2, 22, 22) << screen << QPoint(600, 24);
+    QTest::newRow("tray at the bottom: above")
+        << QRect(600, 876, 22, 22) << screen << QPoint(600, 776);
+    QTest::newRow("at the right edge: kept on the screen")
+        << QRect(1415, 2, 22, 22) << screen << QPoint(1440 - 150, 24);
+    QTest::newRow("at the left edge of a second screen")
+        << QRect(1438, 300, 22, 22) << QRect(1440, 0, 1024, 768) << QPoint(1440, 322);
+    QTest::newRow("no room above or below: as low as fits")
+        << QRect(600, 40, 22, 22) << QRect(0, 0, 1440, 120) << QPoint(600, 20);
+}
+
+void TrayAnchorTest::menuPosition()
+{
+    QFETCH(QRect, icon);
+    QFETCH(QRect, screen);
+    QFETCH(QPoint, expected);
+    QCOMPARE(TrayAnchor::menuPosition(icon, QSize(150, 100), screen), expected);
 }
 
 void TrayAnchorTest::noTrayGivesOwnButton()
@@ -183,8 +215,8 @@ void TrayAnchorTest::ownButtonClicks()
 
     QCOMPARE(m_calls, calls);
     QCOMPARE(m_menu->isVisible(), menuOpens);
-    if (menuOpens) // under the icon
-        QVERIFY(m_menu->geometry().top() >= icon->frameGeometry().bottom() - 1);
+    if (menuOpens) // under the icon, beside it rather than over it
+        QCOMPARE(m_menu->geometry().top(), icon->frameGeometry().bottom() + 1);
 }
 
 // Right clicks in the application's own windows, such as the one that opens the text's
