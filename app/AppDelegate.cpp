@@ -2,6 +2,7 @@
 #include "AppDelegate.h"
 
 #include "Analytics.h"
+#include "AttachedPanelWindow.h"
 #include "BulletinFeed.h"
 #include "CalculatorView.h"
 #include "DockModeController.h"
@@ -23,6 +24,7 @@
 #include "Updater.h"
 #include "UserDefaults.h"
 #include "WebAddress.h"
+#include "WindowActivation.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -226,21 +228,29 @@ void AppDelegate::loadPreferences()
         m_globalHotKey->registerKey(*key);
 }
 
-void AppDelegate::globalKey()
+void AppDelegate::globalKey(const ActivationToken& token)
 {
-    if (m_dockMode)
-        dockController()->activate();
-    else
+    WindowActivation::bringForward(token, [this]() -> QWidget* {
+        if (m_dockMode) {
+            dockController()->activate();
+            return dockController()->window();
+        }
         trayAnchor()->activate();
+        return trayAnchor()->isWindowVisible() ? trayAnchor()->window() : nullptr;
+    });
 }
 
-void AppDelegate::comeForward()
+void AppDelegate::comeForward(const ActivationToken& token)
 {
     // Unlike the hot key, never a toggle: the user asked to see Kalo.
-    if (m_dockMode)
-        dockController()->activate();
-    else
+    WindowActivation::bringForward(token, [this]() -> QWidget* {
+        if (m_dockMode) {
+            dockController()->activate();
+            return dockController()->window();
+        }
         trayAnchor()->showWindow();
+        return trayAnchor()->window();
+    });
 }
 
 PreferencesWindowController* AppDelegate::preferencesWindowController()
