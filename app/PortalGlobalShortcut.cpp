@@ -20,6 +20,7 @@ Q_LOGGING_CATEGORY(lcHotKey, "kalo.hotkey")
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString sessionInterface = QStringLiteral("org.freedesktop.portal.Session");
+const QString globalShortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 
 using Shortcuts = QList<QPair<QString, QVariantMap>>;
 
@@ -114,10 +115,10 @@ bool PortalGlobalShortcut::registerKey(QKeyCombination key)
     if (!m_portal) {
         m_portal = std::make_unique<OrgFreedesktopPortalGlobalShortcutsInterface>(
             portalService, portalPath, m_bus);
-        // Only the portal's own signals: the bus names their sender, and Qt compares it with
-        // the present owner of the portal's name.
-        connect(m_portal.get(), &OrgFreedesktopPortalGlobalShortcutsInterface::Activated, this,
-                &PortalGlobalShortcut::_activated);
+        // Heard from any sender and checked here against the portal that made the session:
+        // Qt's own check against the owner of the portal's name lost presses at times.
+        m_bus.connect(QString(), portalPath, globalShortcutsInterface, QStringLiteral("Activated"),
+                      this, SLOT(_activated(QDBusMessage)));
     }
     _createSession();
     return true;
@@ -246,6 +247,8 @@ void PortalGlobalShortcut::_request(
                     failed(reply.error());
                     return;
                 }
+                // The unique name of the portal, the one sender whose presses count.
+                m_portalName = reply.reply().service();
                 // A portal older than the handle_token names the request its own way.
                 const QString handle = reply.value().path();
                 if (request && handle != request->path()) {
@@ -256,11 +259,16 @@ void PortalGlobalShortcut::_request(
             });
 }
 
-void PortalGlobalShortcut::_activated(const QDBusObjectPath& session, const QString& shortcut,
-                                      qulonglong, const QVariantMap& options)
+void PortalGlobalShortcut::_activated(const QDBusMessage& message)
 {
-    if (m_session.isEmpty() || session.path() != m_session || shortcut != m_identifier)
+    const QVariantList arguments = message.arguments();
+    if (m_session.isEmpty() || message.service() != m_portalName || arguments.size() != 4 ||
+        message.signature() != QLatin1String("osta{sv}"))
         return;
+    if (arguments.at(0).value<QDBusObjectPath>().path() != m_session ||
+        arguments.at(1).toString() != m_identifier)
+        return;
+    const QVariantMap options = qdbus_cast<QVariantMap>(arguments.at(3));
     emit activated(
         ActivationToken(options.value(QStringLiteral("activation_token")).toString(), QString()));
 }

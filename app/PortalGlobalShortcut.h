@@ -4,6 +4,7 @@
 #include "GlobalKeyBinding.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QString>
 #include <QTimer>
@@ -14,7 +15,6 @@
 #include <optional>
 
 class OrgFreedesktopPortalGlobalShortcutsInterface;
-class QDBusObjectPath;
 
 // The global key on Wayland, where no program sees keys meant for another: the desktop portal's
 // GlobalShortcuts binds one shortcut in a session of its own, with the recorded combination as
@@ -46,6 +46,7 @@ public:
 
 private slots:
     void _sessionClosed();
+    void _activated(const QDBusMessage& message);
 
 private:
     using Response = std::function<void(uint response, const QVariantMap& results)>;
@@ -57,8 +58,6 @@ private:
     // that no answer is missed; `call` is given the handle_token naming the request.
     void _request(const std::function<QDBusPendingCall(const QString& token)>& call,
                   const std::function<void(const QDBusError&)>& failed, Response response);
-    void _activated(const QDBusObjectPath& session, const QString& shortcut, qulonglong timestamp,
-                    const QVariantMap& options);
     QString _keyText() const;
 
     QDBusConnection m_bus;
@@ -68,6 +67,8 @@ private:
     std::optional<QKeyCombination> m_key;
     std::optional<QKeyCombination> m_boundKey;
     QString m_session;
+    // Who answered the calls: the portal's unique name on the bus.
+    QString m_portalName;
     // Counts the sessions begun; answers about an earlier one are not for the present.
     quint64 m_generation = 0;
     // A release waits for the end of the present event, in case the same combination is
