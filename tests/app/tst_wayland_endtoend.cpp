@@ -2,7 +2,8 @@
 // Kalo on a Wayland session: the real kalo in a headless weston, with the desktop portal's
 // global shortcuts from a stand-in of our own on the private session bus. Kalo connects as a
 // native Wayland client, its window shows, it binds its key through the portal, and the
-// portal's Activated brings it forward with the desktop's token.
+// portal's Activated brings it forward with the desktop's token. A window there never learns
+// its place, so the place saved on X11 stays.
 #include "GlobalShortcutsPortalStandIn.h"
 #include "KaloProcess.h"
 
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QTest>
 
 #include <memory>
@@ -125,7 +127,8 @@ void TestWaylandEndToEnd::kaloIsAWaylandClientAndItsKeyComesFromThePortal()
     {
         QFile settings(home.settingsPath());
         QVERIFY(settings.open(QIODevice::Append));
-        settings.write("hotkey=Ctrl+Alt+K\n");
+        // Where the window stood on an X11 session.
+        settings.write("hotkey=Ctrl+Alt+K\nmainwindow=310 220 500 420\n");
     }
     GlobalShortcutsPortalStandIn portal(QDBusConnection::sessionBus());
     QVERIFY(portal.start());
@@ -143,6 +146,8 @@ void TestWaylandEndToEnd::kaloIsAWaylandClientAndItsKeyComesFromThePortal()
     kalo.start(QStringLiteral(KALO_PATH), {});
     QVERIFY(kalo.waitForStarted(patience));
     const auto stopKalo = qScopeGuard([&kalo] {
+        if (kalo.state() == QProcess::NotRunning)
+            return;
         kalo.terminate();
         if (!kalo.waitForFinished(patience))
             kalo.kill();
@@ -183,6 +188,13 @@ void TestWaylandEndToEnd::kaloIsAWaylandClientAndItsKeyComesFromThePortal()
     QCOMPARE(kalo.state(), QProcess::Running);
     // Its window still shows: the key never hides the dock window.
     QVERIFY(changedShare(empty, weston.screenshot()) > 0.05);
+
+    // Quit as the session's end asks it to: the size is saved, the place from X11 kept.
+    kalo.terminate();
+    QVERIFY(kalo.waitForFinished(patience));
+    QSettings settings(home.settingsPath(), QSettings::IniFormat);
+    QVERIFY2(settings.value(QStringLiteral("mainwindow")).toString().startsWith(u"310 220 "),
+             qPrintable(settings.value(QStringLiteral("mainwindow")).toString()));
 }
 
 QTEST_MAIN(TestWaylandEndToEnd)
