@@ -3,6 +3,7 @@
 
 #include "Analytics.h"
 #include "AppearanceController.h"
+#include "AttachedPanelWindow.h"
 #include "BulletinFeed.h"
 #include "CalculatorView.h"
 #include "DesktopColorScheme.h"
@@ -28,6 +29,7 @@
 #include "UserDefaults.h"
 #include "VersionsWindow.h"
 #include "WebAddress.h"
+#include "WindowActivation.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -265,21 +267,29 @@ void AppDelegate::_applyAppearance()
         m_defaults->stringForKey(PreferenceKeys::appearance)));
 }
 
-void AppDelegate::globalKey()
+void AppDelegate::globalKey(const ActivationToken& token)
 {
-    if (m_dockMode)
-        dockController()->activate();
-    else
+    WindowActivation::bringForward(token, [this]() -> QWidget* {
+        if (m_dockMode) {
+            dockController()->activate();
+            return dockController()->window();
+        }
         trayAnchor()->activate();
+        return trayAnchor()->isWindowVisible() ? trayAnchor()->window() : nullptr;
+    });
 }
 
-void AppDelegate::comeForward()
+void AppDelegate::comeForward(const ActivationToken& token)
 {
     // Unlike the hot key, never a toggle: the user asked to see Kalo.
-    if (m_dockMode)
-        dockController()->activate();
-    else
+    WindowActivation::bringForward(token, [this]() -> QWidget* {
+        if (m_dockMode) {
+            dockController()->activate();
+            return dockController()->window();
+        }
         trayAnchor()->showWindow();
+        return trayAnchor()->window();
+    });
 }
 
 PreferencesWindowController* AppDelegate::preferencesWindowController()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ActivationToken.h"
 #include "KaloPalette.h"
 #include "PreferencesNotifier.h"
 
@@ -59,8 +60,9 @@ public:
     // "PreferencesChangesNotification" arrived: re-apply every setting.
     void preferencesDidChanged();
     void initModeControllers();
-    // The global hot key: the running mode's calculator comes forward.
-    void globalKey();
+    // The global hot key: the running mode's calculator comes forward, with the desktop's token
+    // where it handed one.
+    void globalKey(const ActivationToken& token = {});
     // Menu actions.
     // Copies the result of the line that holds the cursor in the running mode's calculator;
     // a beep when that line has none.
@@ -86,8 +88,8 @@ public:
     // is refused, as it could not show.
     void switchMode(bool menuBarMode);
     // A second launch asked for this Kalo: the dock window comes to the front, or the panel
-    // shows.
-    void comeForward();
+    // shows, with the token the launch was handed.
+    void comeForward(const ActivationToken& token = {});
     // The claim on the document taken at the start; a mode switch hands it on. Not owned.
     void setSingleInstance(SingleInstance* instance) { m_singleInstance = instance; }
 

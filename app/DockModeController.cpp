@@ -11,6 +11,7 @@
 #include "UserDefaults.h"
 #include "WelcomeWindowController.h"
 #include "WindowFrame.h"
+#include "WindowSystem.h"
 
 #include <QApplication>
 #include <QFile>
@@ -213,7 +214,16 @@ void DockModeController::saveFrame()
     if (!m_window || m_window->isMinimized())
         return;
     // A zoomed window keeps the frame it goes back to.
-    const QRect frame = m_window->unzoomedFrame();
+    QRect frame = m_window->unzoomedFrame();
+    // Where the desktop alone places windows, Kalo never learns its place: the one saved on
+    // another session stays for that session.
+    if (!WindowSystem::windowsKnowTheirPlace()) {
+        const std::optional<QRect> saved =
+            WindowFrame::frameFromString(m_defaults.stringForKey(frameKey));
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        frame.moveTopLeft(saved ? saved->topLeft()
+                                : initialFrame(primary ? primary->geometry() : QRect()).topLeft());
+    }
     if (frame.isValid())
         m_defaults.setObject(WindowFrame::stringFromFrame(frame), frameKey);
 }

@@ -1,36 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QAbstractNativeEventFilter>
+#include "ActivationToken.h"
+
 #include <QKeyCombination>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 
-#include <cstdint>
+#include <memory>
 #include <optional>
-#include <vector>
 
-struct xcb_connection_t;
+class GlobalKeyBinding;
 
-// A key combination that reaches Kalo whichever program has the focus: a passive grab on the
-// X root window, taken once for every state of Num Lock and Caps Lock, so that the key works
-// however the lock keys stand. Elsewhere than on X11 there are no global keys; registering
-// logs one line and binds nothing.
-class GlobalHotKey final : public QObject, public QAbstractNativeEventFilter
+// A key combination that reaches Kalo whichever program has the focus. The window system
+// decides how: a key grab on X11, the desktop portal's global shortcuts on Wayland. Elsewhere
+// there are no global keys; registering logs one line and binds nothing.
+class GlobalHotKey final : public QObject
 {
     Q_OBJECT
 public:
+    // The way this window system offers.
     explicit GlobalHotKey(const QString& identifier, QObject* parent = nullptr);
+    // A given way; none for a window system without global keys.
+    GlobalHotKey(const QString& identifier, std::unique_ptr<GlobalKeyBinding> binding,
+                 QObject* parent = nullptr);
     ~GlobalHotKey() override;
 
     QString identifier() const { return m_identifier; }
     // The combination held now; none when nothing is bound.
     std::optional<QKeyCombination> key() const { return m_key; }
 
-    // Releases the combination held before, then grabs this one. False, with a log line, when
-    // the display has no global keys, the key has no place on the keyboard, or another
-    // program holds the combination.
+    // Releases the combination held before, then binds this one. False, with a log line, when
+    // the window system has no global keys or the combination cannot be bound; where the
+    // desktop answers later (the portal), true once it is asked, and its answer is logged.
     bool registerKey(QKeyCombination key);
     // Nothing happens when nothing is registered.
     void unregisterKey();
@@ -40,26 +43,13 @@ public:
     static std::optional<QKeyCombination> keyFromSetting(const QVariant& value);
     static QString settingFromKey(QKeyCombination key);
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-
 signals:
-    // Queued behind the key's own event, so that Qt has taken the key's time as the user's
-    // last action and a window manager lets the window come forward.
-    void activated();
+    // The key was pressed; with the desktop's token for bringing a window forward, where the
+    // desktop handed one.
+    void activated(const ActivationToken& token);
 
 private:
-    struct Grab {
-        std::uint8_t keycode;
-        std::uint16_t modifiers;
-    };
-    std::vector<Grab> _grabsFor(QKeyCombination key) const;
-    std::uint16_t _numLockMask() const;
-
     QString m_identifier;
-    xcb_connection_t* m_connection = nullptr;
-    std::uint32_t m_root = 0;
+    std::unique_ptr<GlobalKeyBinding> m_binding;
     std::optional<QKeyCombination> m_key;
-    std::uint16_t m_ignoredModifiers = 0;
-    std::vector<Grab> m_held;
-    bool m_filterInstalled = false;
 };

@@ -42,7 +42,7 @@ SingleInstance::~SingleInstance()
     release();
 }
 
-bool SingleInstance::claim()
+bool SingleInstance::claim(const ActivationToken& launchToken)
 {
     if (m_owner)
         return true;
@@ -50,7 +50,7 @@ bool SingleInstance::claim()
     if (m_bus.isConnected()) {
         // An owner that does not answer is ending, or hung: the name comes free with its end.
         while (!_registerName()) {
-            if (_activateOwner(deadline))
+            if (_activateOwner(launchToken, deadline))
                 return false;
             if (deadline.hasExpired())
                 break;
@@ -94,8 +94,13 @@ void SingleInstance::releaseName()
 
 void SingleInstance::activate()
 {
+    activateWithPlatformData({});
+}
+
+void SingleInstance::activateWithPlatformData(const QVariantMap& platformData)
+{
     if (m_activateRequested)
-        m_activateRequested();
+        m_activateRequested(ActivationToken::fromPlatformData(platformData));
 }
 
 bool SingleInstance::_registerName()
@@ -122,12 +127,26 @@ void SingleInstance::_unregisterName()
     m_ownsName = false;
 }
 
-bool SingleInstance::_activateOwner(const QDeadlineTimer& deadline)
+bool SingleInstance::_activateOwner(const ActivationToken& launchToken,
+                                    const QDeadlineTimer& deadline)
 {
-    const QDBusMessage call =
-        QDBusMessage::createMethodCall(KaloInstance::serviceName(), KaloInstance::objectPath(),
-                                       KaloInstance::interfaceName(), QStringLiteral("activate"));
-    const QDBusMessage reply =
-        m_bus.call(call, QDBus::Block, int(qMax<qint64>(1, deadline.remainingTime())));
+    const auto call = [&](const QString& method, const QVariantList& arguments) {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(KaloInstance::serviceName(), KaloInstance::objectPath(),
+                                           KaloInstance::interfaceName(), method);
+        message.setArguments(arguments);
+        return m_bus.call(message, QDBus::Block, int(qMax<qint64>(1, deadline.remainingTime())));
+    };
+    QDBusMessage reply;
+    if (!launchToken.isEmpty()) {
+        reply = call(QStringLiteral("activateWithPlatformData"),
+                     {QVariant::fromValue(launchToken.platformData())});
+        // A Kalo from before tokens still comes forward, only without the token.
+        if (reply.type() == QDBusMessage::ErrorMessage &&
+            reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))
+            reply = call(QStringLiteral("activate"), {});
+    } else {
+        reply = call(QStringLiteral("activate"), {});
+    }
     return reply.type() == QDBusMessage::ReplyMessage;
 }

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ActivationToken.h"
+
 #include <QDBusConnection>
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -27,10 +30,11 @@ public:
     ~SingleInstance() override;
 
     // True when this process now owns the document. False when another Kalo does; that one
-    // has been asked to come forward where it shares this session bus. A Kalo that is ending
-    // is waited for a few seconds, so that a launch right after a quit or a mode switch
-    // starts once the document is saved instead of giving up.
-    bool claim();
+    // has been asked to come forward where it shares this session bus, handed the token the
+    // desktop gave this launch, so that it may take the focus. A Kalo that is ending is waited
+    // for a few seconds, so that a launch right after a quit or a mode switch starts once the
+    // document is saved instead of giving up.
+    bool claim(const ActivationToken& launchToken = {});
     // Gives up the name and the lock; claim() may take them again.
     void release();
     // Gives up the name but keeps the lock, for a Kalo that is ending: a launch meanwhile no
@@ -39,24 +43,30 @@ public:
     void releaseName();
     bool isOwner() const { return m_owner; }
 
-    // Called when another launch asks this one to come forward.
-    std::function<void()> activateRequested() const { return m_activateRequested; }
-    void setActivateRequested(std::function<void()> callback)
+    // Called when another launch asks this one to come forward, with the token its desktop
+    // handed it; an empty one from a launch that had none, or from an older Kalo.
+    using ActivateRequest = std::function<void(const ActivationToken&)>;
+    const ActivateRequest& activateRequested() const { return m_activateRequested; }
+    void setActivateRequested(ActivateRequest callback)
     {
         m_activateRequested = std::move(callback);
     }
 
 public slots:
+    // What every Kalo has answered; a launch without a token still calls it.
     Q_SCRIPTABLE void activate();
+    // The same with org.freedesktop.Application's platform data: "activation-token",
+    // "desktop-startup-id".
+    Q_SCRIPTABLE void activateWithPlatformData(const QVariantMap& platformData);
 
 private:
     bool _registerName();
     void _unregisterName();
-    bool _activateOwner(const QDeadlineTimer& deadline);
+    bool _activateOwner(const ActivationToken& launchToken, const QDeadlineTimer& deadline);
 
     QDBusConnection m_bus;
     std::unique_ptr<QLockFile> m_lock;
     bool m_ownsName = false;
     bool m_owner = false;
-    std::function<void()> m_activateRequested;
+    ActivateRequest m_activateRequested;
 };

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ActivationToken.h"
 #include "AppDelegate.h"
 #include "KaloTranslations.h"
 #include "QuitSignalNotifier.h"
@@ -17,6 +18,9 @@ int main(int argc, char* argv[])
     ignore.sa_handler = [](int) {};
     sigaction(SIGPIPE, &ignore, nullptr);
 
+    // What the desktop handed this launch; Qt's X11 connection takes it out of the environment.
+    const ActivationToken launchToken = ActivationToken::fromEnvironment();
+
     QApplication application(argc, argv);
     // The settings store: ~/.config/quellmark/kalo2.conf.
     QApplication::setOrganizationName(QStringLiteral("quellmark"));
@@ -28,10 +32,10 @@ int main(int argc, char* argv[])
     KaloTranslations::install(&application, QLocale::system());
 
     // Before the document is read: a second Kalo would overwrite what the first one saves. A
-    // second launch brings the running one forward and ends here. Declared before the
-    // delegate, so that the lock goes only after everything that saves.
+    // second launch brings the running one forward, with its token, and ends here. Declared
+    // before the delegate, so that the lock goes only after everything that saves.
     SingleInstance instance;
-    if (!instance.claim())
+    if (!instance.claim(launchToken))
         return 0;
 
     // Before anything is loaded, so that a request to end during start-up waits in the pipe
@@ -42,7 +46,8 @@ int main(int argc, char* argv[])
 
     AppDelegate delegate;
     delegate.setSingleInstance(&instance);
-    instance.setActivateRequested([&delegate] { delegate.comeForward(); });
+    instance.setActivateRequested(
+        [&delegate](const ActivationToken& token) { delegate.comeForward(token); });
     // While ending, a launch must not ask this process to come forward: it waits for the lock.
     QObject::connect(&application, &QApplication::aboutToQuit, &instance,
                      &SingleInstance::releaseName);

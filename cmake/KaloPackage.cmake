@@ -27,7 +27,9 @@ endif()
 # libqt6svg6 holds the image plug-in that reads the SVG images, and the editor's faces
 # ("Helvetica" and "Lucida Grande" in the settings) resolve to URW's Nimbus Sans and DejaVu.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-urw-base35, fonts-dejavu-core")
+# qt6-wayland: a native client on a Wayland session rather than one through XWayland, where
+# the global key would only see keys meant for X windows.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-wayland, fonts-urw-base35, fonts-dejavu-core")
 # Qt's own translations of standard buttons; xdg-open for web pages (a notice's, the download
 # page, a help address the build names); a tray for the menu-bar mode is the desktop's
 # business.

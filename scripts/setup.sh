@@ -14,8 +14,12 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     qt6-svg-dev libgl-dev libxkbcommon-dev
-    # The global hot key grabs its key on the X server through xcb.
-    libxcb1-dev
+    # The global hot key grabs its key on the X server through xcb; on Wayland it asks the
+    # desktop portal, whose interface descriptions the client and the tests' stand-in are
+    # built from, and names the key as xkbcommon does.
+    libxcb1-dev xdg-desktop-portal-dev
+    # Kalo as a native Wayland client, tested in a headless weston.
+    qt6-wayland weston
     libicu-dev libxml2-dev libboost-dev libbenchmark-dev
     python3 bc xvfb xauth xdotool dbus dbus-x11
     # The suite checks that every C++ file is formatted as .clang-format says.

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A Kalo stand-in for the tests: claims the instance as Kalo does and reports on stdout
-// ("owner" or "other", then "activated" and "released"). Commands on stdin: "release", "quit",
+// ("owner" or "other", then "activated" and "released"). A launch hands on the tokens of its
+// environment; "activated" is followed by those it was handed, as " activation-token=..." and
+// " desktop-startup-id=...". Commands on stdin: "release", "quit",
 // and "end": quit as Kalo does, letting go of the name first and of the lock only after a
 // second of "saving", which ends with "saved" in the file rival-document of the runtime
 // directory.
+#include "ActivationToken.h"
 #include "SingleInstance.h"
 
 #include <QCoreApplication>
@@ -31,8 +34,14 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     SingleInstance instance;
-    instance.setActivateRequested([] { say("activated"); });
-    if (!instance.claim()) {
+    instance.setActivateRequested([](const ActivationToken& token) {
+        QByteArray line = "activated";
+        const QVariantMap data = token.platformData();
+        for (auto it = data.cbegin(); it != data.cend(); ++it)
+            line += ' ' + it.key().toUtf8() + '=' + it.value().toString().toUtf8();
+        say(line.constData());
+    });
+    if (!instance.claim(ActivationToken::fromEnvironment())) {
         say("other");
         return 0;
     }

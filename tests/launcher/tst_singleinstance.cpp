@@ -28,6 +28,8 @@ private slots:
     void initTestCase();
     void init();
     void secondLaunchBringsFirstForward();
+    void secondLaunchHandsOnItsToken_data();
+    void secondLaunchHandsOnItsToken();
     void releaseLetsTheNextClaim();
     void launchWaitsForAnEndingOwner();
     void lockGuardsWhereTheBusCannotReach_data();
@@ -94,6 +96,47 @@ void TestSingleInstance::secondLaunchBringsFirstForward()
     QVERIFY(!KaloInstance::isRunning(QDBusConnection::sessionBus(), m_lockPath));
 }
 
+void TestSingleInstance::secondLaunchHandsOnItsToken_data()
+{
+    QTest::addColumn<QString>("activationToken");
+    QTest::addColumn<QString>("startupId");
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("Wayland") << "wl-7f3a"
+                             << ""
+                             << "activated activation-token=wl-7f3a";
+    QTest::newRow("X11") << ""
+                         << "launcher-42_TIME1234"
+                         << "activated desktop-startup-id=launcher-42_TIME1234";
+    QTest::newRow("both, as a launcher on Wayland hands them")
+        << "wl-7f3a"
+        << "wl-7f3a"
+        << "activated activation-token=wl-7f3a desktop-startup-id=wl-7f3a";
+    // Text that is no token is not passed on to the window system; the launch still counts.
+    QTest::newRow("not a token") << "two words"
+                                 << "line\nbreak"
+                                 << "activated";
+}
+
+void TestSingleInstance::secondLaunchHandsOnItsToken()
+{
+    QFETCH(QString, activationToken);
+    QFETCH(QString, startupId);
+    QFETCH(QString, heard);
+    RivalProcess first(rivalEnvironment(true));
+    QCOMPARE(first.start(), QStringLiteral("owner"));
+
+    QProcessEnvironment environment = rivalEnvironment(true);
+    environment.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), activationToken);
+    environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), startupId);
+    RivalProcess second(environment);
+    QCOMPARE(second.start(), QStringLiteral("other"));
+    QVERIFY(second.waitForExit());
+    QTRY_COMPARE(first.lines().filter(QStringLiteral("activated")), QStringList{heard});
+
+    first.send("quit");
+    QVERIFY(first.waitForExit());
+}
+
 void TestSingleInstance::releaseLetsTheNextClaim()
 {
     RivalProcess outgoing(rivalEnvironment(true));
@@ -113,7 +156,7 @@ void TestSingleInstance::releaseLetsTheNextClaim()
 
     SingleInstance successor(QDBusConnection::sessionBus(), m_lockPath);
     int activations = 0;
-    successor.setActivateRequested([&] { ++activations; });
+    successor.setActivateRequested([&](const ActivationToken&) { ++activations; });
     QVERIFY(successor.claim());
     QVERIFY(successor.isOwner());
 
@@ -141,7 +184,7 @@ void TestSingleInstance::launchWaitsForAnEndingOwner()
     // the document only once the owner has saved it.
     SingleInstance next(QDBusConnection::sessionBus(), m_lockPath);
     int activations = 0;
-    next.setActivateRequested([&] { ++activations; });
+    next.setActivateRequested([&](const ActivationToken&) { ++activations; });
     QVERIFY(next.claim());
     QFile saved(document);
     QVERIFY(saved.open(QIODevice::ReadOnly));
