@@ -2,6 +2,7 @@
 // The real kalo program on an X server of its own with a private home: what is typed reaches
 // the disk through the autosave and at every ordinary end, comes back at the next start with
 // the cursor where it was, and a damaged document is kept aside.
+#include "GuiTestMain.h"
 #include "KaloProcess.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ class TestKaloEndToEnd : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { m_home = std::make_unique<TemporaryHome>(); }
+    void init() { m_home = std::make_unique<KaloHome>(); }
     void cleanup() { m_home.reset(); }
 
     void autosaveSurvivesKill();
@@ -36,7 +37,7 @@ private slots:
     void firstStartAndTheNext();
 
 private:
-    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<KaloHome> m_home;
 };
 
 void TestKaloEndToEnd::autosaveSurvivesKill()
@@ -199,5 +200,5 @@ void TestKaloEndToEnd::firstStartAndTheNext()
     QCOMPARE(m_home->storedText(), std::optional<QString>(sampleText));
 }
 
-QTEST_MAIN(TestKaloEndToEnd)
+KALO_TEST_MAIN(TestKaloEndToEnd)
 #include "tst_kalo_endtoend.moc"

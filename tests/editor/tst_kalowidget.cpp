@@ -2,6 +2,7 @@
 // The calculator end to end: typing in the real editor on the offscreen platform, the real
 // engine computing in the background, results in the column on the right rows.
 #include "EditorTestSupport.h"
+#include "GuiTestMain.h"
 
 #include <QClipboard>
 #include <QFontMetricsF>
@@ -17,7 +18,6 @@ class TestKaloWidget : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { EditorTestSupport::initTestCase(); }
     void typingShowsResultsOnTheirRows();
     void editsMoveResultsWithTheirLines();
     void sameTextKeepsResults();
@@ -161,5 +161,5 @@ void TestKaloWidget::screenshotOfTypicalDocument()
     QCOMPARE(calculator.view()->text(), document);
 }
 
-QTEST_MAIN(TestKaloWidget)
+KALO_TEST_MAIN(TestKaloWidget)
 #include "tst_kalowidget.moc"

@@ -5,6 +5,7 @@
 #include "CTXmlDataContainer.h"
 #include "CalcDoc.h"
 #include "StorageTestSupport.h"
+#include "TestMain.h"
 
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -483,5 +484,5 @@ void TestXmlDataContainer::copiesAreIndependent()
     QCOMPARE(other.text(), QStringLiteral("changed"));
 }
 
-QTEST_GUILESS_MAIN(TestXmlDataContainer)
+KALO_TEST_GUILESS_MAIN(TestXmlDataContainer)
 #include "tst_xmldatacontainer.moc"
