@@ -40,7 +40,6 @@ public:
     bool isOwner() const { return m_owner; }
 
     // Called when another launch asks this one to come forward.
-    std::function<void()> activateRequested() const { return m_activateRequested; }
     void setActivateRequested(std::function<void()> callback)
     {
         m_activateRequested = std::move(callback);
