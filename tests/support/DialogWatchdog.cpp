@@ -5,9 +5,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPointer>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 
 namespace KaloTest
 {
@@ -15,22 +15,19 @@ namespace KaloTest
 namespace
 {
 
-int s_expectedScopes = 0;
-
-// Often enough that a failing test ends at once, seldom enough to cost nothing.
+// Often enough that a failing test ends soon, seldom enough to cost nothing.
 constexpr int checkInterval = 100;
+// Long enough for a test that answers its own dialog from a timer, however loaded the machine.
+constexpr int patience = 5000;
 
-// Guarded: closing one may delete another.
-QList<QPointer<QWidget>> openDialogs()
+// A dialog in exec() is application modal and runs an event loop of its own; a dialog opened
+// with open() is window modal, and a test waits with qWait, which runs none.
+QWidget* blockingDialog()
 {
-    QList<QPointer<QWidget>> open;
-    if (QWidget* modal = QApplication::activeModalWidget())
-        open << modal;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && qobject_cast<QDialog*>(window) && !open.contains(window))
-            open << window;
-    }
-    return open;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal->windowModality() == Qt::WindowModal)
+        return nullptr;
+    return QThread::currentThread()->loopLevel() > 0 ? modal : nullptr;
 }
 
 // What a person would read in it first: a message box's texts, else its labels and text
@@ -52,17 +49,6 @@ QString textOf(QWidget* dialog)
     return text.size() > enough ? text.left(enough) + QChar(0x2026) : text;
 }
 
-void close(const QPointer<QWidget>& dialog)
-{
-    if (auto* modal = qobject_cast<QDialog*>(dialog))
-        modal->done(QDialog::Rejected);
-    else
-        dialog->close();
-    // Closing may have deleted it.
-    if (dialog)
-        dialog->hide();
-}
-
 } // namespace
 
 DialogWatchdog::DialogWatchdog()
@@ -74,35 +60,26 @@ DialogWatchdog::DialogWatchdog()
 
 void DialogWatchdog::check()
 {
-    if (ExpectedDialogs::any())
+    QWidget* dialog = blockingDialog();
+    if (dialog != m_blocking) {
+        m_blocking = dialog;
+        m_blockingFor.start();
         return;
-    for (const QPointer<QWidget>& dialog : openDialogs()) {
-        if (!dialog || !dialog->isVisible())
-            continue;
-        const QString message = QStringLiteral("A dialog the test did not expect was open: "
-                                               "\"%1\": %2 (closed by the watchdog)")
-                                    .arg(dialog->windowTitle(), textOf(dialog));
-        close(dialog);
-        if (QTest::currentTestFunction())
-            QTest::qFail(qPrintable(message), __FILE__, __LINE__);
-        else
-            qCritical("%s", qPrintable(message));
     }
-}
-
-ExpectedDialogs::ExpectedDialogs()
-{
-    ++s_expectedScopes;
-}
-
-ExpectedDialogs::~ExpectedDialogs()
-{
-    --s_expectedScopes;
-}
-
-bool ExpectedDialogs::any()
-{
-    return s_expectedScopes > 0;
+    if (!dialog || m_blockingFor.elapsed() < patience)
+        return;
+    m_blocking = nullptr;
+    const QString message = QStringLiteral("A dialog the test did not answer was open: "
+                                           "\"%1\": %2 (closed by the watchdog)")
+                                .arg(dialog->windowTitle(), textOf(dialog));
+    if (auto* modal = qobject_cast<QDialog*>(dialog))
+        modal->done(QDialog::Rejected);
+    else
+        dialog->close();
+    if (QTest::currentTestFunction())
+        QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+    else
+        qCritical("%s", qPrintable(message));
 }
 
 } // namespace KaloTest

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 namespace KaloTest
 {
 
-// Keeps a dialog that a test did not expect from hanging the test until CTest gives up. A
-// modal window, or any dialog or message box, that is open while the test waits is closed, and
-// the running test fails with its title and text.
+// Keeps a modal dialog that a test opened by mistake from hanging the test until CTest gives
+// up. A dialog that holds the test in its own event loop (exec(), QMessageBox's static
+// functions) for a while is closed, and the running test fails with its title and text.
+// Dialogs opened with open() and windows merely shown are the test's business: they block
+// nothing.
 class DialogWatchdog final : public QObject
 {
 public:
@@ -19,18 +24,9 @@ private:
     void check();
 
     QTimer m_timer;
-};
-
-// While one lives, the dialogs that open are the test's own: the watchdog lets them be.
-class ExpectedDialogs
-{
-public:
-    ExpectedDialogs();
-    ~ExpectedDialogs();
-    ExpectedDialogs(const ExpectedDialogs&) = delete;
-    ExpectedDialogs& operator=(const ExpectedDialogs&) = delete;
-
-    static bool any();
+    // The blocking dialog of the last check, and since when it blocks.
+    QPointer<QWidget> m_blocking;
+    QElapsedTimer m_blockingFor;
 };
 
 } // namespace KaloTest

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Test functions that leave dialogs open by mistake, and one that means to, run by
-// tst_dialogwatchdog: each mistake must end in a failure that names the dialog, not a hang.
+// Test functions that leave dialogs open by mistake, and some that mean to, run by
+// tst_dialogwatchdog: each mistake must end in a failure that names the dialog, not a hang,
+// and a dialog the test handles itself must be left alone.
 #include "GuiTestMain.h"
 
 #include <QDialog>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 class DialogWatchdogHelper : public QObject
@@ -19,25 +22,43 @@ private slots:
                              QStringLiteral("The document could not be saved."));
     }
 
-    void dialogLeftOpen()
+    void dialogExecutedAndLeft()
     {
         QDialog dialog;
         dialog.setWindowTitle(QStringLiteral("Forgotten"));
         auto* layout = new QVBoxLayout(&dialog);
         layout->addWidget(new QLabel(QStringLiteral("Nobody closes me."), &dialog));
-        dialog.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 60000);
+        dialog.exec();
     }
 
-    void expectedDialogIsLeftAlone()
+    // A second later than a test would answer it on an idle machine.
+    void dialogAnsweredByTheTest()
     {
-        const KaloTest::ExpectedDialogs expected;
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Update"),
-                        QStringLiteral("Kalo is up to date."));
-        box.show();
-        // Many of the watchdog's rounds.
-        QTest::qWait(1000);
-        QVERIFY(box.isVisible());
+        QTimer::singleShot(1000, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->done(QMessageBox::Yes);
+        });
+        QCOMPARE(QMessageBox::question(nullptr, QStringLiteral("Replace"),
+                                       QStringLiteral("Replace the document?")),
+                 QMessageBox::Yes);
+    }
+
+    // A dialog opened with open(), as the updater shows its answers, and a window merely
+    // shown, while the test waits in an event loop for longer than the watchdog's patience.
+    void dialogsThatBlockNothingAreLeftAlone()
+    {
+        QWidget window;
+        window.show();
+        QMessageBox answer(QMessageBox::Information, QStringLiteral("Update"),
+                           QStringLiteral("Kalo is up to date."), QMessageBox::Ok, &window);
+        answer.open();
+        QDialog shown;
+        shown.show();
+        QEventLoop loop;
+        QTimer::singleShot(7000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QVERIFY(answer.isVisible());
+        QVERIFY(shown.isVisible());
     }
 
     void laterFunctionsRun() { QVERIFY(QApplication::activeModalWidget() == nullptr); }

@@ -42,15 +42,18 @@ void TestDialogWatchdog::verdicts_data()
     QTest::addColumn<QString>("verdict");
     QTest::addColumn<QString>("says");
 
-    QTest::newRow("a modal message box") << "messageBoxOpenedByMistake"
-                                         << "FAIL!"
-                                         << "\"Disk Full\": The document could not be saved.";
-    QTest::newRow("a dialog shown and left") << "dialogLeftOpen"
+    QTest::newRow("a message box left open") << "messageBoxOpenedByMistake"
                                              << "FAIL!"
-                                             << "\"Forgotten\": Nobody closes me.";
-    QTest::newRow("a dialog the test expects") << "expectedDialogIsLeftAlone"
+                                             << "\"Disk Full\": The document could not be saved.";
+    QTest::newRow("a dialog executed and left") << "dialogExecutedAndLeft"
+                                                << "FAIL!"
+                                                << "\"Forgotten\": Nobody closes me.";
+    QTest::newRow("a dialog the test answers") << "dialogAnsweredByTheTest"
                                                << "PASS"
                                                << "";
+    QTest::newRow("dialogs that block nothing") << "dialogsThatBlockNothingAreLeftAlone"
+                                                << "PASS"
+                                                << "";
     QTest::newRow("the run goes on") << "laterFunctionsRun"
                                      << "PASS"
                                      << "";
@@ -62,7 +65,7 @@ void TestDialogWatchdog::verdicts()
     QFETCH(QString, verdict);
     QFETCH(QString, says);
 
-    // "FAIL!  : DialogWatchdogHelper::dialogLeftOpen() A dialog the test ..."
+    // "FAIL!  : DialogWatchdogHelper::dialogExecutedAndLeft() A dialog the test ..."
     const QRegularExpression line(
         QStringLiteral("^(PASS|FAIL!) +: DialogWatchdogHelper::%1\\(\\)(.*)$").arg(function),
         QRegularExpression::MultilineOption);
@@ -78,7 +81,7 @@ void TestDialogWatchdog::verdicts()
 
 void TestDialogWatchdog::runEndsInFailure()
 {
-    QVERIFY(m_output.contains(QStringLiteral("Totals: 4 passed, 2 failed")));
+    QVERIFY(m_output.contains(QStringLiteral("Totals: 5 passed, 2 failed")));
     QCOMPARE(m_exitCode, 2);
 }
 
