@@ -14,9 +14,13 @@
 #include <QApplication>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -83,11 +87,55 @@ void BM_PollUnchanged(benchmark::State& state)
     controller.stop();
 }
 
+// Hostile stored files as the document's reader meets them: a text element with 300,000
+// attributes, 10,000,000 elements nested after the text, and a "current" of 100 MB. Each is
+// refused; the figures say how fast, and, run alone (as bench/report.py does), the process's
+// peak memory says what refusing it cost.
+void BM_LoadHostile(benchmark::State& state)
+{
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("current"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        state.SkipWithError("cannot write the file");
+    switch (state.range(0)) {
+    case 0:
+        file.write("<content><text");
+        for (int i = 0; i < 300'000; ++i)
+            file.write(" a" + QByteArray::number(i) + "=\"\"");
+        file.write(">1+1</text></content>");
+        break;
+    case 1:
+        file.write("<content><text>1+1</text>" + QByteArray("<a>").repeated(10'000'000) +
+                   "</content>");
+        break;
+    default:
+        // Holes in the middle: the reader must refuse it by its size alone.
+        file.write("<content><text>");
+        file.seek(100'000'000 - 17);
+        file.write("</text></content>");
+        break;
+    }
+    file.close();
+    const QUrl url = QUrl::fromLocalFile(path);
+    QLoggingCategory::setFilterRules(QStringLiteral("kalo.storage.warning=false"));
+    for (auto _ : state) {
+        CalcDoc document;
+        if (document.loadFromURL(url))
+            state.SkipWithError("a hostile file loaded");
+    }
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_mb"] = double(usage.ru_maxrss) / 1024;
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
 } // namespace
 
 BENCHMARK(BM_Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PollUnchanged)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadHostile)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

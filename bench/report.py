@@ -107,6 +107,15 @@ for lines in (10000, 100000):
     rows.append((f"  load", f"{storage[f'BM_Load/{lines}']['real_time']:.2f} ms"))
     rows.append((f"  autosave poll, nothing changed",
                  f"{storage[f'BM_PollUnchanged/{lines}']['real_time']:.1f} us"))
+# Each in a process of its own, so that its peak memory is its own.
+for index, name in enumerate(("300,000 attributes", "10,000,000 nested elements", "100 MB")):
+    out = subprocess.run(
+        [build / "bench" / "bench_storage", "--benchmark_format=json",
+         f"--benchmark_filter=BM_LoadHostile/{index}$"],
+        env=environment, check=True, capture_output=True, text=True).stdout
+    hostile = json.loads(out)["benchmarks"][0]
+    rows.append((f"storage, hostile current, {name}: refused",
+                 f"{hostile['real_time']:.1f} ms, peak {hostile['peak_mb']:.0f} MB"))
 
 width = max(len(name) for name, _ in rows)
 print(f"{'figure'.ljust(width)}  value")

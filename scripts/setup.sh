@@ -20,6 +20,8 @@ packages=(
     python3 bc xvfb xauth xdotool dbus dbus-x11
     # The suite checks that every C++ file is formatted as .clang-format says.
     clang-format
+    # Long fuzz runs of the storage readers use libFuzzer, which comes with clang (see README).
+    clang libclang-rt-14-dev
     # A small XEmbed system tray for the menu-bar mode's end-to-end tests.
     trayer
     # gio: the tests start autostart entries the way GNOME's session does.

@@ -3,7 +3,6 @@
 
 #include "StorageLogging.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QSaveFile>
 
@@ -185,21 +184,31 @@ XmlDocument emptyContent()
     return std::move(*document);
 }
 
-// Line breaks and indentation between the root's elements carry no meaning; without them the
-// writer indents every element afresh, however often values were removed and appended.
-void removeBlankTextUnderRoot(xmlDocPtr document)
+// Line breaks and indentation between the root's elements carry no meaning. The writer puts
+// each value on a line of its own, indented under the root, and nothing inside a value: one
+// that holds elements, as a hand-made file may, reads back as it was. A root that holds text
+// of its own is written as it stands, since indentation would run into that text.
+void indentUnderRoot(xmlDocPtr document, bool indented)
 {
     xmlNodePtr root = document ? xmlDocGetRootElement(document) : nullptr;
     if (!root)
         return;
+    bool holdsText = false;
     for (xmlNodePtr child = root->children; child;) {
         xmlNodePtr next = child->next;
         if (child->type == XML_TEXT_NODE && xmlIsBlankNode(child)) {
             xmlUnlinkNode(child);
             xmlFreeNode(child);
+        } else {
+            holdsText = holdsText || child->type == XML_TEXT_NODE;
         }
         child = next;
     }
+    if (!indented || holdsText || !root->children)
+        return;
+    for (xmlNodePtr child = root->children; child; child = child->next)
+        xmlAddPrevSibling(child, xmlNewDocText(document, reinterpret_cast<const xmlChar*>("\n  ")));
+    xmlAddChild(root, xmlNewDocText(document, reinterpret_cast<const xmlChar*>("\n")));
 }
 
 QString displayName(const QUrl& url)
@@ -361,20 +370,17 @@ int CTXmlDataContainer::valueCountForKey(const QString& key) const
     return XPathMatches(m_xmlDoc.get(), key).count();
 }
 
-bool CTXmlDataContainer::loadFromURL(const QUrl& url)
+bool CTXmlDataContainer::loadFromURL(const QUrl& url, StoredFile::Problem* problem)
 {
-    QFile file(url.toLocalFile());
-    QString error;
+    StoredFile::Problem found;
     std::optional<XmlDocument> document;
-    if (!file.open(QIODevice::ReadOnly))
-        error = file.errorString();
-    else
-        document = XmlDocument::fromData(file.readAll(), &error);
-    if (file.error() != QFileDevice::NoError && error.isEmpty())
-        error = file.errorString();
-    if (!document || !error.isEmpty()) {
+    if (const std::optional<QByteArray> data = StoredFile::read(url.toLocalFile(), &found))
+        document = XmlDocument::fromData(*data, &found.reason);
+    if (!document) {
         qCWarning(lcStorage, "Can't load post from url %s:%s", qUtf8Printable(displayName(url)),
-                  qUtf8Printable(error));
+                  qUtf8Printable(found.reason));
+        if (problem)
+            *problem = found;
         return false;
     }
     m_xmlDoc = std::move(*document);
@@ -385,8 +391,9 @@ bool CTXmlDataContainer::loadFromURL(const QUrl& url)
 
 bool CTXmlDataContainer::saveToURL(const QUrl& url)
 {
-    removeBlankTextUnderRoot(m_xmlDoc.get());
-    const QByteArray data = m_xmlDoc.prettyData();
+    indentUnderRoot(m_xmlDoc.get(), true);
+    const QByteArray data = m_xmlDoc.data();
+    indentUnderRoot(m_xmlDoc.get(), false);
     if (data.isEmpty()) {
         qCWarning(lcStorage, "No data!");
         return false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "StoredFile.h"
 #include "XmlDocument.h"
 
 #include <QDateTime>
@@ -43,9 +44,10 @@ public:
     // when this is 1.
     int valueCountForKey(const QString& key) const;
 
-    // Replaces the tree with the file's; on failure logs and keeps the tree. Returns whether
-    // the file was read.
-    bool loadFromURL(const QUrl& url);
+    // Replaces the tree with the file's; on failure logs, keeps the tree and tells why in
+    // `problem`. Returns whether the file was read. A file larger than StoredFile::maximumSize
+    // is not read at all.
+    bool loadFromURL(const QUrl& url, StoredFile::Problem* problem = nullptr);
     // Writes the tree pretty-printed and atomically; on failure logs and leaves the file as it
     // was. Returns whether the file was written.
     bool saveToURL(const QUrl& url);

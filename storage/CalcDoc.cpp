@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CalcDoc.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -49,6 +52,22 @@ std::int32_t CalcDoc::resultPaneEm() const
 void CalcDoc::setResultPaneEm(std::int32_t em)
 {
     setIntegerValue(em, resultPaneEmKey);
+}
+
+QString CalcDoc::clampValues()
+{
+    QStringList changes;
+    for (const auto& [key, limit] : {std::pair(maxFractionDigitsKey, maximumFractionDigitsLimit),
+                                     std::pair(resultPaneEmKey, resultPaneEmLimit)}) {
+        // The stored figure itself, for the log, rather than its 32-bit reading.
+        const std::int64_t stored = integerValueForKey(key);
+        const std::int64_t clamped = std::clamp<std::int64_t>(stored, 0, limit);
+        if (clamped != stored) {
+            setIntegerValue(clamped, key);
+            changes.append(QStringLiteral("%1 %2 to %3").arg(key).arg(stored).arg(clamped));
+        }
+    }
+    return changes.join(QStringLiteral(", "));
 }
 
 std::int32_t CalcDoc::version() const

@@ -14,6 +14,12 @@
 class CalcDoc : public CTXmlDataContainer
 {
 public:
+    // What the application can show: results with at most this many fraction digits, and a
+    // result column no wider than this many em, which is wider than any screen at any font
+    // size worth reading.
+    static constexpr std::int32_t maximumFractionDigitsLimit = 20;
+    static constexpr std::int32_t resultPaneEmLimit = 2000;
+
     // None when the document holds no text value.
     std::optional<QString> text() const;
     void setText(const QString& text);
@@ -24,6 +30,11 @@ public:
     // Kept for files that carry it; the application neither writes nor reads it.
     std::int32_t version() const;
     void setVersion(std::int32_t version);
+
+    // Brings the fraction digits and the result column's width into 0 to their limits, for
+    // a document that a tool or a disk error has left beyond them. Says what it changed, for
+    // the log; empty when everything was in range.
+    QString clampValues();
 
     const QString& fileName() const { return m_fileName; }
     void setFileName(const QString& fileName) { m_fileName = fileName; }

@@ -200,6 +200,8 @@ std::optional<QVariant> readReal(const QString& text)
     return ok ? std::optional<QVariant>(value) : std::nullopt;
 }
 
+// Recurses once per level of nesting, which the parse has kept within
+// XmlMarkupLimits::maximumDepth.
 std::optional<QVariant> readValue(const xmlNode* node, QString* error)
 {
     const auto fail = [error](const QString& reason) -> std::optional<QVariant> {

@@ -7,7 +7,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -45,15 +44,31 @@ SingleCalculatorStorage::SingleCalculatorStorage()
     setStorageURL(HomeURL::applicationFilesDirectory());
     _ensureDirectoryExists(m_storageURL);
     setPrefsURL(fileInDirectory(m_storageURL, prefsFileName));
-    QFile file(m_prefsURL.toLocalFile());
-    if (file.exists() && file.open(QIODevice::ReadOnly)) {
-        const std::optional<QVariant> read = PropertyList::propertyListFromData(file.readAll());
-        if (read && read->typeId() == QMetaType::QVariantMap) {
-            const QVariantMap entries = read->toMap();
-            for (auto entry = entries.constBegin(); entry != entries.constEnd(); ++entry)
-                m_prefs.insert(entry.key(), entry.value());
-        }
+    _readPrefs();
+}
+
+void SingleCalculatorStorage::_readPrefs()
+{
+    const QString path = m_prefsURL.toLocalFile();
+    if (!isReachable(path))
+        return;
+    // A damaged file only costs the cursor location, and the next stop rewrites it.
+    StoredFile::Problem problem;
+    std::optional<QVariant> read;
+    if (const std::optional<QByteArray> data = StoredFile::read(path, &problem))
+        read = PropertyList::propertyListFromData(*data, &problem.reason);
+    if (read && read->typeId() != QMetaType::QVariantMap) {
+        problem.reason = QStringLiteral("the top level is not a dict");
+        read.reset();
     }
+    if (!read) {
+        qCWarning(lcStorage, "Ignored unreadable %s: %s", qUtf8Printable(path),
+                  qUtf8Printable(problem.reason));
+        return;
+    }
+    const QVariantMap entries = read->toMap();
+    for (auto entry = entries.constBegin(); entry != entries.constEnd(); ++entry)
+        m_prefs.insert(entry.key(), entry.value());
 }
 
 QUrl SingleCalculatorStorage::_currentURL() const
@@ -63,36 +78,57 @@ QUrl SingleCalculatorStorage::_currentURL() const
 
 std::unique_ptr<CalcDoc> SingleCalculatorStorage::loadCalcDoc()
 {
+    m_lastLoadProblem.reset();
     const QUrl url = _currentURL();
     const QString path = url.toLocalFile();
     if (!isReachable(path))
         return nullptr;
     auto document = std::make_unique<CalcDoc>();
+    StoredFile::Problem problem;
+    if (!document->loadFromURL(url, &problem)) {
+        _setAside(path, problem);
+        return nullptr;
+    }
     // A file whose root is not `content`, or that holds several texts, loads, but its text
     // would not show and the first save would replace it: it is as unreadable as a broken one.
-    if (!document->loadFromURL(url) || document->xmlDocument().rootName() != u"content" ||
-        document->valueCountForKey(QStringLiteral("text")) > 1) {
-        _moveAside(path);
+    const QString root = document->xmlDocument().rootName();
+    const int texts = document->valueCountForKey(QStringLiteral("text"));
+    if (root != u"content" || texts > 1) {
+        problem.reason = root != u"content"
+                             ? QStringLiteral("the root element is <%1>, not <content>").arg(root)
+                             : QStringLiteral("%1 text elements").arg(texts);
+        _setAside(path, problem);
         return nullptr;
     }
     document->setFileName(currentFileName);
+    const QString clamped = document->clampValues();
+    if (!clamped.isEmpty()) {
+        qCWarning(lcStorage, "Clamped %s to what Kalo can show: %s", qUtf8Printable(path),
+                  qUtf8Printable(clamped));
+        saveDoc(*document);
+    }
     return document;
 }
 
-void SingleCalculatorStorage::_moveAside(const QString& path)
+void SingleCalculatorStorage::_setAside(const QString& path, const StoredFile::Problem& problem)
 {
+    const bool tooLarge = problem.kind == StoredFile::Problem::Kind::TooLarge;
+    const char* why = tooLarge ? "too large" : "unreadable";
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString base = path + QStringLiteral(".unreadable-") + stamp;
+    const QString base =
+        path + (tooLarge ? QStringLiteral(".too-large-") : QStringLiteral(".unreadable-")) + stamp;
     QString aside = base;
     // Never over an earlier one kept aside in the same second.
     for (int n = 2; isReachable(aside); ++n)
         aside = base + QStringLiteral("-%1").arg(n);
-    if (QDir().rename(path, aside))
-        qCWarning(lcStorage, "Moved unreadable %s aside to %s", qUtf8Printable(path),
+    const bool moved = QDir().rename(path, aside);
+    if (moved)
+        qCWarning(lcStorage, "Moved %s %s aside to %s", why, qUtf8Printable(path),
                   qUtf8Printable(aside));
     else
-        qCWarning(lcStorage, "Can't move unreadable %s aside to %s", qUtf8Printable(path),
+        qCWarning(lcStorage, "Can't move %s %s aside to %s", why, qUtf8Printable(path),
                   qUtf8Printable(aside));
+    m_lastLoadProblem = DocumentLoadProblem{problem, path, moved ? aside : QString()};
 }
 
 bool SingleCalculatorStorage::saveDoc(CalcDoc& document)

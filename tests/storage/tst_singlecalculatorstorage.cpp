@@ -7,6 +7,7 @@
 #include "TestMain.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
@@ -33,6 +34,10 @@ private slots:
     void propertyListRoundTrip();
     void unreadableCurrentIsMovedAside_data();
     void unreadableCurrentIsMovedAside();
+    void hostileCurrentIsSetAside_data();
+    void hostileCurrentIsSetAside();
+    void outOfRangeValuesAreClamped_data();
+    void outOfRangeValuesAreClamped();
     void earlierUnreadableFilesAreKept();
     void readOnlyDirectory();
     void directoryCannotBeCreated();
@@ -41,7 +46,8 @@ private:
     QStringList storageEntries() const
     {
         return QDir(m_home->storagePath())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                       QDir::Name);
     }
 
     std::unique_ptr<KaloTest::TemporaryHome> m_home;
@@ -54,6 +60,23 @@ const QByteArray prefsHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
                                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                                "<plist version=\"1.0\">\n";
+
+// A file of `size` bytes that starts with `head` and ends with `tail`, holes between, so that
+// a large file costs no disk.
+bool writeSparse(const QString& path, qint64 size, const QByteArray& head, const QByteArray& tail)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(head) == head.size() && file.seek(size - tail.size()) &&
+           file.write(tail) == tail.size();
+}
+
+QByteArray currentWithValues(const QByteArray& digits, const QByteArray& em)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<content>\n  <text>1/3</text>\n"
+           "  <maxfrdigits>" +
+           digits + "</maxfrdigits>\n  <resultPaneEm>" + em + "</resultPaneEm>\n</content>\n";
+}
 
 } // namespace
 
@@ -155,37 +178,67 @@ void TestSingleCalculatorStorage::cursorLocationFromPrefs_data()
 {
     QTest::addColumn<QByteArray>("prefs");
     QTest::addColumn<int>("location");
+    // The reason logged for a file that is ignored; empty for one that is read.
+    QTest::addColumn<QString>("ignored");
     QTest::newRow("as Apple writes it")
         << QByteArray(prefsHeader +
                       "<dict>\n\t<key>cursorLocation</key>\n\t<integer>250</integer>\n"
                       "</dict>\n</plist>\n")
-        << 250;
+        << 250 << QString();
     QTest::newRow("comments, no declaration, hexadecimal")
         << QByteArray("<plist version=\"1.0\"><!-- c --><dict><key>cursorLocation</key>"
                       "<!-- c --><integer> 0x1F </integer></dict></plist>")
-        << 31;
+        << 31 << QString();
     QTest::newRow("beyond 32 bits") << QByteArray("<plist><dict><key>cursorLocation</key>"
                                                   "<integer>99999999999</integer></dict></plist>")
-                                    << 2147483647;
+                                    << 2147483647 << QString();
+    QTest::newRow("below 32 bits") << QByteArray("<plist><dict><key>cursorLocation</key>"
+                                                 "<integer>-99999999999</integer></dict></plist>")
+                                   << int(-2147483647 - 1) << QString();
     QTest::newRow("no such key")
-        << QByteArray("<plist><dict><key>other</key><integer>5</integer></dict></plist>") << 0;
+        << QByteArray("<plist><dict><key>other</key><integer>5</integer></dict></plist>") << 0
+        << QString();
     QTest::newRow("top level not a dict")
-        << QByteArray("<plist><array><integer>5</integer></array></plist>") << 0;
+        << QByteArray("<plist><array><integer>5</integer></array></plist>") << 0
+        << QStringLiteral("the top level is not a dict");
     QTest::newRow("not a number")
         << QByteArray(
                "<plist><dict><key>cursorLocation</key><integer>five</integer></dict></plist>")
-        << 0;
-    QTest::newRow("not well-formed") << QByteArray("<plist><dict>") << 0;
+        << 0 << QStringLiteral("not an integer: five");
+    QTest::newRow("beyond 64 bits")
+        << QByteArray("<plist><dict><key>cursorLocation</key>"
+                      "<integer>99999999999999999999</integer></dict></plist>")
+        << 0 << QStringLiteral("not an integer: 99999999999999999999");
+    QTest::newRow("not well-formed")
+        << QByteArray("<plist><dict>") << 0 << QStringLiteral("Premature end of data");
     QTest::newRow("root not plist")
-        << QByteArray("<dict><key>cursorLocation</key><integer>5</integer></dict>") << 0;
+        << QByteArray("<dict><key>cursorLocation</key><integer>5</integer></dict>") << 0
+        << QStringLiteral("the root is not <plist>");
+    // As deep as a reader that recursed once per level could not go.
+    QTest::newRow("100,000 nested arrays")
+        << QByteArray("<plist>" + QByteArray("<array>").repeated(100000) +
+                      QByteArray("</array>").repeated(100000) + "</plist>")
+        << 0 << QStringLiteral("elements nested more than 256 deep");
+    QTest::newRow("a pipe") << QByteArray("<pipe>") << 0 << QStringLiteral("not a regular file");
 }
 
 void TestSingleCalculatorStorage::cursorLocationFromPrefs()
 {
     QFETCH(QByteArray, prefs);
     QFETCH(int, location);
+    QFETCH(QString, ignored);
     QDir().mkpath(m_home->storagePath());
-    QVERIFY(writeAll(m_home->prefsPath(), prefs));
+    // Nothing ever writes into the pipe: a reader that waited for it would never return.
+    if (prefs == "<pipe>")
+        QCOMPARE(::mkfifo(QFile::encodeName(m_home->prefsPath()).constData(), 0600), 0);
+    else
+        QVERIFY(writeAll(m_home->prefsPath(), prefs));
+    if (!ignored.isEmpty())
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral("^Ignored unreadable %1: %2")
+                                   .arg(QRegularExpression::escape(m_home->prefsPath()),
+                                        QRegularExpression::escape(ignored))));
     SingleCalculatorStorage storage;
     QCOMPARE(storage.cursorLocation(), location);
 }
@@ -281,6 +334,158 @@ void TestSingleCalculatorStorage::unreadableCurrentIsMovedAside()
     QCOMPARE(storageEntries(), (QStringList{"current", aside}));
     if (!directory)
         QCOMPARE(readAll(asidePath), file);
+}
+
+void TestSingleCalculatorStorage::hostileCurrentIsSetAside_data()
+{
+    // The file, or for those made otherwise, its description in angle brackets.
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("tooLarge");
+    QTest::addColumn<QString>("reason");
+    QByteArray attributes;
+    for (int i = 0; i < 300'000; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    QTest::newRow("text with 300,000 attributes")
+        << "<content><text" + attributes + ">1+1</text></content>" << false
+        << QStringLiteral("a tag with more than 64 attributes (line 1)");
+    QTest::newRow("10,000,000 nested elements after text")
+        << "<content><text>1+1</text>" + QByteArray("<a>").repeated(10'000'000) + "</content>"
+        << false << QStringLiteral("elements nested more than 256 deep");
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE<\0c\0o\0n\0t\0e\0n\0t\0/\0>\0", 22) << false
+                            << QStringLiteral("Start tag expected");
+    // Nothing ever writes into the pipe; a reader that waited for it would never return.
+    QTest::newRow("a pipe") << QByteArray("<pipe>") << false
+                            << QStringLiteral("not a regular file");
+    QTest::newRow("a link to an endless device")
+        << QByteArray("<link to /dev/zero>") << false << QStringLiteral("not a regular file");
+    // Read whole, to find it damaged: the limit is the last size that is loaded.
+    QTest::newRow("50,000,000 bytes") << QByteArray("<sparse 50000000>") << false << QString();
+    QTest::newRow("50,000,001 bytes") << QByteArray("<sparse 50000001>") << true
+                                      << QStringLiteral("larger than the 50000000 bytes");
+    QTest::newRow("100 MB of text") << QByteArray("<sparse 100000000>") << true
+                                    << QStringLiteral("larger than the 50000000 bytes");
+}
+
+void TestSingleCalculatorStorage::hostileCurrentIsSetAside()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, tooLarge);
+    QFETCH(QString, reason);
+    QDir().mkpath(m_home->storagePath());
+    const QString path = m_home->currentPath();
+    const QByteArray encodedPath = QFile::encodeName(path);
+    qint64 size = file.size();
+    if (file == "<pipe>") {
+        QCOMPARE(::mkfifo(encodedPath.constData(), 0600), 0);
+    } else if (file == "<link to /dev/zero>") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (file.startsWith("<sparse ")) {
+        size = file.mid(8).chopped(1).toLongLong();
+        QVERIFY(writeSparse(path, size, "<content><text>", "</text></content>\n"));
+    } else {
+        QVERIFY(writeAll(path, file));
+    }
+
+    const QString current = QRegularExpression::escape(path);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Can't load post from url %1:%2")
+                                                .arg(current, QRegularExpression::escape(reason))));
+    const QString why = tooLarge ? QStringLiteral("too large") : QStringLiteral("unreadable");
+    const QString suffix = tooLarge ? QStringLiteral("too-large") : QStringLiteral("unreadable");
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(QStringLiteral("^Moved %1 %2 aside to %2\\.%3-\\d{8}-\\d{6}$")
+                               .arg(why, current, suffix)));
+    SingleCalculatorStorage storage;
+    QVERIFY(!storage.loadCalcDoc());
+
+    // The application learns why, and where the file is now, to tell the user.
+    QVERIFY(storage.lastLoadProblem());
+    const DocumentLoadProblem problem = *storage.lastLoadProblem();
+    QCOMPARE(problem.problem.kind, tooLarge ? StoredFile::Problem::Kind::TooLarge
+                                            : StoredFile::Problem::Kind::Unreadable);
+    QVERIFY2(problem.problem.reason.startsWith(reason), qPrintable(problem.problem.reason));
+    QCOMPARE(problem.path, path);
+    if (tooLarge)
+        QCOMPARE(problem.problem.size, size);
+    QCOMPARE(storageEntries(), QStringList{QFileInfo(problem.keptAs).fileName()});
+    QVERIFY(problem.keptAs.startsWith(path + u'.' + suffix + u'-'));
+
+    // Kept as it was: a link stays a link, a pipe a pipe, a file keeps every byte.
+    const QFileInfo aside(problem.keptAs);
+    if (file == "<link to /dev/zero>")
+        QCOMPARE(aside.symLinkTarget(), QStringLiteral("/dev/zero"));
+    else if (file == "<pipe>")
+        QVERIFY(!aside.isFile() && aside.exists());
+    else if (file.startsWith("<sparse "))
+        QCOMPARE(aside.size(), size);
+    else
+        QCOMPARE(readAll(problem.keptAs), file);
+
+    // The next document takes the name and loads without a problem.
+    CalcDoc document;
+    document.setText(QStringLiteral("new"));
+    QVERIFY(storage.saveDoc(document));
+    QVERIFY(storage.loadCalcDoc());
+    QVERIFY(!storage.lastLoadProblem());
+}
+
+void TestSingleCalculatorStorage::outOfRangeValuesAreClamped_data()
+{
+    QTest::addColumn<QByteArray>("digits");
+    QTest::addColumn<QByteArray>("em");
+    QTest::addColumn<int>("clampedDigits");
+    QTest::addColumn<int>("clampedEm");
+    // What the log line says was changed; empty when nothing was.
+    QTest::addColumn<QString>("changes");
+    QTest::newRow("in range") << QByteArray("20") << QByteArray("2000") << 20 << 2000 << QString();
+    QTest::newRow("digits at the top of 32 bits")
+        << QByteArray("2147483647") << QByteArray("9") << 20 << 9
+        << QStringLiteral("maxfrdigits 2147483647 to 20");
+    QTest::newRow("digits beyond 32 bits") << QByteArray("99999999999") << QByteArray("9") << 20
+                                           << 9 << QStringLiteral("maxfrdigits 99999999999 to 20");
+    QTest::newRow("digits beyond 64 bits")
+        << QByteArray("99999999999999999999999") << QByteArray("9") << 20 << 9
+        << QStringLiteral("maxfrdigits 9223372036854775807 to 20");
+    QTest::newRow("negative digits")
+        << QByteArray("-3") << QByteArray("9") << 0 << 9 << QStringLiteral("maxfrdigits -3 to 0");
+    QTest::newRow("a column wider than any screen")
+        << QByteArray("2") << QByteArray("2001") << 2 << 2000
+        << QStringLiteral("resultPaneEm 2001 to 2000");
+    QTest::newRow("both") << QByteArray("21") << QByteArray("-2147483648") << 20 << 0
+                          << QStringLiteral("maxfrdigits 21 to 20, resultPaneEm -2147483648 to 0");
+}
+
+void TestSingleCalculatorStorage::outOfRangeValuesAreClamped()
+{
+    QFETCH(QByteArray, digits);
+    QFETCH(QByteArray, em);
+    QFETCH(int, clampedDigits);
+    QFETCH(int, clampedEm);
+    QFETCH(QString, changes);
+    QDir().mkpath(m_home->storagePath());
+    const QByteArray file = currentWithValues(digits, em);
+    QVERIFY(writeAll(m_home->currentPath(), file));
+
+    if (!changes.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(QStringLiteral("Clamped %1 to what Kalo can show: %2")
+                                            .arg(m_home->currentPath(), changes)));
+    std::unique_ptr<CalcDoc> document = SingleCalculatorStorage().loadCalcDoc();
+    QVERIFY(document);
+    QCOMPARE(document->maxFractionDigits(), clampedDigits);
+    QCOMPARE(document->resultPaneEm(), clampedEm);
+    QCOMPARE(document->text(), QStringLiteral("1/3"));
+
+    // Written back at once, so that the next start finds nothing to clamp (and logs nothing);
+    // a file in range is left alone.
+    std::unique_ptr<CalcDoc> again = SingleCalculatorStorage().loadCalcDoc();
+    QVERIFY(again);
+    QCOMPARE(again->maxFractionDigits(), clampedDigits);
+    QCOMPARE(again->resultPaneEm(), clampedEm);
+    QCOMPARE(again->text(), QStringLiteral("1/3"));
+    if (changes.isEmpty())
+        QCOMPARE(readAll(m_home->currentPath()), file);
 }
 
 void TestSingleCalculatorStorage::earlierUnreadableFilesAreKept()

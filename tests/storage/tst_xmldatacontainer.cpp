@@ -25,6 +25,8 @@ private slots:
     void textSurvivesSaveAndLoad_data();
     void textSurvivesSaveAndLoad();
     void fileFormat();
+    void handMadeValuesSurviveASave_data();
+    void handMadeValuesSurviveASave();
     void keyOrderFollowsLastWrite();
     void severalElementsOfOneKey();
     void rootThatIsNotContent();
@@ -43,6 +45,9 @@ private slots:
     void parsingReachesNothingOutside_data();
     void parsingReachesNothingOutside();
     void copiesAreIndependent();
+    void markupLimits_data();
+    void markupLimits();
+    void parsingStopsAtTheFirstFatalError();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -53,6 +58,21 @@ private:
 
 namespace
 {
+
+// <content> holding `text`, with `count` start tags before it and their end tags after.
+QByteArray nested(int count, const QByteArray& text = "x")
+{
+    return "<content>" + QByteArray("<a>").repeated(count) + text +
+           QByteArray("</a>").repeated(count) + "</content>";
+}
+
+QByteArray attributes(int count, const QByteArray& prefix = " a")
+{
+    QByteArray list;
+    for (int i = 0; i < count; ++i)
+        list += prefix + QByteArray::number(i) + "=\"u\"";
+    return list;
+}
 
 // The whole literal, NULs included.
 template<std::size_t N> QString units(const char16_t (&text)[N])
@@ -73,6 +93,13 @@ QString elementText(const CTXmlDataContainer& container, const char* key)
         }
     }
     return QStringLiteral("<none>");
+}
+
+// The tree without the line breaks and indentation between the root's elements.
+QByteArray canonical(const CTXmlDataContainer& container)
+{
+    QByteArray data = container.xmlDocument().canonicalData();
+    return data.replace("\n  <", "<").replace("\n</content>", "</content>");
 }
 
 QStringList childNames(const CTXmlDataContainer& container)
@@ -166,6 +193,41 @@ void TestXmlDataContainer::fileFormat()
 
     // The file name stays in memory.
     QVERIFY(!readAll(path("doc")).contains("current"));
+}
+
+void TestXmlDataContainer::handMadeValuesSurviveASave_data()
+{
+    // Files that Kalo does not write but loads: saved as they were read, each value reads back
+    // the same.
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a text of elements")
+        << QByteArray("<content><text><b><i>1 + 1</i></b><b>= 2</b></text></content>")
+        << QStringLiteral("1 + 1= 2");
+    QTest::newRow("a text of elements and CDATA")
+        << QByteArray("<content><text><b><![CDATA[1 + 1]]></b> = &#50;</text></content>")
+        << QStringLiteral("1 + 1 = 2");
+    QTest::newRow("a root with text of its own")
+        << QByteArray("<content>note<text>a</text>\n<maxfrdigits>2</maxfrdigits></content>")
+        << QStringLiteral("a");
+}
+
+void TestXmlDataContainer::handMadeValuesSurviveASave()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, text);
+    QVERIFY(writeAll(path("doc"), file));
+    CalcDoc document;
+    QVERIFY(document.loadFromURL(url("doc")));
+    QCOMPARE(document.text(), text);
+    // Twice: the first save must not leave anything in the tree for the second.
+    for (int save = 0; save < 2; ++save) {
+        QVERIFY(document.saveToURL(url("doc")));
+        CalcDoc loaded;
+        QVERIFY(loaded.loadFromURL(url("doc")));
+        QCOMPARE(loaded.text(), text);
+        QCOMPARE(canonical(loaded), canonical(document));
+    }
 }
 
 void TestXmlDataContainer::keyOrderFollowsLastWrite()
@@ -372,8 +434,8 @@ void TestXmlDataContainer::failedLoadKeepsTheTree_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("not well-formed")
-        << QByteArray("<content><text>a</content>") << QStringLiteral("Premature end of data");
+    QTest::newRow("not well-formed") << QByteArray("<content><text>a</content>")
+                                     << QStringLiteral("Opening and ending tag mismatch");
     QTest::newRow("not UTF-8") << QByteArray("<content><text>\xFF\xFE</text></content>")
                                << QStringLiteral("not proper UTF-8");
     QTest::newRow("empty file") << QByteArray() << QStringLiteral("Document is empty");
@@ -457,7 +519,7 @@ void TestXmlDataContainer::parsingReachesNothingOutside()
     QCOMPARE(document.loadFromURL(url("doc")), loads);
     if (loads)
         QCOMPARE(document.text(), QStringLiteral("plain"));
-    QVERIFY(!document.xmlDocument().prettyData().contains("LEAKED"));
+    QVERIFY(!document.xmlDocument().data().contains("LEAKED"));
     QCoreApplication::processEvents();
     QVERIFY(!server.hasPendingConnections());
     QVERIFY(!server.waitForNewConnection(50));
@@ -482,6 +544,92 @@ void TestXmlDataContainer::copiesAreIndependent()
     QCOMPARE(elementText(other, "text"), QStringLiteral("changed"));
     copy->setStringValue(QStringLiteral("again"), QStringLiteral("text"));
     QCOMPARE(other.text(), QStringLiteral("changed"));
+}
+
+void TestXmlDataContainer::markupLimits_data()
+{
+    // Each limit just kept and just passed; nothing that Kalo writes comes near any of them.
+    QTest::addColumn<QByteArray>("file");
+    // Empty when the file parses, else the start of the reason.
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("64 attributes")
+        << "<content><text" + attributes(64) + ">1</text></content>" << QString();
+    QTest::newRow("65 attributes") << "<content><text" + attributes(65) + ">1</text></content>"
+                                   << QStringLiteral("a tag with more than 64 attributes (line 1)");
+    // A parser that gave up on the tag's first attribute would not see the others; one that
+    // recovered from the error could.
+    QTest::newRow("300,000 attributes after a broken one")
+        << "<content><text a=\"<\"" + attributes(300000) + ">1</text></content>"
+        << QStringLiteral("a tag with more than 64 attributes");
+    QTest::newRow("300,000 attributes inside a comment")
+        << "<content><!-- \x01 <text" + attributes(300000) + "> --></content>"
+        << QStringLiteral("a tag with more than 64 attributes");
+    QTest::newRow("values holding > and =")
+        << "<content><text a=\"=>=\" b='\">'" + attributes(62) + ">=</text></content>" << QString();
+    QTest::newRow("nesting 256 deep") << nested(255) << QString();
+    QTest::newRow("nesting 257 deep")
+        << nested(256) << QStringLiteral("elements nested more than 256 deep");
+    QTest::newRow("100,000 nodes")
+        << "<content>" + QByteArray("<a/>").repeated(99'990) + "<!----><?p?><![CDATA[]]>" +
+               QByteArray("<b/>").repeated(6) + "</content>"
+        << QString();
+    QTest::newRow("100,001 nodes")
+        << "<content>" + QByteArray("<!---->").repeated(100'000) + "</content>"
+        << QStringLiteral("more than 100000 elements and other nodes");
+    QTest::newRow("entity references count as nodes")
+        << "<!DOCTYPE content SYSTEM \"none\"><content>" + QByteArray("&e;").repeated(100'000) +
+               "</content>"
+        << QStringLiteral("more than 100000 elements and other nodes");
+    QTest::newRow("64 namespace declarations") << "<content" + attributes(32, " xmlns:p") + "><a" +
+                                                      attributes(32, " xmlns:q") + "/></content>"
+                                               << QString();
+    QTest::newRow("65 namespace declarations")
+        << "<content" + attributes(33, " xmlns:p") + "><a" + attributes(32, " xmlns:q") +
+               "/></content>"
+        << QStringLiteral("more than 64 namespace declarations");
+    QTest::newRow("a document type that only names its DTD")
+        << QByteArray("<!DOCTYPE content SYSTEM \"content.dtd\"><content/>") << QString();
+    QTest::newRow("default attributes")
+        << QByteArray("<!DOCTYPE content [<!ATTLIST text a CDATA \"d\">]><content/>")
+        << QStringLiteral("declarations in its document type");
+    QTest::newRow("element types")
+        << QByteArray("<!DOCTYPE content [<!ELEMENT content ANY>]><content/>")
+        << QStringLiteral("declarations in its document type");
+    QTest::newRow("notations") << QByteArray(
+                                      "<!DOCTYPE content [<!NOTATION n SYSTEM \"n\">]><content/>")
+                               << QStringLiteral("declarations in its document type");
+    QTest::newRow("UTF-16 with a byte-order mark")
+        << QByteArray("\xFF\xFE<\0c\0/\0>\0", 10) << QStringLiteral("Start tag expected");
+    QTest::newRow("a declared UTF-16")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16\"?><content/>")
+        << QStringLiteral("an encoding other than UTF-8 or an ASCII-compatible one");
+    QTest::newRow("a declared Shift_JIS")
+        << QByteArray("<?xml version='1.0' encoding='Shift_JIS'?><content/>")
+        << QStringLiteral("an encoding other than UTF-8 or an ASCII-compatible one");
+    QTest::newRow("a declared windows-1252")
+        << QByteArray("<?xml version='1.0' encoding='windows-1252'?><content/>") << QString();
+    QTest::newRow("a stylesheet, not a declaration")
+        << QByteArray("<?xml-stylesheet encoding='UTF-16'?><content/>") << QString();
+}
+
+void TestXmlDataContainer::markupLimits()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, refused);
+    QString error;
+    const std::optional<XmlDocument> document = XmlDocument::fromData(file, &error);
+    QCOMPARE(document.has_value(), refused.isEmpty());
+    QVERIFY2(error.startsWith(refused), qPrintable(error));
+}
+
+void TestXmlDataContainer::parsingStopsAtTheFirstFatalError()
+{
+    // Past the invalid character the parser would otherwise go on through every element, and
+    // the last error it met would be the one reported.
+    const QByteArray file = "<content>\x01" + QByteArray("<a>").repeated(1'000'000) + "</content>";
+    QString error;
+    QVERIFY(!XmlDocument::fromData(file, &error));
+    QCOMPARE(error, QStringLiteral("PCDATA invalid Char value 1 (line 1)"));
 }
 
 KALO_TEST_GUILESS_MAIN(TestXmlDataContainer)
