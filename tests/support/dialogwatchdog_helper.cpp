@@ -36,7 +36,7 @@ private slots:
     {
         QTimer::singleShot(1000, [] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                box->done(QMessageBox::Yes);
+                box->button(QMessageBox::Yes)->click();
         });
         QCOMPARE(QMessageBox::question(nullptr, QStringLiteral("Replace"),
                                        QStringLiteral("Replace the document?")),
