@@ -104,8 +104,6 @@ public:
     PreferencesNotifier* preferencesNotifier() { return &m_preferencesNotifier; }
     // Created on first access, when the preferences first open.
     PreferencesWindowController* preferencesWindowController();
-    // None before the settings are first applied.
-    GlobalHotKey* globalHotKey() const { return m_globalHotKey.get(); }
     // The help that ships with Kalo, once Kalo Help has shown it.
     HelpWindow* helpWindow() const { return m_helpWindow.get(); }
     // Once "Earlier Versions…" has shown it.

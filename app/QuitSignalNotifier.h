@@ -19,8 +19,6 @@ public:
                                 QObject* parent = nullptr);
     ~QuitSignalNotifier() override;
 
-    bool isActive() const { return m_notifier != nullptr; }
-
 signals:
     void received(int signalNumber);
 

@@ -43,10 +43,8 @@ public:
     void setDelegate(UserNotificationCenterDelegate* delegate) { m_delegate = delegate; }
 
     // Sent as the notification's application name; by default the application's name.
-    QString applicationName() const { return m_applicationName; }
     void setApplicationName(const QString& name) { m_applicationName = name; }
     // The base name of the application's desktop entry, which lets the service show its icon.
-    QString desktopEntry() const { return m_desktopEntry; }
     void setDesktopEntry(const QString& entry) { m_desktopEntry = entry; }
 
     // Delivers at the notification's delivery date, at once when it has none or it has passed.

@@ -74,8 +74,9 @@ function(kalo_forbid_gui_headers target)
 endfunction()
 
 # kalo_check_headers(target)
-# In test builds, compiles every header of the target alone, so that a header that leans on
-# what its includers happened to include before it fails the build.
+# In test builds, compiles every header of the target (a library or a program) alone, so that a
+# header that leans on what its includers happened to include before it fails the build. A header
+# that several targets list (a test's helper) is checked once, with the first of them.
 function(kalo_check_headers target)
     if(NOT KALO_BUILD_TESTS)
         return()
@@ -88,15 +89,33 @@ function(kalo_check_headers target)
             continue()
         endif()
         cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
+        get_property(checked GLOBAL PROPERTY KALO_CHECKED_HEADERS)
+        if(source IN_LIST checked)
+            continue()
+        endif()
+        set_property(GLOBAL APPEND PROPERTY KALO_CHECKED_HEADERS ${source})
         cmake_path(GET source STEM stem)
         set(check ${CMAKE_CURRENT_BINARY_DIR}/header_check/${target}/${stem}.cpp)
         file(CONFIGURE OUTPUT ${check} CONTENT "#include \"${source}\"\n")
         list(APPEND checks ${check})
     endforeach()
+    if(NOT checks)
+        return()
+    endif()
     add_library(${target}_header_check OBJECT ${checks})
     set_target_properties(${target}_header_check PROPERTIES AUTOMOC OFF AUTOUIC OFF)
-    target_link_libraries(${target}_header_check PRIVATE ${target})
-    # The target's own include directories too, with any guard it has.
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+        # A program cannot be linked to; its headers see what it links. Called after its last
+        # target_link_libraries.
+        get_target_property(links ${target} LINK_LIBRARIES)
+        target_link_libraries(${target}_header_check PRIVATE ${links})
+    else()
+        target_link_libraries(${target}_header_check PRIVATE ${target})
+    endif()
+    # The target's own include directories and definitions too, with any guard it has.
     target_include_directories(${target}_header_check BEFORE PRIVATE
         $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target}_header_check PRIVATE
+        $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
 endfunction()

@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # kalo_add_test(NAME SOURCES src... LIBS lib... [GUI] [DBUS] [XVFB])
-# One line per test: the test links the targets it tests and never re-lists their sources.
+# One line per test: the test links the targets it tests and never re-lists their sources, and
+# the shared fixture of tests/support (KALO_TEST_MAIN for tests with windows, else
+# KALO_TEST_GUILESS_MAIN).
 # GUI tests run on the offscreen platform so that no test needs a display.
 # DBUS tests run inside a private session bus of their own (dbus-run-session) that offers no
 # activatable services, so they never reach the user's bus or start a real desktop service.
@@ -9,7 +11,14 @@
 function(kalo_add_test name)
     cmake_parse_arguments(ARG "GUI;DBUS;XVFB" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+    if(ARG_GUI OR ARG_XVFB)
+        set(support kalo_gui_test_support)
+    else()
+        set(support kalo_test_support)
+    endif()
+    target_link_libraries(${name} PRIVATE Qt6::Test ${support} ${ARG_LIBS})
+    # The test's helper headers compile on their own too.
+    kalo_check_headers(${name})
     if(ARG_DBUS)
         find_program(KALO_DBUS_RUN_SESSION dbus-run-session REQUIRED)
         set(config ${CMAKE_BINARY_DIR}/kalo-test-session-bus.conf)

@@ -32,7 +32,6 @@ public:
 
     // Whether a press held outside the button still shows as Pressed (a result keeps its
     // colour until the release) or as Normal (an image button lets go of its pressed image).
-    bool pressedWhileOutside() const { return m_pressedWhileOutside; }
     void setPressedWhileOutside(bool pressed);
 
     // What a screen reader reads as the button's name when none was set with

@@ -12,7 +12,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QRect>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -20,6 +19,7 @@
 
 #include "CalcDoc.h"
 #include "PropertyList.h"
+#include "TemporaryHome.h"
 
 namespace KaloProcessSupport
 {
@@ -28,43 +28,27 @@ namespace KaloProcessSupport
 // how long a broken run takes to fail.
 constexpr int patience = 30000;
 
-// Private HOME and XDG directories, so that nothing touches the user's files.
-struct TemporaryHome {
-    TemporaryHome()
+// A home of the test's own for the real kalo (and for this process while it lives): not a
+// first start unless a test says so, and what kalo stored there.
+class KaloHome : public KaloTest::TemporaryHome
+{
+public:
+    KaloHome()
     {
-        for (const char* sub : {"home", "data", "config", "cache", "runtime"})
-            QDir().mkpath(dir.filePath(QString::fromLatin1(sub)));
-        QFile::setPermissions(dir.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner |
-                                                                           QFileDevice::WriteOwner |
-                                                                           QFileDevice::ExeOwner);
-        // Not a first start, unless a test says so: no sample text and no welcome sheet.
+        // No sample text and no welcome sheet.
         QDir().mkpath(QFileInfo(settingsPath()).path());
         QFile settings(settingsPath());
         if (settings.open(QIODevice::WriteOnly))
             settings.write("[General]\nfirstRun=false\n");
     }
     void makeFirstStart() const { QFile::remove(settingsPath()); }
-    QString path(const char* sub) const { return dir.filePath(QString::fromLatin1(sub)); }
-    QString storagePath() const { return path("data") + QStringLiteral("/com.quellmark.kalo2"); }
-    QString currentPath() const { return storagePath() + QStringLiteral("/current"); }
-    QString prefsPath() const { return storagePath() + QStringLiteral("/prefs.plist"); }
-    QString settingsPath() const
-    {
-        return path("config") + QStringLiteral("/quellmark/kalo2.conf");
-    }
 
+    // The real kalo always goes to the X server, whatever platform this process uses.
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), path("home"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), path("data"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), path("cache"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("runtime"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
-        env.remove(QStringLiteral("SESSION_MANAGER"));
-        return env;
+        QProcessEnvironment environment = TemporaryHome::environment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return environment;
     }
 
     // The text of "current"; none when there is no readable file.
@@ -90,8 +74,6 @@ struct TemporaryHome {
         const QVariant location = prefs->toMap().value(QStringLiteral("cursorLocation"));
         return location.isValid() ? std::optional<qint64>(location.toLongLong()) : std::nullopt;
     }
-
-    QTemporaryDir dir;
 };
 
 struct Run {
@@ -185,7 +167,7 @@ inline QString textOf(const QString& window)
 class KaloProcess
 {
 public:
-    explicit KaloProcess(const TemporaryHome& home) : m_home(home) {}
+    explicit KaloProcess(const KaloHome& home) : m_home(home) {}
     ~KaloProcess()
     {
         if (m_process.state() != QProcess::NotRunning) {
@@ -277,7 +259,7 @@ public:
     }
 
 private:
-    const TemporaryHome& m_home;
+    const KaloHome& m_home;
     QProcess m_process;
     QString m_windowId;
 };

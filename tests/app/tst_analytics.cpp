@@ -3,6 +3,7 @@
 // 127.0.0.1, which records every request it is sent.
 #include "Analytics.h"
 #include "TestHttpServer.h"
+#include "TestMain.h"
 #include "UserDefaults.h"
 
 #include <QJsonDocument>
@@ -10,7 +11,6 @@
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -46,7 +46,11 @@ class TestAnalytics : public QObject
     Q_OBJECT
 private slots:
     void init();
-    void cleanup() { m_defaults.reset(); }
+    void cleanup()
+    {
+        m_defaults.reset();
+        m_home.reset();
+    }
     void eventNames_data();
     void eventNames();
     void sandboxTest();
@@ -62,15 +66,14 @@ private:
     // Tracks a launch and waits until every event it sent has been answered.
     bool launch(AnalyticsClient& client, int events);
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<KaloTest::TemporaryHome> m_home;
     std::unique_ptr<UserDefaults> m_defaults;
 };
 
 void TestAnalytics::init()
 {
-    QFile::remove(m_dir.filePath(QStringLiteral("kalo2.conf")));
-    m_defaults = std::make_unique<UserDefaults>(std::make_unique<QSettings>(
-        m_dir.filePath(QStringLiteral("kalo2.conf")), QSettings::IniFormat));
+    m_home = std::make_unique<KaloTest::TemporaryHome>();
+    m_defaults = std::make_unique<UserDefaults>();
 }
 
 std::unique_ptr<AnalyticsClient> TestAnalytics::client(const QUrl& endpoint)
@@ -252,5 +255,5 @@ void TestAnalytics::secretFollowsNoRedirectToAnotherOrigin()
     }
 }
 
-QTEST_GUILESS_MAIN(TestAnalytics)
+KALO_TEST_GUILESS_MAIN(TestAnalytics)
 #include "tst_analytics.moc"

@@ -5,6 +5,7 @@
 #include "AppDelegate.h"
 #include "CalculatorView.h"
 #include "DockModeController.h"
+#include "GuiTestMain.h"
 #include "ImageMomentaryButton.h"
 #include "KaloTranslations.h"
 #include "KaloWidget.h"
@@ -36,18 +37,9 @@
 namespace
 {
 
-struct Home {
-    Home()
-    {
-        qputenv("HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
-    }
-    std::unique_ptr<UserDefaults> defaults() const
-    {
-        return std::make_unique<UserDefaults>(std::make_unique<QSettings>(
-            dir.filePath(QStringLiteral("kalo2.conf")), QSettings::IniFormat));
-    }
-    QTemporaryDir dir;
+// A home of the test's own, with the application's settings store in it.
+struct Home : KaloTest::TemporaryHome {
+    std::unique_ptr<UserDefaults> defaults() const { return std::make_unique<UserDefaults>(); }
 };
 
 QString sampleText()
@@ -384,5 +376,5 @@ void TestDockMode::aboutBoxShowsTheIcon()
     QTRY_VERIFY(!box);
 }
 
-QTEST_MAIN(TestDockMode)
+KALO_TEST_MAIN(TestDockMode)
 #include "tst_dockmode.moc"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Kalo's own help, on the offscreen platform: the page in each language Kalo speaks, the same
 // sections in all of them, and which links the window follows.
+#include "GuiTestMain.h"
 #include "HelpWindow.h"
 #include "KaloTranslations.h"
 
@@ -157,5 +158,5 @@ void TestHelpWindow::missingPageIsSaid()
     QVERIFY(window.textView()->toPlainText().contains(missing));
 }
 
-QTEST_MAIN(TestHelpWindow)
+KALO_TEST_MAIN(TestHelpWindow)
 #include "tst_helpwindow.moc"

@@ -2,6 +2,7 @@
 // The global hot key on a real X server: the running kalo comes forward when its key is
 // pressed while another program's window has the focus, whatever Num Lock and Caps Lock are;
 // without a stored key the same keys do nothing.
+#include "GuiTestMain.h"
 #include "KaloProcess.h"
 
 #include <QLineEdit>
@@ -42,13 +43,13 @@ private:
     }
     static QString focusedWindow() { return xdotool({QStringLiteral("getwindowfocus")}); }
 
-    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<KaloHome> m_home;
     std::unique_ptr<QWidget> m_other;
 };
 
 void TestHotKeyEndToEnd::init()
 {
-    m_home = std::make_unique<TemporaryHome>();
+    m_home = std::make_unique<KaloHome>();
     m_other = std::make_unique<QWidget>();
     m_other->setWindowTitle(QStringLiteral("Another program"));
     m_other->setGeometry(100, 100, 300, 200);
@@ -127,5 +128,5 @@ void TestHotKeyEndToEnd::noStoredKeyBindsNothing()
     QVERIFY(kalo.finishesNormally());
 }
 
-QTEST_MAIN(TestHotKeyEndToEnd)
+KALO_TEST_MAIN(TestHotKeyEndToEnd)
 #include "tst_hotkey_endtoend.moc"

@@ -2,6 +2,7 @@
 // The shell's own look: colours from hexadecimal text, tinted images, and the image button's
 // states and clicks with real mouse events on the offscreen platform.
 #include "ColorFromHexRGB.h"
+#include "GuiTestMain.h"
 #include "ImageMomentaryButton.h"
 #include "TintImageWithColor.h"
 
@@ -245,5 +246,5 @@ void TestImageButton::pressStaysInTheButton()
     QCOMPARE(below.presses, 1);
 }
 
-QTEST_MAIN(TestImageButton)
+KALO_TEST_MAIN(TestImageButton)
 #include "tst_imagebutton.moc"

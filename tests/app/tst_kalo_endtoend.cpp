@@ -3,6 +3,7 @@
 // the disk through the autosave and at every ordinary end, comes back at the next start with
 // the cursor where it was, a damaged document is kept aside, and a text typed over and quit
 // comes back from the earlier versions.
+#include "GuiTestMain.h"
 #include "KaloProcess.h"
 
 #include <QDir>
@@ -26,7 +27,7 @@ class TestKaloEndToEnd : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { m_home = std::make_unique<TemporaryHome>(); }
+    void init() { m_home = std::make_unique<KaloHome>(); }
     void cleanup() { m_home.reset(); }
 
     void autosaveSurvivesKill();
@@ -38,7 +39,7 @@ private slots:
     void earlierVersionRestoredAfterRestart();
 
 private:
-    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<KaloHome> m_home;
 };
 
 void TestKaloEndToEnd::autosaveSurvivesKill()
@@ -220,12 +221,13 @@ void TestKaloEndToEnd::earlierVersionRestoredAfterRestart()
 
     KaloProcess again(*m_home);
     QVERIFY(again.start());
-    // The title bar's menu button, then "Earlier Versions…", the first item after Preferences….
+    // The title bar's menu button, then "Earlier Versions…", the first item after Copy Result
+    // and Preferences….
     const QRect frame = again.windowFrame();
     again.click(QPoint(frame.width() - 1 - 30 - 8, 1 + 12));
     QTest::qWait(500);
     xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"),
-             QStringLiteral("Return")});
+             QStringLiteral("Down"), QStringLiteral("Return")});
     QString versions;
     QTRY_VERIFY_WITH_TIMEOUT(
         !(versions = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
@@ -246,5 +248,5 @@ void TestKaloEndToEnd::earlierVersionRestoredAfterRestart()
     QVERIFY(again.finishesNormally());
 }
 
-QTEST_MAIN(TestKaloEndToEnd)
+KALO_TEST_MAIN(TestKaloEndToEnd)
 #include "tst_kalo_endtoend.moc"

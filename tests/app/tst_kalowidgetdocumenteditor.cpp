@@ -5,6 +5,7 @@
 #include "CalculatorTextView.h"
 #include "CalculatorView.h"
 #include "EditorFonts.h"
+#include "GuiTestMain.h"
 #include "KaloWidget.h"
 #include "KaloWidgetDocumentEditor.h"
 #include "MainSingleController.h"
@@ -70,7 +71,7 @@ class TestKaloWidgetDocumentEditor : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { m_home = std::make_unique<TemporaryHome>(); }
+    void init() { m_home = std::make_unique<KaloTest::TemporaryHome>(); }
     void cleanup() { m_home.reset(); }
 
     void readsAndWritesTheView();
@@ -80,7 +81,7 @@ private slots:
     void widgetBeforeItsFont();
 
 private:
-    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<KaloTest::TemporaryHome> m_home;
 };
 
 void TestKaloWidgetDocumentEditor::readsAndWritesTheView()
@@ -180,5 +181,5 @@ void TestKaloWidgetDocumentEditor::widgetBeforeItsFont()
     QCOMPARE(saved->resultPaneEm(), 10);
 }
 
-QTEST_MAIN(TestKaloWidgetDocumentEditor)
+KALO_TEST_MAIN(TestKaloWidgetDocumentEditor)
 #include "tst_kalowidgetdocumenteditor.moc"

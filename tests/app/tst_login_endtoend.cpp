@@ -5,6 +5,7 @@
 #include "KaloInstance.h"
 #include "KaloProcess.h"
 #include "StartAtLogin.h"
+#include "TestMain.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -53,10 +54,9 @@ void TestLoginEndToEnd::autostartEntryStartsOneKalo()
     QVERIFY(QDBusConnection::sessionBus().isConnected());
     QCOMPARE(kaloPid(), 0u);
 
-    TemporaryHome home;
+    // The entry goes where the session looks for it: the home is this process's too.
+    KaloHome home;
     const QProcessEnvironment environment = home.environment();
-    // The entry goes where the session looks for it: our XDG_CONFIG_HOME for this process too.
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path("config")));
     StartAtLogin login(QStringLiteral("com.quellmark.kalo2helper"),
                        QStringLiteral(KALO_LAUNCHER_PATH));
     login.setStartAtLogin(true);
@@ -76,5 +76,5 @@ void TestLoginEndToEnd::autostartEntryStartsOneKalo()
     QVERIFY(!QFile::exists(login.entryPath()));
 }
 
-QTEST_GUILESS_MAIN(TestLoginEndToEnd)
+KALO_TEST_GUILESS_MAIN(TestLoginEndToEnd)
 #include "tst_login_endtoend.moc"

@@ -5,6 +5,7 @@
 #include "CalculatorTextView.h"
 #include "CalculatorView.h"
 #include "EditorFonts.h"
+#include "GuiTestMain.h"
 #include "ImageMomentaryButton.h"
 #include "KaloWidget.h"
 #include "MenuBarContentView.h"
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTranslator>
 
@@ -74,8 +74,6 @@ private:
 
 void MenuBarModeControllerTest::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
 }
 
@@ -292,5 +290,5 @@ void MenuBarModeControllerTest::panelAndCalculatorGoWithTheController()
     QVERIFY(!view);
 }
 
-QTEST_MAIN(MenuBarModeControllerTest)
+KALO_TEST_MAIN(MenuBarModeControllerTest)
 #include "tst_menubarmodecontroller.moc"

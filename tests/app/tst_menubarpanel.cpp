@@ -2,6 +2,7 @@
 // The panel of the menu-bar mode: where it goes for an icon on the screen, what it paints,
 // and that it takes its content along when it is placed anew.
 #include "AttachedPanelWindow.h"
+#include "GuiTestMain.h"
 #include "PanelPlacement.h"
 
 #include <QImage>
@@ -182,5 +183,5 @@ void MenuBarPanelTest::placedAfreshWithItsContent()
     QVERIFY(!child);
 }
 
-QTEST_MAIN(MenuBarPanelTest)
+KALO_TEST_MAIN(MenuBarPanelTest)
 #include "tst_menubarpanel.moc"

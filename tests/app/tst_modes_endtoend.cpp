@@ -3,6 +3,7 @@
 // private session bus: menu-bar mode at start, the panel under the icon, the switch to dock mode
 // and back with the typed text carried over, one running Kalo, and dock mode where there is no
 // tray.
+#include "GuiTestMain.h"
 #include "KaloInstance.h"
 #include "KaloProcess.h"
 
@@ -156,13 +157,13 @@ private:
     // Ends a Kalo that this test did not start itself and waits until it is gone.
     bool endDetached(qint64 pid);
 
-    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<KaloHome> m_home;
     QList<qint64> m_detached;
 };
 
 void TestModesEndToEnd::init()
 {
-    m_home = std::make_unique<TemporaryHome>();
+    m_home = std::make_unique<KaloHome>();
     QVERIFY(QDBusConnection::sessionBus().isConnected());
 }
 
@@ -368,5 +369,5 @@ void TestModesEndToEnd::withoutTrayStartsInDockMode()
     QCOMPARE(m_home->storedText(), std::optional<QString>(QStringLiteral("2 + 2")));
 }
 
-QTEST_MAIN(TestModesEndToEnd)
+KALO_TEST_MAIN(TestModesEndToEnd)
 #include "tst_modes_endtoend.moc"

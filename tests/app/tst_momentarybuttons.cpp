@@ -6,6 +6,7 @@
 #include "CalculatorView.h"
 #include "DockModeController.h"
 #include "EditorFonts.h"
+#include "GuiTestMain.h"
 #include "ImageMomentaryButton.h"
 #include "KaloWidget.h"
 #include "MenuBarContentView.h"
@@ -19,9 +20,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -92,8 +90,6 @@ class TestMomentaryButtons : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-
     void pointerStates_data();
     void pointerStates();
     void keysPress_data();
@@ -102,12 +98,6 @@ private slots:
     void dockWindowButton();
     void panelButtons();
 };
-
-void TestMomentaryButtons::initTestCase()
-{
-    QStandardPaths::setTestModeEnabled(true);
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-}
 
 // Each step is an input and the state the button shows after it: "enter" and "leave" move the
 // pointer over the window without a button held, "press" and "release" happen where the
@@ -250,10 +240,8 @@ void TestMomentaryButtons::clickLeavesTheFocus()
 
 void TestMomentaryButtons::dockWindowButton()
 {
-    // The window's frame goes to settings of the test's own.
-    QTemporaryDir settings;
-    UserDefaults defaults(std::make_unique<QSettings>(
-        settings.filePath(QStringLiteral("kalo2.conf")), QSettings::IniFormat));
+    // The window's frame goes to the test's own settings.
+    UserDefaults defaults;
     DockModeController dock(defaults);
     int requests = 0;
     dock.setSwitchToMenuBarModeRequestBlock([&] { ++requests; });
@@ -341,5 +329,5 @@ void TestMomentaryButtons::panelButtons()
     content->hide();
 }
 
-QTEST_MAIN(TestMomentaryButtons)
+KALO_TEST_MAIN(TestMomentaryButtons)
 #include "tst_momentarybuttons.moc"

@@ -3,6 +3,7 @@
 // interface but a loopback that is down, under strace, it connects to its X display and its
 // session bus and to nothing else, looks up no host, says once in its log that its network
 // services are off, and shows the help that comes with it on F1.
+#include "GuiTestMain.h"
 #include "KaloProcess.h"
 
 #include <QRegularExpression>
@@ -97,7 +98,7 @@ void TestOfflineEndToEnd::unconfiguredKaloContactsNoOne()
     if (traced.status != 0)
         QSKIP(qPrintable(QStringLiteral("strace may not trace here: ") + traced.output));
 
-    TemporaryHome home;
+    KaloHome home;
     const QString trace = home.path("trace");
     QProcess kalo;
     kalo.setProcessEnvironment(home.environment());
@@ -141,5 +142,5 @@ void TestOfflineEndToEnd::unconfiguredKaloContactsNoOne()
     QVERIFY2(contacts.isEmpty(), qPrintable(contacts.join(u'\n')));
 }
 
-QTEST_MAIN(TestOfflineEndToEnd)
+KALO_TEST_MAIN(TestOfflineEndToEnd)
 #include "tst_offline_endtoend.moc"

@@ -3,6 +3,7 @@
 // run: what lies around its body and arrow must show through, never black; and a panel kept
 // from one showing to the next follows a compositing manager that starts or stops meanwhile.
 #include "AttachedPanelWindow.h"
+#include "GuiTestMain.h"
 #include "PanelPlacement.h"
 
 #include <QApplication>
@@ -154,5 +155,5 @@ void PanelX11Test::followsTheCompositorBetweenShowings()
     showsAs(false);
 }
 
-QTEST_MAIN(PanelX11Test)
+KALO_TEST_MAIN(PanelX11Test)
 #include "tst_panel_x11.moc"

@@ -10,6 +10,7 @@
 #include "FontString.h"
 #include "GlobalHotKey.h"
 #include "KaloPalette.h"
+#include "GuiTestMain.h"
 #include "KaloWidget.h"
 #include "MenuBarModeController.h"
 #include "PreferencesNotifier.h"
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -66,7 +66,7 @@ private:
             std::make_unique<QSignalSpy>(&m_notifier, &PreferencesNotifier::preferencesChanged);
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<KaloTest::TemporaryHome> m_home;
     std::unique_ptr<UserDefaults> m_defaults;
     PreferencesNotifier m_notifier;
     std::unique_ptr<PreferencesWindowController> m_controller;
@@ -75,11 +75,8 @@ private:
 
 void TestPreferences::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-        qputenv(name, m_dir->filePath(QString::fromLatin1(name)).toUtf8());
-    m_defaults = std::make_unique<UserDefaults>(std::make_unique<QSettings>(
-        m_dir->filePath(QStringLiteral("kalo2.conf")), QSettings::IniFormat));
+    m_home = std::make_unique<KaloTest::TemporaryHome>();
+    m_defaults = std::make_unique<UserDefaults>();
     m_defaults->registerDefaults(AppDelegate::registeredDefaults());
     makeController();
 }
@@ -88,7 +85,7 @@ void TestPreferences::cleanup()
 {
     m_controller.reset();
     m_defaults.reset();
-    m_dir.reset();
+    m_home.reset();
 }
 
 void TestPreferences::windowShowsTheSettings()
@@ -337,7 +334,7 @@ void TestPreferences::checkboxes()
     // No launcher beside this test program: the entry is refused, as one that starts nothing
     // at login would be worse than none; the box keeps the state the user gave it.
     const QString entry = m_controller->startAtLoginHelper()->entryPath();
-    QVERIFY(entry.startsWith(m_dir->path()));
+    QVERIFY(entry.startsWith(m_home->path(QStringLiteral("config"))));
     QTest::ignoreMessage(QtWarningMsg, "Failed to SMLoginItemSetEnabled(YES)");
     ui.startAtStartupButton->click();
     QVERIFY(ui.startAtStartupButton->isChecked());
@@ -430,7 +427,7 @@ void TestPreferences::escapeClosesTheWindow()
 void TestPreferences::delegateOpensOneWindowAndFollowsIt()
 {
     auto defaults = std::make_unique<UserDefaults>(std::make_unique<QSettings>(
-        m_dir->filePath(QStringLiteral("delegate.conf")), QSettings::IniFormat));
+        m_home->path(QStringLiteral("delegate.conf")), QSettings::IniFormat));
     // Nothing leaves the machine: no notice feed, no update check.
     const QString unreachable = QStringLiteral("http://127.0.0.1:9/");
     defaults->setObject(unreachable, ServiceSettings::noticeFeedURLKey);
@@ -486,5 +483,5 @@ void TestPreferences::delegateOpensOneWindowAndFollowsIt()
     delegate.applicationWillTerminate();
 }
 
-QTEST_MAIN(TestPreferences)
+KALO_TEST_MAIN(TestPreferences)
 #include "tst_preferences.moc"

@@ -10,6 +10,7 @@
 #include "CalculatorView.h"
 #include "DockModeController.h"
 #include "EditorFonts.h"
+#include "GuiTestMain.h"
 #include "HelpWindow.h"
 #include "KaloWidget.h"
 #include "MainSingleController.h"
@@ -25,7 +26,6 @@
 #include <QMenu>
 #include <QNetworkProxy>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -52,18 +52,10 @@ void recordMessage(QtMsgType, const QMessageLogContext&, const QString& message)
     s_log << message;
 }
 
-struct Home {
-    Home()
-    {
-        qputenv("HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
-    }
+// A home of the test's own, with the application's settings store in it.
+struct Home : KaloTest::TemporaryHome {
     // The build's own addresses, none set in the settings.
-    std::unique_ptr<UserDefaults> buildDefaults() const
-    {
-        return std::make_unique<UserDefaults>(std::make_unique<QSettings>(
-            dir.filePath(QStringLiteral("kalo2.conf")), QSettings::IniFormat));
-    }
+    std::unique_ptr<UserDefaults> buildDefaults() const { return std::make_unique<UserDefaults>(); }
     std::unique_ptr<UserDefaults> defaults() const
     {
         auto defaults = buildDefaults();
@@ -71,7 +63,6 @@ struct Home {
         defaults->setObject(unreachable, ServiceSettings::appcastURLKey);
         return defaults;
     }
-    QTemporaryDir dir;
 };
 
 } // namespace
@@ -203,7 +194,7 @@ void TestStartup::addressDefaultsAreNeverWritten()
         QVERIFY(ServiceSettings::analyticsURL(delegate.defaults()).isEmpty());
         delegate.applicationWillTerminate();
     }
-    QSettings stored(m_home->dir.filePath(QStringLiteral("kalo2.conf")), QSettings::IniFormat);
+    QSettings stored(m_home->settingsPath(), QSettings::IniFormat);
     for (const QString& key : {ServiceSettings::helpURLKey, ServiceSettings::analyticsURLKey,
                                ServiceSettings::analyticsSecretKey})
         QVERIFY2(!stored.contains(key), qPrintable(key));
@@ -211,8 +202,8 @@ void TestStartup::addressDefaultsAreNeverWritten()
     QCOMPARE(stored.value(ServiceSettings::noticeFeedURLKey).toString(), unreachable);
 
     // The notice feed starts before the defaults are registered and still finds the site.
-    const UserDefaults fresh(std::make_unique<QSettings>(
-        m_home->dir.filePath(QStringLiteral("fresh.conf")), QSettings::IniFormat));
+    const UserDefaults fresh(std::make_unique<QSettings>(m_home->path(QStringLiteral("fresh.conf")),
+                                                         QSettings::IniFormat));
     QCOMPARE(ServiceSettings::noticeFeedURL(fresh), onSite(u"/files/kalo2.json"_qs));
     QCOMPARE(ServiceSettings::appcastURL(fresh), onSite(u"/files/kalo2-appcast.json"_qs));
 }
@@ -311,5 +302,5 @@ void TestStartup::preferenceChangeAppliesTheDockFont()
     delegate.applicationWillTerminate();
 }
 
-QTEST_MAIN(TestStartup)
+KALO_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

@@ -3,6 +3,7 @@
 // and within which time, what the daily check keeps to itself and when it comes again, and
 // which download pages are ever opened.
 #include "BoundedDownload.h"
+#include "GuiTestMain.h"
 #include "TestHttpServer.h"
 #include "Updater.h"
 #include "UserDefaults.h"
@@ -13,9 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QNetworkProxy>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -48,7 +47,7 @@ private:
     UpdateCheckResult check(Updater& updater, bool manual);
     std::unique_ptr<Updater> updaterFor(const QUrl& appcast);
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<KaloTest::TemporaryHome> m_home;
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<TestHttpServer> m_server;
     QList<QUrl> m_opened;
@@ -61,8 +60,8 @@ void TestUpdater::initTestCase()
 
 void TestUpdater::init()
 {
-    m_defaults = std::make_unique<UserDefaults>(std::make_unique<QSettings>(
-        m_dir.filePath(QStringLiteral("kalo2.conf")), QSettings::IniFormat));
+    m_home = std::make_unique<KaloTest::TemporaryHome>();
+    m_defaults = std::make_unique<UserDefaults>();
     m_server = std::make_unique<TestHttpServer>();
     m_opened.clear();
 }
@@ -71,7 +70,7 @@ void TestUpdater::cleanup()
 {
     m_server.reset();
     m_defaults.reset();
-    QFile::remove(m_dir.filePath(QStringLiteral("kalo2.conf")));
+    m_home.reset();
 }
 
 std::unique_ptr<Updater> TestUpdater::updaterFor(const QUrl& appcast)
@@ -331,5 +330,5 @@ void TestUpdater::automaticCheckDelay()
     QCOMPARE(::automaticCheckDelay(last, now), std::chrono::milliseconds(expectedMinutes * 60000));
 }
 
-QTEST_MAIN(TestUpdater)
+KALO_TEST_MAIN(TestUpdater)
 #include "tst_updater.moc"

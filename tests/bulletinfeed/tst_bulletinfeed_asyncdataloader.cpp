@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AsyncDataLoader.h"
+#include "TestMain.h"
 
 #include "TestHttpServer.h"
 
@@ -275,5 +276,5 @@ void AsyncDataLoaderTest::destroyingTheLoaderAbandonsTheDownload()
     QVERIFY(!outcome.called);
 }
 
-QTEST_GUILESS_MAIN(AsyncDataLoaderTest)
+KALO_TEST_GUILESS_MAIN(AsyncDataLoaderTest)
 #include "tst_bulletinfeed_asyncdataloader.moc"

@@ -3,6 +3,7 @@
 // bodies, a false length, a gzip bomb, a drip and silence. Each download's time and the
 // process's peak memory are measured and printed; the server must see its connection closed.
 #include "BoundedDownload.h"
+#include "TestMain.h"
 
 #include "TestHttpServer.h"
 
@@ -290,5 +291,5 @@ void BoundedDownloadTest::abandonClosesTheConnection()
     QVERIFY(!called);
 }
 
-QTEST_GUILESS_MAIN(BoundedDownloadTest)
+KALO_TEST_GUILESS_MAIN(BoundedDownloadTest)
 #include "tst_bulletinfeed_boundeddownload.moc"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AsyncDataLoader.h"
 #include "BulletinFeed.h"
+#include "TestMain.h"
 
 #include "TestHttpServer.h"
 #include "TestNotificationServer.h"
@@ -10,9 +11,7 @@
 #include <QNetworkProxy>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -98,7 +97,7 @@ private:
 
     TestHttpServer m_http;
     TestNotificationServer m_notifications;
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<KaloTest::TemporaryHome> m_home;
     std::unique_ptr<QSettings> m_settings;
     QList<QUrl> m_opened;
     std::unique_ptr<BulletinFeed> m_feed;
@@ -106,7 +105,6 @@ private:
 
 void BulletinFeedTest::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     // Failing rather than skipping: a skip would let CI pass without a real service.
     if (!m_notifications.start())
@@ -117,10 +115,9 @@ void BulletinFeedTest::init()
 {
     m_notifications.received.clear();
     m_opened.clear();
-    m_home = std::make_unique<QTemporaryDir>();
+    m_home = std::make_unique<KaloTest::TemporaryHome>();
     QVERIFY(m_home->isValid());
-    m_settings = std::make_unique<QSettings>(m_home->filePath(QStringLiteral("kalo2.conf")),
-                                             QSettings::IniFormat);
+    m_settings = std::make_unique<QSettings>(m_home->settingsPath(), QSettings::IniFormat);
     restart();
     // Any log line a test does not expect is a failure.
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
@@ -501,5 +498,5 @@ void BulletinFeedTest::tickIsSkippedWhileLoading()
     QCOMPARE(shownTitles(), QStringList{QStringLiteral("Kalo 2.1")});
 }
 
-QTEST_GUILESS_MAIN(BulletinFeedTest)
+KALO_TEST_GUILESS_MAIN(BulletinFeedTest)
 #include "tst_bulletinfeed_feed.moc"

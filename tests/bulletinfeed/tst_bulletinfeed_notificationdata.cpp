@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BulletinFeedConstants.h"
 #include "NotificationData.h"
+#include "TestMain.h"
 
 #include <QJsonDocument>
 #include <QLocale>
@@ -237,5 +238,5 @@ void NotificationDataTest::dictionaryLeavesOutAbsentFields()
     QCOMPARE(QJsonDocument(dictionary).toJson(QJsonDocument::Compact), expected);
 }
 
-QTEST_GUILESS_MAIN(NotificationDataTest)
+KALO_TEST_GUILESS_MAIN(NotificationDataTest)
 #include "tst_bulletinfeed_notificationdata.moc"

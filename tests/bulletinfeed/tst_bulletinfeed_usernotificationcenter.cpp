@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestMain.h"
 #include "UserNotificationCenter.h"
 
 #include "TestNotificationServer.h"
@@ -284,5 +285,5 @@ void UserNotificationCenterTest::missingServiceIsLoggedAndForgotten()
     QTRY_VERIFY_WITH_TIMEOUT(m_center->deliveredNotifications().isEmpty(), 30000);
 }
 
-QTEST_GUILESS_MAIN(UserNotificationCenterTest)
+KALO_TEST_GUILESS_MAIN(UserNotificationCenterTest)
 #include "tst_bulletinfeed_usernotificationcenter.moc"

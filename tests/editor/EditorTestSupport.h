@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Shared by the editor's widget tests: a fixed locale, temporary settings and data folders,
-// fonts of the dock mode, and waiting for the engine's results.
+// Shared by the editor's widget tests: typing, and calculators in the dock mode's settings.
 #include "CalculatorTextView.h"
 #include "CalculatorView.h"
 #include "EditorFonts.h"
 #include "KaloWidget.h"
 #include "NumberMomentaryButton.h"
 #include "ResultViewController.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTextDocument>
 #include <QWidget>
@@ -21,18 +20,6 @@
 
 namespace EditorTestSupport
 {
-
-inline const QLocale& english()
-{
-    static const QLocale locale(QStringLiteral("en_US"));
-    return locale;
-}
-
-inline void initTestCase()
-{
-    QStandardPaths::setTestModeEnabled(true);
-    QLocale::setDefault(english());
-}
 
 // Types text as the keyboard does: one key event per character, Return for a line feed.
 inline void type(QWidget* widget, const QString& text)
@@ -56,7 +43,7 @@ struct DockCalculator {
     DockCalculator(QSize size = QSize(460, 400))
     {
         window.resize(size);
-        widget->setLocale(english());
+        widget->setLocale(KaloTest::testLocale());
         view()->setTextContainerInset(QSizeF(24, 24));
         view()->setResultRightOffset(20);
         view()->setParagraphSpacingK(0.5f);
@@ -99,7 +86,7 @@ struct DockView {
     {
         window.resize(size);
         view = new CalculatorView(&window);
-        view->setLocale(english());
+        view->setLocale(KaloTest::testLocale());
         view->setTextContainerInset(QSizeF(24, 24));
         view->setResultRightOffset(20);
         view->setParagraphSpacingK(0.5f);

@@ -3,6 +3,7 @@
 // undo per line, the clipboard, the column width and its separator, baselines from layout.
 #include "DraggableLineView.h"
 #include "EditorTestSupport.h"
+#include "GuiTestMain.h"
 
 #include <QClipboard>
 #include <QFontMetricsF>
@@ -19,8 +20,6 @@ class TestCalculatorView : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { EditorTestSupport::initTestCase(); }
-
     void cursorAfterEdits_data();
     void cursorAfterEdits();
     void setTextPutsCursorAtEndUnlessCursorIsSet();
@@ -618,5 +617,5 @@ void TestCalculatorView::resultsScrollWithText()
     }
 }
 
-QTEST_MAIN(TestCalculatorView)
+KALO_TEST_MAIN(TestCalculatorView)
 #include "tst_calculatorview.moc"

@@ -2,6 +2,7 @@
 // The calculator end to end: typing in the real editor on the offscreen platform, the real
 // engine computing in the background, results in the column on the right rows.
 #include "EditorTestSupport.h"
+#include "GuiTestMain.h"
 
 #include <QClipboard>
 #include <QFontMetricsF>
@@ -17,7 +18,6 @@ class TestKaloWidget : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { EditorTestSupport::initTestCase(); }
     void typingShowsResultsOnTheirRows();
     void editsMoveResultsWithTheirLines();
     void sameTextKeepsResults();
@@ -273,5 +273,5 @@ void TestKaloWidget::answersInTheColumn()
     calculator.window.grab().save(QStringLiteral("/tmp/kalo-answers-%1.png").arg(name));
 }
 
-QTEST_MAIN(TestKaloWidget)
+KALO_TEST_MAIN(TestKaloWidget)
 #include "tst_kalowidget.moc"

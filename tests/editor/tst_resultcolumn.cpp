@@ -2,6 +2,7 @@
 // One result: its text in the locale, "..." when too wide, the copy form, click to copy; the
 // results as keyboard and screen-reader users reach them.
 #include "EditorTestSupport.h"
+#include "GuiTestMain.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -15,7 +16,6 @@ class TestResultColumn : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { EditorTestSupport::initTestCase(); }
     void shownAndCopiedText_data();
     void shownAndCopiedText();
     void tooWideIntegerPartShowsEllipsis();
@@ -291,7 +291,7 @@ void TestResultColumn::countAddsAndRemovesAtTheEnd()
     QWidget container;
     container.resize(300, 200);
     ResultViewController column(&container);
-    column.setLocale(english());
+    column.setLocale(KaloTest::testLocale());
     column.setResultsCount(3);
     column.setResult(Decimal::decimalNumberWithString("1"), 0);
     column.setResult(Decimal::decimalNumberWithString("2"), 1);
@@ -456,5 +456,5 @@ void TestResultColumn::keysOnAResult()
     QCOMPARE(dock.shownText(), text);
 }
 
-QTEST_MAIN(TestResultColumn)
+KALO_TEST_MAIN(TestResultColumn)
 #include "tst_resultcolumn.moc"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The look of a line: which characters take the postfix font and which carry extra space.
 #include "EditorFonts.h"
+#include "GuiTestMain.h"
 #include "TextFormatter.h"
 
 #include <QTextBlock>
@@ -171,5 +172,5 @@ void TestTextFormatter::namedFontsResolveToMetricTwins()
     QCOMPARE(info.pixelSize(), 18);
 }
 
-QTEST_MAIN(TestTextFormatter)
+KALO_TEST_MAIN(TestTextFormatter)
 #include "tst_textformatter.moc"

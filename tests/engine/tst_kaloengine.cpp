@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KaloEngine.h"
+#include "TestMain.h"
 
 #include <QThread>
 #include <QTranslator>
@@ -236,5 +237,5 @@ void TestKaloEngine::destroyedWhileRunning()
     QCOMPARE(recorder.rows.size(), delivered);
 }
 
-QTEST_GUILESS_MAIN(TestKaloEngine)
+KALO_TEST_GUILESS_MAIN(TestKaloEngine)
 #include "tst_kaloengine.moc"

@@ -4,12 +4,12 @@
 #include "KaloInstance.h"
 #include "RivalProcess.h"
 #include "SingleInstance.h"
+#include "TestMain.h"
 
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestLauncher : public QObject
@@ -31,28 +31,26 @@ private:
     int launchCount() const;
     QString lockPath() const
     {
-        return m_root->filePath(QStringLiteral("run/com.quellmark.kalo2.lock"));
+        return m_home->path(QStringLiteral("runtime/com.quellmark.kalo2.lock"));
     }
 
-    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<KaloTest::TemporaryHome> m_home;
     QString m_kalo;
     QString m_launcherErrors;
 };
 
 void TestLauncher::init()
 {
-    m_root = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_root->isValid());
-    QDir root(m_root->path());
-    for (const char* directory : {"prefix/libexec/kalo", "prefix/bin", "run", "home"})
+    m_home = std::make_unique<KaloTest::TemporaryHome>();
+    QVERIFY(m_home->isValid());
+    QDir root(m_home->path(QStringLiteral("prefix")));
+    for (const char* directory : {"libexec/kalo", "bin"})
         QVERIFY(root.mkpath(QLatin1String(directory)));
-    QFile::setPermissions(root.filePath(QStringLiteral("run")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(QFile::copy(QStringLiteral(KALO_TEST_LAUNCHER),
-                        root.filePath(QStringLiteral("prefix/libexec/kalo/kalo2helper"))));
+                        root.filePath(QStringLiteral("libexec/kalo/kalo2helper"))));
 
     // The stand-in kalo notes each start; it runs detached, so the note is all we see.
-    m_kalo = root.filePath(QStringLiteral("prefix/bin/kalo"));
+    m_kalo = root.filePath(QStringLiteral("bin/kalo"));
     QFile kalo(m_kalo);
     QVERIFY(kalo.open(QIODevice::WriteOnly));
     kalo.write("#!/bin/sh\necho \"started in $(pwd)\" >> \"$KALO_TEST_LAUNCHES\"\n");
@@ -62,11 +60,9 @@ void TestLauncher::init()
 
 QProcessEnvironment TestLauncher::environment(bool withBus) const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root->filePath(QStringLiteral("run")));
-    environment.insert(QStringLiteral("HOME"), m_root->filePath(QStringLiteral("home")));
+    QProcessEnvironment environment = m_home->environment();
     environment.insert(QStringLiteral("KALO_TEST_LAUNCHES"),
-                       m_root->filePath(QStringLiteral("launches")));
+                       m_home->path(QStringLiteral("launches")));
     if (!withBus)
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                            QStringLiteral("unix:path=/nonexistent/kalo-test-bus"));
@@ -77,7 +73,7 @@ int TestLauncher::runLauncher(bool withBus)
 {
     QProcess launcher;
     launcher.setProcessEnvironment(environment(withBus));
-    launcher.start(m_root->filePath(QStringLiteral("prefix/libexec/kalo/kalo2helper")), {});
+    launcher.start(m_home->path(QStringLiteral("prefix/libexec/kalo/kalo2helper")), {});
     if (!launcher.waitForFinished() || launcher.exitStatus() != QProcess::NormalExit)
         return -1;
     m_launcherErrors = QString::fromUtf8(launcher.readAllStandardError());
@@ -86,7 +82,7 @@ int TestLauncher::runLauncher(bool withBus)
 
 int TestLauncher::launchCount() const
 {
-    QFile launches(m_root->filePath(QStringLiteral("launches")));
+    QFile launches(m_home->path(QStringLiteral("launches")));
     if (!launches.open(QIODevice::ReadOnly))
         return 0;
     const QString text = QString::fromUtf8(launches.readAll());
@@ -115,10 +111,10 @@ void TestLauncher::startsKaloWhenItIsNotRunning()
     }
     QCOMPARE(runLauncher(withBus), 0);
     QTRY_COMPARE(launchCount(), 1);
-    QFile launches(m_root->filePath(QStringLiteral("launches")));
+    QFile launches(m_home->path(QStringLiteral("launches")));
     QVERIFY(launches.open(QIODevice::ReadOnly));
     QCOMPARE(launches.readAll().trimmed(),
-             "started in " + QFile::encodeName(m_root->filePath(QStringLiteral("home"))));
+             "started in " + QFile::encodeName(m_home->path(QStringLiteral("home"))));
 }
 
 void TestLauncher::leavesARunningKaloAlone_data()
@@ -138,8 +134,7 @@ void TestLauncher::leavesARunningKaloAlone()
     QFETCH(bool, kaloHasLock);
     QFETCH(bool, launcherHasBus);
     // This process plays the running Kalo; without its lock it locks a file nobody looks at.
-    const QString lock =
-        kaloHasLock ? lockPath() : m_root->filePath(QStringLiteral("elsewhere.lock"));
+    const QString lock = kaloHasLock ? lockPath() : m_home->path(QStringLiteral("elsewhere.lock"));
     const QDBusConnection bus =
         kaloHasBus ? QDBusConnection::sessionBus()
                    : QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
@@ -163,5 +158,5 @@ void TestLauncher::reportsAMissingKalo()
     QCOMPARE(launchCount(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestLauncher)
+KALO_TEST_GUILESS_MAIN(TestLauncher)
 #include "tst_launcher.moc"

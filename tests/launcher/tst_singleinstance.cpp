@@ -5,6 +5,7 @@
 #include "KaloInstance.h"
 #include "RivalProcess.h"
 #include "SingleInstance.h"
+#include "TestMain.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -41,18 +42,18 @@ private:
     QProcessEnvironment rivalEnvironment(bool withBus) const;
     static QDBusConnection noBus();
 
-    QTemporaryDir m_runtime;
+    KaloTest::TemporaryHome m_home;
     QString m_lockPath;
 };
 
 void TestSingleInstance::initTestCase()
 {
-    QVERIFY(m_runtime.isValid());
+    QVERIFY(m_home.isValid());
     QVERIFY(QDBusConnection::sessionBus().isConnected());
-    // The default lock is looked for here, by this process and by the rivals alike.
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    // The default lock is looked for in the home's runtime folder, by this process and by the
+    // rivals alike.
     m_lockPath = KaloInstance::defaultLockFilePath();
-    QCOMPARE(QFileInfo(m_lockPath).path(), m_runtime.path());
+    QCOMPARE(QFileInfo(m_lockPath).path(), m_home.path(QStringLiteral("runtime")));
 }
 
 void TestSingleInstance::init()
@@ -62,8 +63,7 @@ void TestSingleInstance::init()
 
 QProcessEnvironment TestSingleInstance::rivalEnvironment(bool withBus) const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    QProcessEnvironment environment = m_home.environment();
     if (!withBus)
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                            QStringLiteral("unix:path=/nonexistent/kalo-test-bus"));
@@ -171,7 +171,7 @@ void TestSingleInstance::releaseLetsTheNextClaim()
 
 void TestSingleInstance::launchWaitsForAnEndingOwner()
 {
-    const QString document = QDir(m_runtime.path()).filePath(QStringLiteral("rival-document"));
+    const QString document = m_home.path(QStringLiteral("runtime/rival-document"));
     QFile::remove(document);
     RivalProcess ending(rivalEnvironment(true));
     QCOMPARE(ending.start(), QStringLiteral("owner"));
@@ -308,5 +308,5 @@ void TestSingleInstance::lockStaysPrivateWithoutARuntimeDirectory()
     instance.release();
 }
 
-QTEST_GUILESS_MAIN(TestSingleInstance)
+KALO_TEST_GUILESS_MAIN(TestSingleInstance)
 #include "tst_singleinstance.moc"

@@ -2,13 +2,13 @@
 // The login item as an XDG autostart entry, in a temporary XDG_CONFIG_HOME: written, read,
 // disabled by other tools, removed, and run the way the desktop runs it (GLib's gio).
 #include "StartAtLogin.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace
@@ -41,26 +41,24 @@ private:
     QString makeHelper(const QString& directoryName);
     QString entryPath() const
     {
-        return m_config->filePath(QStringLiteral("autostart/") + bundleID +
-                                  QStringLiteral(".desktop"));
+        return m_home->path(QStringLiteral("config/autostart/") + bundleID +
+                            QStringLiteral(".desktop"));
     }
     void writeEntry(const QByteArray& contents);
 
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<QTemporaryDir> m_programs;
+    // The entries go to its config folder, the stand-ins to "programs".
+    std::unique_ptr<KaloTest::TemporaryHome> m_home;
 };
 
 void TestStartAtLogin::init()
 {
-    m_config = std::make_unique<QTemporaryDir>();
-    m_programs = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_config->isValid() && m_programs->isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->path()));
+    m_home = std::make_unique<KaloTest::TemporaryHome>();
+    QVERIFY(m_home->isValid());
 }
 
 QString TestStartAtLogin::makeHelper(const QString& directoryName)
 {
-    const QString directory = m_programs->filePath(directoryName);
+    const QString directory = m_home->path(QStringLiteral("programs/") + directoryName);
     QDir().mkpath(directory);
     const QString path = directory + QStringLiteral("/kalo2helper");
     QFile script(path);
@@ -121,8 +119,9 @@ void TestStartAtLogin::execLineQuotesThePath()
     QVERIFY(login.isStartedAtLogin());
     QFile file(entryPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray exec =
-        "\nExec=\"" + QFile::encodeName(m_programs->path()) + '/' + written + "/kalo2helper\"\n";
+    const QByteArray exec = "\nExec=\"" +
+                            QFile::encodeName(m_home->path(QStringLiteral("programs"))) + '/' +
+                            written + "/kalo2helper\"\n";
     QVERIFY2(file.readAll().contains(exec), exec.constData());
 }
 
@@ -241,10 +240,10 @@ void TestStartAtLogin::failuresAreLogged()
     QString helper = makeHelper(QStringLiteral("libexec"));
     // Obstacles that hold for root too, who may write into any read-only directory.
     if (obstacle == u"autostart file") {
-        QFile file(m_config->filePath(QStringLiteral("autostart")));
+        QFile file(m_home->path(QStringLiteral("config/autostart")));
         QVERIFY(file.open(QIODevice::WriteOnly));
     } else if (obstacle == u"no helper") {
-        helper = m_programs->filePath(QStringLiteral("missing/kalo2helper"));
+        helper = m_home->path(QStringLiteral("programs/missing/kalo2helper"));
     } else {
         QVERIFY(QDir().mkpath(entryPath() + QStringLiteral("/inside")));
     }
@@ -255,5 +254,5 @@ void TestStartAtLogin::failuresAreLogged()
     QCOMPARE(QFileInfo(entryPath()).isFile(), false);
 }
 
-QTEST_GUILESS_MAIN(TestStartAtLogin)
+KALO_TEST_GUILESS_MAIN(TestStartAtLogin)
 #include "tst_startatlogin.moc"

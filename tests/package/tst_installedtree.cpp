@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tree that `cmake --install` lays out, checked as a desktop and a package manager read
 // it, and the installed kalo started from there, in English and in German.
+#include "GuiTestMain.h"
 #include "KaloProcess.h"
 
 #include <QDirIterator>
@@ -210,7 +211,7 @@ void TstInstalledTree::movedTreeFindsItsLibraries()
 // kalo installed beside it.
 void TstInstalledTree::installedHelperStartsInstalledKalo()
 {
-    TemporaryHome home;
+    KaloHome home;
     QProcess helper;
     helper.setProcessEnvironment(home.environment());
     helper.start(installed(QStringLiteral(KALO_INSTALL_LIBEXECDIR "/kalo/kalo2helper")), {});
@@ -235,7 +236,7 @@ void TstInstalledTree::installedHelperStartsInstalledKalo()
 
 void TstInstalledTree::installedKaloStartsAndSaves()
 {
-    TemporaryHome home;
+    KaloHome home;
     KaloProcess kalo(home);
     QVERIFY(kalo.start());
     kalo.type(QStringLiteral("2 + 3"));
@@ -249,7 +250,7 @@ void TstInstalledTree::installedKaloStartsAndSaves()
 // F1 finds the pages installed beside the program, wherever the tree was installed.
 void TstInstalledTree::installedKaloShowsItsHelp()
 {
-    TemporaryHome home;
+    KaloHome home;
     KaloProcess kalo(home);
     QVERIFY(kalo.start());
     kalo.key({u"F1"_qs});
@@ -273,7 +274,7 @@ void TstInstalledTree::installedKaloSpeaksGerman()
     qunsetenv("LANGUAGE");
     auto restore = qScopeGuard([&] { qputenv("LC_ALL", locale); });
 
-    TemporaryHome home;
+    KaloHome home;
     home.makeFirstStart();
     KaloProcess kalo(home);
     QVERIFY(kalo.start());
@@ -300,5 +301,5 @@ void TstInstalledTree::installedKaloSpeaksGerman()
     QVERIFY(again.finishesNormally());
 }
 
-QTEST_MAIN(TstInstalledTree)
+KALO_TEST_MAIN(TstInstalledTree)
 #include "tst_installedtree.moc"

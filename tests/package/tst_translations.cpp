@@ -2,6 +2,7 @@
 // Kalo's catalogs, the choice of language, and kalocalc reading and writing in a language:
 // the running total's word and the numbers follow the locale it is given.
 #include "KaloTranslations.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -262,5 +263,5 @@ void TstTranslations::kalocalcSpeaksTheUsersLanguage()
     QVERIFY2((run.output + run.errors).contains(expected), qPrintable(run.output + run.errors));
 }
 
-QTEST_GUILESS_MAIN(TstTranslations)
+KALO_TEST_GUILESS_MAIN(TstTranslations)
 #include "tst_translations.moc"

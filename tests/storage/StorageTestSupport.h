@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Shared by the storage tests: private data folders, a stored document and a directory that
-// refuses writes.
+// Shared by the storage tests: a stored document, whole files, and a directory that refuses
+// writes.
 #include "CalcDoc.h"
 #include "SingleCalculatorStorage.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QtGlobal>
 
@@ -32,26 +30,6 @@ template<> inline char* toString(const std::optional<QString>& value)
 
 namespace StorageTestSupport
 {
-
-// A temporary HOME and XDG data home, so that nothing touches the user's files. The storage
-// directory is data/com.quellmark.kalo2 inside it.
-struct TemporaryHome {
-    TemporaryHome()
-    {
-        home = dir.filePath(QStringLiteral("home"));
-        data = dir.filePath(QStringLiteral("data"));
-        QDir().mkpath(home);
-        qputenv("HOME", QFile::encodeName(home));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
-    }
-    QString storagePath() const { return data + QStringLiteral("/com.quellmark.kalo2"); }
-    QString currentPath() const { return storagePath() + QStringLiteral("/current"); }
-    QString prefsPath() const { return storagePath() + QStringLiteral("/prefs.plist"); }
-
-    QTemporaryDir dir;
-    QString home;
-    QString data;
-};
 
 // Writes "current" as an earlier run left it.
 inline void storeDocument(const QString& text, int digits, int em)

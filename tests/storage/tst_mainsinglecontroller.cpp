@@ -6,6 +6,7 @@
 #include "DocumentEditor.h"
 #include "MainSingleController.h"
 #include "StorageTestSupport.h"
+#include "TestMain.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -127,13 +128,13 @@ private slots:
     void earlierVersionsAreKept();
 
 private:
-    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<KaloTest::TemporaryHome> m_home;
 };
 
 void TestMainSingleController::init()
 {
-    m_home = std::make_unique<TemporaryHome>();
-    QVERIFY(m_home->dir.isValid());
+    m_home = std::make_unique<KaloTest::TemporaryHome>();
+    QVERIFY(m_home->isValid());
     // A line of the storage's that the test does not expect fails it.
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^(Can't|Error|Moved|No data)")));
 }
@@ -437,5 +438,5 @@ void TestMainSingleController::earlierVersionsAreKept()
              4);
 }
 
-QTEST_GUILESS_MAIN(TestMainSingleController)
+KALO_TEST_GUILESS_MAIN(TestMainSingleController)
 #include "tst_mainsinglecontroller.moc"

@@ -4,6 +4,7 @@
 #include "PropertyList.h"
 #include "SingleCalculatorStorage.h"
 #include "StorageTestSupport.h"
+#include "TestMain.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -49,7 +50,7 @@ private:
                        QDir::Name);
     }
 
-    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<KaloTest::TemporaryHome> m_home;
 };
 
 namespace
@@ -81,8 +82,8 @@ QByteArray currentWithValues(const QByteArray& digits, const QByteArray& em)
 
 void TestSingleCalculatorStorage::init()
 {
-    m_home = std::make_unique<TemporaryHome>();
-    QVERIFY(m_home->dir.isValid());
+    m_home = std::make_unique<KaloTest::TemporaryHome>();
+    QVERIFY(m_home->isValid());
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
 }
 
@@ -103,11 +104,10 @@ void TestSingleCalculatorStorage::storageDirectory()
     if (dataHome.isEmpty())
         qunsetenv("XDG_DATA_HOME");
     else
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home->dir.filePath(dataHome)));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home->path(dataHome)));
 
     SingleCalculatorStorage storage;
-    const QString directory =
-        m_home->dir.filePath(expected) + QStringLiteral("/com.quellmark.kalo2");
+    const QString directory = m_home->path(expected) + QStringLiteral("/com.quellmark.kalo2");
     QCOMPARE(storage.storageURL(), QUrl::fromLocalFile(directory));
     QVERIFY(QFileInfo(directory).isDir());
     QCOMPARE(storage.prefsURL(), QUrl::fromLocalFile(directory + QStringLiteral("/prefs.plist")));
@@ -551,7 +551,7 @@ void TestSingleCalculatorStorage::readOnlyDirectory()
 void TestSingleCalculatorStorage::directoryCannotBeCreated()
 {
     // A file where the data folder should be stops root as well.
-    const QString blocker = m_home->dir.filePath(QStringLiteral("blocker"));
+    const QString blocker = m_home->path(QStringLiteral("blocker"));
     QVERIFY(writeAll(blocker, "a file"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(blocker));
     const QString directory = blocker + QStringLiteral("/com.quellmark.kalo2");
@@ -568,5 +568,5 @@ void TestSingleCalculatorStorage::directoryCannotBeCreated()
     QCOMPARE(readAll(blocker), QByteArray("a file"));
 }
 
-QTEST_GUILESS_MAIN(TestSingleCalculatorStorage)
+KALO_TEST_GUILESS_MAIN(TestSingleCalculatorStorage)
 #include "tst_singlecalculatorstorage.moc"

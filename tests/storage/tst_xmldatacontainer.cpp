@@ -5,6 +5,7 @@
 #include "CTXmlDataContainer.h"
 #include "CalcDoc.h"
 #include "StorageTestSupport.h"
+#include "TestMain.h"
 
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -631,5 +632,5 @@ void TestXmlDataContainer::parsingStopsAtTheFirstFatalError()
     QCOMPARE(error, QStringLiteral("PCDATA invalid Char value 1 (line 1)"));
 }
 
-QTEST_GUILESS_MAIN(TestXmlDataContainer)
+KALO_TEST_GUILESS_MAIN(TestXmlDataContainer)
 #include "tst_xmldatacontainer.moc"

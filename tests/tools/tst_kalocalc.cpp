@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestMain.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -224,5 +226,5 @@ void TestKalocalc::outputThatCannotBeWrittenFails()
     QCOMPARE(errors, QStringList{u"kalocalc: cannot write the output: No space left on device"_qs});
 }
 
-QTEST_GUILESS_MAIN(TestKalocalc)
+KALO_TEST_GUILESS_MAIN(TestKalocalc)
 #include "tst_kalocalc.moc"

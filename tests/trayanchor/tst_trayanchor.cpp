@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "GuiTestMain.h"
 #include "StatusItemButton.h"
 #include "TrayAnchor.h"
 #include "TrayAnchorVersion.h"
@@ -282,5 +283,5 @@ void TrayAnchorTest::setImageShowsAtOnce()
     QCOMPARE(icon->grab().toImage().pixelColor(middle), QColor(Qt::red));
 }
 
-QTEST_MAIN(TrayAnchorTest)
+KALO_TEST_MAIN(TrayAnchorTest)
 #include "tst_trayanchor.moc"
