@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -22,6 +23,7 @@ class PreferencesWindowController;
 class QAction;
 class QMenu;
 class SingleInstance;
+class StorageAlerts;
 class Updater;
 class UserDefaults;
 
@@ -45,6 +47,10 @@ public:
     // The desktop session is ending: save now, as the session may end the process without
     // another word.
     void commitData();
+    // Ending the process at once, without the event loop, loses nothing: the stored document
+    // is the whole of what the calculator shows. For a quit signal that arrives while the main
+    // thread is busy (laying out a large document); safe to call from any thread.
+    bool mayEndWithoutSaving() const;
 
     // Applies the fonts and fraction digits of the settings to the running mode's widget.
     void loadPreferences();
@@ -82,6 +88,8 @@ public:
     GlobalHotKey* globalHotKey() const { return m_globalHotKey.get(); }
     // The help that ships with Kalo, once Kalo Help has shown it.
     HelpWindow* helpWindow() const { return m_helpWindow.get(); }
+    // What the user is told of a document that was not opened or cannot be saved.
+    StorageAlerts* storageAlerts() const { return m_storageAlerts.get(); }
 
     static QVariantMap registeredDefaults();
 
@@ -99,6 +107,7 @@ public:
 private:
     // The autosave follows the running mode's calculator from here on.
     void _attachDocument(KaloWidget* widget);
+    void _startDocument();
     void _buildMainMenu();
     void _trace(const QString& step);
     void _startNoticeFeed(const QVariantMap& launchNotification);
@@ -112,6 +121,9 @@ private:
     std::unique_ptr<Updater> m_updater;
     QAction* m_checkForUpdatesAction = nullptr;
     std::unique_ptr<MainSingleController> m_mainSingleController;
+    // The controller while it runs, for mayEndWithoutSaving on another thread.
+    std::atomic<const MainSingleController*> m_runningController = nullptr;
+    std::unique_ptr<StorageAlerts> m_storageAlerts;
     std::unique_ptr<KaloWidgetDocumentEditor> m_documentEditor;
     std::unique_ptr<DockModeController> m_dockController;
     std::unique_ptr<MenuBarModeController> m_trayAnchor;
