@@ -35,11 +35,13 @@ void StorageAlerts::showLoadProblem(const DocumentLoadProblem& problem)
     const bool tooLarge = problem.problem.kind == StoredFile::Problem::Kind::TooLarge;
     const QLocale locale;
     const QString text =
-        tooLarge ? tr("Your document is too large for Kalo to open (%1; Kalo opens documents of "
-                      "up to %2).")
-                       .arg(locale.formattedDataSize(problem.problem.size),
-                            locale.formattedDataSize(StoredFile::maximumSize))
-                 : tr("Your document could not be read (%1).").arg(problem.problem.reason);
+        tooLarge
+            ? tr("Your document is too large for Kalo to open (%1; Kalo opens documents of "
+                 "up to %2).")
+                  .arg(locale.formattedDataSize(problem.problem.size, 0, QLocale::DataSizeSIFormat),
+                       locale.formattedDataSize(StoredFile::maximumSize, 0,
+                                                QLocale::DataSizeSIFormat))
+            : tr("Your document could not be read (%1).").arg(problem.problem.reason);
     const QString details =
         problem.keptAs.isEmpty()
             ? tr("It could not be moved aside and is still at %1. Kalo starts with an empty "

@@ -44,7 +44,7 @@ int main(int argc, char* argv[])
     // (laying out a large document): it ends the process at once when the stored document is
     // whole, so that nothing is lost and the user need not wait.
     quitSignals.setEndWithoutEventLoop([&delegate] { return delegate.mayEndWithoutSaving(); },
-                                       std::chrono::milliseconds(300));
+                                       std::chrono::milliseconds(200));
     delegate.setSingleInstance(&instance);
     instance.setActivateRequested([&delegate] { delegate.comeForward(); });
     // While ending, a launch must not ask this process to come forward: it waits for the lock.
