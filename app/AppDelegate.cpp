@@ -185,8 +185,11 @@ void AppDelegate::_attachDocument(KaloWidget* widget)
     m_storageAlerts->setWindow(m_dockMode ? widget->window() : nullptr);
     m_documentEditor = std::make_unique<KaloWidgetDocumentEditor>(*widget);
     m_mainSingleController->setWidget(m_documentEditor.get());
-    connect(widget->view(), &CalculatorView::textChanged, m_mainSingleController.get(),
-            &MainSingleController::editorDidChange);
+    // The slices of a load change nothing of the document, and the view takes no typing then.
+    connect(widget->view(), &CalculatorView::textChanged, m_mainSingleController.get(), [this] {
+        if (!m_documentEditor->isLoading())
+            m_mainSingleController->editorDidChange();
+    });
 }
 
 bool AppDelegate::mayEndWithoutSaving() const
