@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real kalo program on stored files that a tool or a disk error can leave behind: each
 // starts, shows its window and ends on a quit signal, however large; a document too large to
-// open is kept aside and the user is told; a quit signal during the layout of a large document
-// ends Kalo at once with the document whole; a save that fails is told once and tried again.
+// open is kept aside and the user is told; a quit signal, the close button or Ctrl+Q at any
+// moment of the load of a large document ends Kalo at once with the document whole; a save
+// that fails is told once and tried again.
 #include "KaloProcess.h"
 #include "StorageTestSupport.h"
 
@@ -84,8 +85,8 @@ private slots:
 
     void hostileStoredFileStartsAndEnds_data();
     void hostileStoredFileStartsAndEnds();
-    void quitSignalDuringTheLayoutOfALargeDocument_data();
-    void quitSignalDuringTheLayoutOfALargeDocument();
+    void quitDuringTheLoadOfALargeDocument_data();
+    void quitDuringTheLoadOfALargeDocument();
     void failingSaveIsToldOnceAndTriedAgain();
 
 private:
@@ -167,22 +168,23 @@ void TestStoredFilesEndToEnd::hostileStoredFileStartsAndEnds()
     QVERIFY(endsOnSignal(kalo, SIGTERM));
 }
 
-void TestStoredFilesEndToEnd::quitSignalDuringTheLayoutOfALargeDocument_data()
+void TestStoredFilesEndToEnd::quitDuringTheLoadOfALargeDocument_data()
 {
-    QTest::addColumn<int>("signalNumber");
-    // How long after the window shows the signal comes.
+    QTest::addColumn<QString>("how");
+    // How long after the window shows the request comes.
     QTest::addColumn<int>("delay");
-    QTest::newRow("SIGTERM as the window shows") << int(SIGTERM) << 0;
-    QTest::newRow("SIGINT a second later") << int(SIGINT) << 1000;
-    QTest::newRow("SIGHUP three seconds later") << int(SIGHUP) << 3000;
+    QTest::newRow("SIGTERM as the window shows") << QStringLiteral("SIGTERM") << 0;
+    QTest::newRow("SIGINT a second later") << QStringLiteral("SIGINT") << 1000;
+    QTest::newRow("SIGHUP three seconds later") << QStringLiteral("SIGHUP") << 3000;
+    QTest::newRow("close button") << QStringLiteral("close button") << 1000;
+    QTest::newRow("Ctrl+Q") << QStringLiteral("Ctrl+Q") << 2000;
 }
 
-void TestStoredFilesEndToEnd::quitSignalDuringTheLayoutOfALargeDocument()
+void TestStoredFilesEndToEnd::quitDuringTheLoadOfALargeDocument()
 {
-    QFETCH(int, signalNumber);
+    QFETCH(QString, how);
     QFETCH(int, delay);
-    // Well under the size limit, and yet minutes of layout for an editor that lays it all out
-    // at once.
+    // Well under the size limit, and yet a minute of styling and layout.
     const QString path = m_home->currentPath();
     QVERIFY(writeRepeated(path, documentHead + "<text>",
                           QByteArray("groceries 12.50 + 3.20 * 2 - 7.80 / 4\n"), QByteArray(),
@@ -192,7 +194,22 @@ void TestStoredFilesEndToEnd::quitSignalDuringTheLayoutOfALargeDocument()
     KaloProcess kalo(*m_home);
     QVERIFY(kalo.start());
     QTest::qWait(delay);
-    QVERIFY(endsOnSignal(kalo, signalNumber));
+    const QMap<QString, int> signalNumbers = {
+        {QStringLiteral("SIGTERM"), SIGTERM},
+        {QStringLiteral("SIGINT"), SIGINT},
+        {QStringLiteral("SIGHUP"), SIGHUP},
+    };
+    if (signalNumbers.contains(how)) {
+        QVERIFY(kalo.signal(signalNumbers.value(how)));
+    } else if (how == u"close button") {
+        // The first of the title bar's round buttons.
+        kalo.click(QPoint(1 + 10 + 6, 1 + 12));
+    } else {
+        kalo.key({QStringLiteral("ctrl+q")});
+    }
+    QVERIFY(kalo.process().waitForFinished(endDeadline));
+    QCOMPARE(kalo.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(kalo.process().exitCode(), 0);
     // Never a part of it: the document on disk is the one that was loaded.
     QCOMPARE(StorageTestSupport::readAll(path), stored);
     QCOMPARE(QDir(m_home->storagePath())
