@@ -52,8 +52,8 @@ public:
     void editorDidChange();
     // The stored file holds the whole document as the editor shows it, so ending the process
     // without a save loses nothing: from the load until the first change, and after each
-    // save. Safe to call from any thread, also while the main thread copies the document into
-    // the editor.
+    // save that worked. Safe to call from any thread, also while the main thread copies the
+    // document into the editor.
     bool storedDocumentIsWhole() const { return m_storedDocumentIsWhole.load(); }
 
 signals:
