@@ -33,8 +33,9 @@ extern "C" void onQuitSignal(int signalNumber)
     const unsigned char byte = static_cast<unsigned char>(signalNumber);
     // A full pipe already holds a request to quit; nothing is lost by dropping this one.
     [[maybe_unused]] const ssize_t written = ::write(s_pipe[1], &byte, 1);
-    if (s_watchPipe[1] >= 0) [[maybe_unused]]
-        const ssize_t watched = ::write(s_watchPipe[1], &byte, 1);
+    if (s_watchPipe[1] >= 0) {
+        [[maybe_unused]] const ssize_t watched = ::write(s_watchPipe[1], &byte, 1);
+    }
     errno = savedErrno;
 }
 
@@ -148,7 +149,7 @@ void QuitSignalNotifier::_watch()
                 continue;
             }
             if (m_taken.load() < seen && m_mayEnd()) {
-                qCInfo(lcSignals, "Ending on signal %d while busy: the stored document is whole",
+                qCInfo(lcSignals, "Ending on signal %d without the event loop, which is busy",
                        int(*byte));
                 ::_exit(0);
             }
