@@ -3,13 +3,15 @@
 // and for a bare editor of the same kind: the same Qt text widget, window, wrap width, insets,
 // character and paragraph formats, without the calculator.
 //
-//   bench_editor calculator|bare LINES
+//   bench_editor calculator|bare|plain LINES
 //
-// Prints one JSON object: the load (text set to first paint), one keystroke at the end and in
-// the middle (key event through layout and the paint of the visible area), and for the
-// calculator the time from the keystroke until every visible row shows its new result. Each
-// keystroke is timed after the previous one's results are in; figures are medians.
-// The documents' folder comes from KALO_BENCH_DOCUMENTS; runs on the offscreen platform.
+// "plain" is QPlainTextEdit holding the same text in the same font and wrap width: the measure
+// for a layout whose cost does not grow with the document. Prints one JSON object: the load (text
+// set to first paint), one keystroke at the end and in the middle (key event through layout and the
+// paint of the visible area), and for the calculator the time from the keystroke until every
+// visible row shows its new result. Each keystroke is timed after the previous one's results are
+// in; figures are medians. The documents' folder comes from KALO_BENCH_DOCUMENTS; runs on the
+// offscreen platform.
 #include "BenchDocuments.h"
 #include "CalculatorTextView.h"
 #include "CalculatorView.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -39,21 +42,18 @@ namespace
 constexpr QSize kWindow(800, 600);
 constexpr double kInset = 24;
 constexpr double kResultPane = 162;
-constexpr int kKeystrokes = 15;
+// Keystrokes timed per position; a million-line document waits for a whole run after each, so
+// it gets fewer.
+int keystrokeCount(qsizetype characters)
+{
+    return characters > 10'000'000 ? 3 : 15;
+}
 
 QString document(int lines)
 {
-    // 50,000 lines are the first half of the 100,000-line document.
-    const int fileLines = lines == 50000 ? 100000 : lines;
-    QString text = BenchDocuments::mixed(fileLines);
+    QString text = BenchDocuments::mixed(lines);
     if (text.endsWith(u'\n'))
         text.chop(1);
-    if (fileLines != lines) {
-        qsizetype cut = 0;
-        for (int i = 0; i < lines; ++i)
-            cut = text.indexOf(u'\n', cut) + 1;
-        text.truncate(cut - 1);
-    }
     return text;
 }
 
@@ -103,10 +103,19 @@ void keyClick(QWidget* target, QChar character)
 // What the event loop does after a keystroke up to its paint: the queued calls (the result
 // column's placement) and then the paint of the visible area. Work posted below the paint's
 // priority (the calculator starting its engine) comes after.
-[[gnu::noinline]] void paintNow(QTextEdit* edit)
+template<typename Edit> [[gnu::noinline]] void paintNow(Edit* edit)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     edit->viewport()->repaint();
+}
+
+template<typename Edit> double typeRightAway(Edit* edit, const QElapsedTimer& clock)
+{
+    // One turn of the event loop, as the window would take before the key arrives.
+    QCoreApplication::processEvents();
+    keyClick(edit, u'1');
+    paintNow(edit);
+    return milliseconds(clock.nsecsElapsed());
 }
 
 struct Figures {
@@ -115,9 +124,11 @@ struct Figures {
     double keystrokeMiddleMs = 0;
     double resultsEndMs = 0;
     double resultsMiddleMs = 0;
+    // From setting the text until a keystroke typed right after the first paint is painted.
+    double typingMs = 0;
 };
 
-void placeCursor(QTextEdit* edit, int position)
+template<typename Edit> void placeCursor(Edit* edit, int position)
 {
     QTextCursor cursor = edit->textCursor();
     cursor.setPosition(position);
@@ -154,6 +165,7 @@ Figures runCalculator(const QString& text)
     view->setCursorLocation(0);
     paintNow(edit);
     figures.loadMs = milliseconds(clock.nsecsElapsed());
+    figures.typingMs = typeRightAway(edit, clock);
 
     const auto waitForVisibleResults = [&](std::uint32_t runBefore) {
         // Every row in sight, and only the results of the run that the keystroke started.
@@ -173,7 +185,7 @@ Figures runCalculator(const QString& text)
     for (const bool atEnd : {true, false}) {
         std::vector<double> keystrokes;
         std::vector<double> results;
-        for (int i = 0; i < kKeystrokes; ++i) {
+        for (int i = 0, n = keystrokeCount(text.size()); i < n; ++i) {
             const int position = atEnd ? int(view->text().size()) : int(view->text().size() / 2);
             placeCursor(edit, position);
             QCoreApplication::processEvents();
@@ -239,8 +251,54 @@ Figures runBare(const QString& text)
 
     for (const bool atEnd : {true, false}) {
         std::vector<double> keystrokes;
-        for (int i = 0; i < kKeystrokes; ++i) {
+        for (int i = 0, n = keystrokeCount(text.size()); i < n; ++i) {
             const int length = document->characterCount() - 1;
+            placeCursor(&edit, atEnd ? length : length / 2);
+            QCoreApplication::processEvents();
+            clock.restart();
+            keyClick(&edit, u'1');
+            paintNow(&edit);
+            keystrokes.push_back(milliseconds(clock.nsecsElapsed()));
+        }
+        (atEnd ? figures.keystrokeEndMs : figures.keystrokeMiddleMs) = median(keystrokes);
+    }
+    return figures;
+}
+
+// QPlainTextEdit with the text as plain text: no formats, no paragraph spacing, its own
+// lazy layout.
+Figures runPlain(const QString& text)
+{
+    Figures figures;
+    QWidget window;
+    window.resize(kWindow);
+    // The result column's room, as a margin beside the text.
+    struct ColumnedEdit : QPlainTextEdit {
+        using QPlainTextEdit::QPlainTextEdit;
+        using QPlainTextEdit::setViewportMargins;
+    } edit(&window);
+    edit.setGeometry(QRect(QPoint(0, 0), kWindow));
+    edit.setFrameShape(QFrame::NoFrame);
+    edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    edit.setViewportMargins(0, 0, int(kResultPane), 0);
+    edit.document()->setDefaultFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
+    edit.document()->setDocumentMargin(kInset);
+    window.show();
+    QCoreApplication::processEvents();
+    edit.setFocus();
+
+    QElapsedTimer clock;
+    clock.start();
+    edit.setPlainText(text);
+    placeCursor(&edit, 0);
+    figures.loadMs = milliseconds(clock.nsecsElapsed());
+    figures.typingMs = typeRightAway(&edit, clock);
+
+    for (const bool atEnd : {true, false}) {
+        std::vector<double> keystrokes;
+        for (int i = 0, n = keystrokeCount(text.size()); i < n; ++i) {
+            const int length = edit.document()->characterCount() - 1;
             placeCursor(&edit, atEnd ? length : length / 2);
             QCoreApplication::processEvents();
             clock.restart();
@@ -260,14 +318,16 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     if (argc != 3)
-        qFatal("usage: bench_editor calculator|bare LINES");
+        qFatal("usage: bench_editor calculator|bare|plain LINES");
     const QString kind = QString::fromLocal8Bit(argv[1]);
     const int lines = QString::fromLocal8Bit(argv[2]).toInt();
     const QString text = document(lines);
-    const Figures figures = kind == u"bare" ? runBare(text) : runCalculator(text);
+    const Figures figures = kind == u"bare"    ? runBare(text)
+                            : kind == u"plain" ? runPlain(text)
+                                               : runCalculator(text);
     std::printf("{\"load_ms\": %.3f, \"keystroke_end_ms\": %.3f, \"keystroke_middle_ms\": %.3f, "
-                "\"results_end_ms\": %.3f, \"results_middle_ms\": %.3f}\n",
+                "\"results_end_ms\": %.3f, \"results_middle_ms\": %.3f, \"typing_ms\": %.3f}\n",
                 figures.loadMs, figures.keystrokeEndMs, figures.keystrokeMiddleMs,
-                figures.resultsEndMs, figures.resultsMiddleMs);
+                figures.resultsEndMs, figures.resultsMiddleMs, figures.typingMs);
     return 0;
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Engine figures on the generated documents (bench/generate_documents.py): a full run from
-// calculate() to the last row on the main thread, the wait for the first row, and the line
-// calculator alone on one thread. The documents' folder comes from KALO_BENCH_DOCUMENTS.
+// calculate() to the last row on the main thread, the wait for the first row, a keystroke's
+// run to the edited row's result and to a screenful below it, and the line calculator alone on
+// one thread. The documents' folder comes from KALO_BENCH_DOCUMENTS.
 #include "KaloEngine.h"
 #include "LineSplit.h"
 #include "TextCalculator.h"
@@ -17,17 +18,25 @@
 namespace
 {
 
-// Times one run from calculate() to its first and its last row on the main thread.
+// Times one run from calculate() to the arrival of one row and of a later one on the main
+// thread.
 class Timing
 {
 public:
-    Timing(KaloEngine& engine, std::int32_t lastRow) : m_lastRow(lastRow)
+    explicit Timing(KaloEngine& engine)
     {
         QObject::connect(&engine, &KaloEngine::resultsCalculated, &loop,
                          [this](const QList<KaloEngineOperationLineResult>& batch) {
                              for (const KaloEngineOperationLineResult& result : batch)
                                  _rowArrived(result.row);
                          });
+    }
+
+    void start(std::int32_t firstRow, std::int32_t lastRow)
+    {
+        m_firstRow = firstRow;
+        m_lastRow = lastRow;
+        clock.start();
     }
 
     QElapsedTimer clock;
@@ -38,7 +47,7 @@ public:
 private:
     void _rowArrived(std::int32_t row)
     {
-        if (row == 0)
+        if (row == m_firstRow)
             firstRowNs = clock.nsecsElapsed();
         if (row == m_lastRow) {
             lastRowNs = clock.nsecsElapsed();
@@ -46,23 +55,22 @@ private:
         }
     }
 
-    std::int32_t m_lastRow;
+    std::int32_t m_firstRow = 0;
+    std::int32_t m_lastRow = 0;
 };
 
-// Each iteration is one fresh run of the whole document, as after a keystroke.
+// Each iteration is one run of the whole document, as after a change of locale.
 void runEngine(benchmark::State& state, bool untilFirstRow)
 {
     const int lines = int(state.range(0));
     const QString text = BenchDocuments::mixed(lines);
     KaloEngine engine;
     engine.setLocale(QLocale(QStringLiteral("en_US")));
-    Timing timing(engine, lines - 1);
-    int variant = 0;
+    Timing timing(engine);
     for (auto _ : state) {
-        // A different text each time, so the engine does not skip the run.
-        const QString edited = text + (variant++ % 2 ? QStringLiteral(" ") : QString());
-        timing.clock.start();
-        engine.calculate(edited);
+        engine.forgetResultsFrom(0);
+        timing.start(0, lines - 1);
+        engine.calculate(text);
         timing.loop.exec();
         state.SetIterationTime(double(untilFirstRow ? timing.firstRowNs : timing.lastRowNs) / 1e9);
     }
@@ -75,6 +83,49 @@ void BM_FullRun(benchmark::State& state)
 void BM_FirstRow(benchmark::State& state)
 {
     runEngine(state, true);
+}
+
+// Rows a window shows below the edited one.
+constexpr std::int32_t kScreenful = 60;
+
+// A digit typed into a line at a place in the document (0 top, 1 middle, 2 end), and taken
+// back, in turn: each iteration times the run from calculate() to the edited row and to the
+// screenful below it, or to the last row where fewer follow.
+void runKeystroke(benchmark::State& state, bool untilScreenful)
+{
+    const int lines = int(state.range(0));
+    const QString text = BenchDocuments::mixed(lines);
+    const auto row = std::int32_t(state.range(1) == 0   ? 0
+                                  : state.range(1) == 1 ? lines / 2
+                                                        : lines - 1);
+    qsizetype position = 0;
+    for (std::int32_t skipped = 0; skipped < row; ++skipped)
+        LineSplit::nextLine(text, position);
+    const QString typed = QString(text).insert(position, u'7');
+
+    KaloEngine engine;
+    engine.setLocale(QLocale(QStringLiteral("en_US")));
+    Timing timing(engine);
+    timing.start(0, lines - 1);
+    engine.calculate(text);
+    timing.loop.exec();
+    bool withDigit = false;
+    for (auto _ : state) {
+        withDigit = !withDigit;
+        timing.start(row, std::min(row + kScreenful, lines - 1));
+        engine.calculate(withDigit ? typed : text);
+        timing.loop.exec();
+        state.SetIterationTime(double(untilScreenful ? timing.lastRowNs : timing.firstRowNs) / 1e9);
+    }
+}
+
+void BM_KeystrokeToRow(benchmark::State& state)
+{
+    runKeystroke(state, false);
+}
+void BM_KeystrokeToScreenful(benchmark::State& state)
+{
+    runKeystroke(state, true);
 }
 
 void BM_LineCalculator(benchmark::State& state)
@@ -98,12 +149,21 @@ BENCHMARK(BM_FullRun)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstRow)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeToRow)
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1, 2}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeToScreenful)
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LineCalculator)->Arg(10000)->Unit(benchmark::kMillisecond);

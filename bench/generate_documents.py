@@ -6,6 +6,7 @@ mixed-N.txt: N lines of what people type (fractions, all five operators, percent
 parentheses, variables, functions, comments, labels, empty lines, the running total).
 plain-N.txt: N lines of plain arithmetic that both kalocalc and bc read (bc gets "scale=38"
 from the first line, which kalocalc reads as an assignment).
+long-N.txt: one line of N bytes, "1+1+1...", as a pasted data dump.
 """
 import random
 import sys
@@ -50,14 +51,17 @@ def plain_line(rng):
 def main():
     folder = Path(sys.argv[1])
     folder.mkdir(parents=True, exist_ok=True)
-    for count in (1000, 10000, 100000):
+    for count in (1000, 10000, 100000, 1000000):
         rng = random.Random(count)
         lines = [mixed_line(rng, i) for i in range(count)]
         (folder / f"mixed-{count}.txt").write_text("\n".join(lines) + "\n", encoding="utf-8")
-    rng = random.Random(7)
-    count = 100000
-    lines = ["scale=38"] + [plain_line(rng) for _ in range(count - 1)]
-    (folder / f"plain-{count}.txt").write_text("\n".join(lines) + "\n", encoding="utf-8")
+    for count in (1000, 10000, 100000, 1000000):
+        # The same lines at every size: each document begins with the smaller ones.
+        rng = random.Random(7)
+        lines = ["scale=38"] + [plain_line(rng) for _ in range(count - 1)]
+        (folder / f"plain-{count}.txt").write_text("\n".join(lines) + "\n", encoding="utf-8")
+    for size in (2_000_000, 20_000_000):
+        (folder / f"long-{size}.txt").write_text("1" + "+1" * (size // 2 - 1) + "\n")
 
 
 if __name__ == "__main__":

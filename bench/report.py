@@ -44,12 +44,19 @@ def whole_process(command, stdin_path, repeats=5):
 
 figures = engine_figures()
 rows = []
-for lines in (1000, 10000, 100000):
+for lines in (1000, 10000, 100000, 1000000):
     full = figures[f"BM_FullRun/{lines}/manual_time"]
     first = figures[f"BM_FirstRow/{lines}/manual_time"]
     rows.append((f"engine full run, {lines} lines", f"{full['real_time']:.2f} ms"))
     rows.append((f"  per line", f"{full['real_time'] * 1000 / lines:.2f} us"))
     rows.append((f"  calculate: to first row", f"{first['real_time']:.0f} us"))
+for lines in (10000, 100000, 1000000):
+    rows.append((f"engine keystroke, {lines} lines", ""))
+    for place, name in ((0, "start"), (1, "middle"), (2, "end")):
+        to_row = figures[f"BM_KeystrokeToRow/{lines}/{place}/manual_time"]
+        to_screen = figures[f"BM_KeystrokeToScreenful/{lines}/{place}/manual_time"]
+        rows.append((f"  at the {name}: to its row / to a screenful below",
+                     f"{to_row['real_time']:.0f} us / {to_screen['real_time']:.0f} us"))
 line_calculator = figures["BM_LineCalculator/10000"]
 rows.append(("line calculator alone, one thread, 10000 lines", f"{line_calculator['real_time']:.2f} ms"))
 
@@ -59,13 +66,23 @@ for lines in (10000, 100000):
     rows.append((f"kalocalc whole process, {lines} mixed lines", f"{seconds:.3f} s"))
     rows.append((f"  peak memory", f"{peak:.1f} MB"))
 
-plain = documents / "plain-100000.txt"
-kalocalc_seconds, _ = whole_process([kalocalc, "--locale", "en_US", "--raw"], plain)
-bc_seconds, _ = whole_process(["bc", "-l"], plain, repeats=3)
-rows.append(("kalocalc --raw, 100000 plain lines", f"{kalocalc_seconds:.3f} s"))
-rows.append(("bc -l scale=38, same file", f"{bc_seconds:.3f} s"))
-rows.append(("  bc time / kalocalc time", f"{bc_seconds / kalocalc_seconds:.2f}"))
 
+def beside_bc(name, path, repeats):
+    """kalocalc --raw and bc -l on one file, whole process, side by side."""
+    kalocalc_seconds, kalocalc_peak = whole_process([kalocalc, "--locale", "en_US", "--raw"], path,
+                                                    repeats)
+    bc_seconds, bc_peak = whole_process(["bc", "-l"], path, repeats)
+    rows.append((f"kalocalc --raw, {name}",
+                 f"{kalocalc_seconds:.3f} s, {kalocalc_peak:.1f} MB"))
+    rows.append(("  bc -l, same file", f"{bc_seconds:.3f} s, {bc_peak:.1f} MB"))
+    rows.append(("  bc time / kalocalc time", f"{bc_seconds / kalocalc_seconds:.2f}"))
+
+
+# Short files show the start-up, so they get more tries against the noise of a shared machine.
+for lines, repeats in ((1000, 30), (10000, 10), (100000, 3), (1000000, 1)):
+    beside_bc(f"{lines} plain lines (bc: scale=38)", documents / f"plain-{lines}.txt", repeats)
+for size in (2_000_000, 20_000_000):
+    beside_bc(f"one line of {size // 1_000_000} MB, 1+1+1...", documents / f"long-{size}.txt", 1)
 
 
 def editor_run(kind, lines):
@@ -81,16 +98,24 @@ def editor_run(kind, lines):
     return figures
 
 
-for lines in (1000, 10000, 50000):
+# Each figure as a ratio to QPlainTextEdit holding the same text in the same run; the bare
+# QTextEdit with the calculator's formats, whose layout grows with the document, up to 100,000
+# lines (a million would take minutes).
+for lines in (1000, 10000, 100000, 1000000):
     calculator = editor_run("calculator", lines)
-    bare = editor_run("bare", lines)
+    plain = editor_run("plain", lines)
+    bare = editor_run("bare", lines) if lines <= 100000 else None
 
     def compared(name, key, unit="ms"):
-        ratio = calculator[key] / bare[key] if bare[key] else float("nan")
-        rows.append((name, f"{calculator[key]:.2f} {unit} (bare {bare[key]:.2f}, x{ratio:.2f})"))
+        ratio = calculator[key] / plain[key] if plain[key] else float("nan")
+        value = f"{calculator[key]:.2f} {unit} (QPlainTextEdit {plain[key]:.2f}, x{ratio:.2f}"
+        if bare:
+            value += f"; bare QTextEdit {bare[key]:.2f}"
+        rows.append((name, value + ")"))
 
     rows.append((f"editor, {lines} lines", ""))
     compared("  load: text set to first paint", "load_ms")
+    compared("  a keystroke right after, through its paint", "typing_ms")
     compared("  keystroke at the end, through paint", "keystroke_end_ms")
     compared("  keystroke in the middle, through paint", "keystroke_middle_ms")
     rows.append(("  keystroke at the end to visible results", f"{calculator['results_end_ms']:.2f} ms"))

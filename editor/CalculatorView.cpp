@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CalculatorView.h"
 
+#include "CalculatorDocumentLayout.h"
 #include "CalculatorPasteboard.h"
 #include "CalculatorTextView.h"
 #include "DraggableLineView.h"
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 CalculatorView::CalculatorView(QWidget* parent) : QWidget(parent)
 {
@@ -40,6 +42,12 @@ CalculatorView::CalculatorView(QWidget* parent) : QWidget(parent)
     m_calcTextView->setPalette(palette);
     m_calcTextStorage->setDefaultFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 16));
     m_textFormatter = std::make_unique<TextFormatter>();
+    // Before anything listens to the document: installing the layout reports all of it as new.
+    auto* documentLayout = new CalculatorDocumentLayout(m_calcTextStorage);
+    documentLayout->setFormatBlock(
+        [this](const QTextBlock& block) { return m_textFormatter->formatRangesForBlock(block); });
+    documentLayout->setExtraCharacterSpacing(m_textFormatter->operationKern());
+    m_calcTextStorage->setDocumentLayout(documentLayout);
 
     m_resultViewController = std::make_unique<ResultViewController>(m_calcTextView->viewport());
 
@@ -51,7 +59,6 @@ CalculatorView::CalculatorView(QWidget* parent) : QWidget(parent)
 
     connect(m_calcTextStorage, &QTextDocument::contentsChange, this,
             &CalculatorView::textStorageWillProcessEditing);
-    QAbstractTextDocumentLayout* documentLayout = m_calcTextStorage->documentLayout();
     connect(documentLayout, &QAbstractTextDocumentLayout::update, this,
             &CalculatorView::_scheduleResultViewsUpdate);
     connect(documentLayout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
@@ -83,10 +90,17 @@ CalculatorView::CalculatorView(QWidget* parent) : QWidget(parent)
 
     connect(m_calcTextView, &CalculatorTextView::frameChanged, this,
             &CalculatorView::_textViewFrameUpdated);
-    connect(m_calcTextView, &CalculatorTextView::scrolled, this, [this] {
+    connect(m_calcTextView, &CalculatorTextView::scrolled, this, [this, documentLayout] {
+        documentLayout->setAnchorY(m_calcTextView->verticalScrollBar()->value());
         _updateRulers();
         _updateVisibleResults();
     });
+    // Lines above the screen measured taller than first thought push nothing on screen away.
+    connect(documentLayout, &CalculatorDocumentLayout::contentAboveAnchorResized, this,
+            [this](double delta) {
+                QScrollBar* bar = m_calcTextView->verticalScrollBar();
+                bar->setValue(bar->value() + int(std::lround(delta)));
+            });
 
     m_restoreSelectionTimer.setSingleShot(true);
     m_restoreSelectionTimer.setInterval(0);
@@ -211,8 +225,8 @@ void CalculatorView::setFont(const QFont& font)
     m_font = font;
     m_textFormatter->setFont(font);
     m_calcTextStorage->setDefaultFont(font);
+    // The document relays itself out in the new font, restyled as it goes.
     _applyParagraphStyle();
-    m_textFormatter->formatAttributedString(m_calcTextStorage, 0, m_textLength);
     m_resultViewController->setFont(font);
     setResultPaneWidth(m_resultPaneWidth);
 }
@@ -330,7 +344,6 @@ void CalculatorView::textStorageWillProcessEditing(int position, int charsRemove
     m_savedSelectedRange = {std::uint64_t(position + added), 0};
     m_calcTextView->setDisableTextScrolling(true);
     m_restoreSelectionTimer.start();
-    m_textFormatter->formatAttributedString(m_calcTextStorage, position, added);
     emit textChanged();
 }
 

@@ -8,6 +8,9 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace
 {
 
@@ -32,10 +35,15 @@ void KaloWidget::setLocale(const QLocale& locale)
 {
     m_engine->setLocale(locale);
     m_view->setLocale(locale);
+    // Numbers read in another locale may have other values.
+    _scheduleCalculation();
 }
 
 void KaloWidget::_scheduleCalculation()
 {
+    // The column drops the results of rows past the end at once; if the document grows back
+    // before the engine hears of it, the engine must still send those rows again.
+    m_keptResults = std::min(m_keptResults, m_view->resultViewController()->resultsCount());
     // The engine gets the text once the edit is on screen: posted below the repaint's own
     // priority, so the layout and paint of a keystroke never wait for a worker thread that
     // starts beside them, and keystrokes typed in one go start one run.
@@ -50,6 +58,8 @@ bool KaloWidget::event(QEvent* event)
     if (event->type() != kCalculateEvent)
         return QWidget::event(event);
     m_calculationPending = false;
+    m_engine->forgetResultsFrom(std::int32_t(std::min<std::int64_t>(m_keptResults, INT32_MAX)));
+    m_keptResults = INT64_MAX;
     m_engine->calculate(m_view->text());
     return true;
 }

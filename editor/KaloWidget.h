@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 
 class CalculatorView;
@@ -40,4 +41,6 @@ private:
     std::unique_ptr<KaloEngine> m_engine;
     CalculatorView* m_view;
     bool m_calculationPending = false;
+    // The fewest rows the result column had since the engine last got the text.
+    std::int64_t m_keptResults = INT64_MAX;
 };

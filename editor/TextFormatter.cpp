@@ -107,6 +107,22 @@ QList<QTextLayout::FormatRange> TextFormatter::formatRangesForParagraph(QStringV
     return ranges;
 }
 
+QList<QTextLayout::FormatRange> TextFormatter::formatRangesForBlock(const QTextBlock& block) const
+{
+    // The paragraph with its terminator; the last block has none.
+    QList<QTextLayout::FormatRange> ranges =
+        formatRangesForParagraph(OperatorSymbols::blockText(block));
+    // The layout holds the block's text without its terminator.
+    const int textLength = block.length() - 1;
+    for (qsizetype k = ranges.size() - 1; k >= 0; --k) {
+        if (ranges[k].start >= textLength)
+            ranges.removeAt(k);
+        else if (ranges[k].start + ranges[k].length > textLength)
+            ranges[k].length = textLength - ranges[k].start;
+    }
+    return ranges;
+}
+
 void TextFormatter::formatAttributedString(QTextDocument* document, int location, int length) const
 {
     QTextBlock block = document->findBlock(location);
@@ -116,17 +132,7 @@ void TextFormatter::formatAttributedString(QTextDocument* document, int location
     int dirtyEnd = -1;
     while (block.isValid()) {
         const int start = block.position();
-        // The paragraph with its terminator; the last block has none.
-        QList<QTextLayout::FormatRange> ranges =
-            formatRangesForParagraph(OperatorSymbols::blockText(block));
-        // The layout holds the block's text without its terminator.
-        const int textLength = block.length() - 1;
-        for (qsizetype k = ranges.size() - 1; k >= 0; --k) {
-            if (ranges[k].start >= textLength)
-                ranges.removeAt(k);
-            else if (ranges[k].start + ranges[k].length > textLength)
-                ranges[k].length = textLength - ranges[k].start;
-        }
+        const QList<QTextLayout::FormatRange> ranges = formatRangesForBlock(block);
         QTextLayout* layout = block.layout();
         if (layout->formats() != ranges) {
             layout->setFormats(ranges);

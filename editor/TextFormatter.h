@@ -7,6 +7,7 @@
 #include <QTextBlockFormat>
 #include <QTextLayout>
 
+class QTextBlock;
 class QTextDocument;
 
 // Gives the editor's text its look, one paragraph at a time: one font and colour for
@@ -37,6 +38,10 @@ public:
     // Restyles every block that the character range touches, reading each block's text as
     // the calculator does (ASCII operators, its line feed).
     void formatAttributedString(QTextDocument* document, int location, int length) const;
+
+    // The styling of one block as its layout takes it: ranges over the block's text, its
+    // terminator left out.
+    QList<QTextLayout::FormatRange> formatRangesForBlock(const QTextBlock& block) const;
 
     // The styling of one paragraph, its terminator included: format ranges relative to the
     // paragraph's start that cover every character.

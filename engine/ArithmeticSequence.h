@@ -29,8 +29,8 @@ public:
 
     // The value of the whole sequence: the operators applied one step at a time, always the
     // leftmost of the highest level first (ArithmeticOrder), stopping at the first step that
-    // is not a number. A long line would make that quadratic, so the same grouping is built
-    // with two stacks in one pass; no operation has side effects, so the value is the same.
+    // is not a number. A long line would make that quadratic, so ArithmeticFolder builds the
+    // same grouping in one pass; no operation has side effects, so the value is the same.
     Decimal evaluate(ArithmeticEvaluator& evaluator) const;
 
     const QList<OperandExpressionResult>& operands() const { return m_operands; }

@@ -7,14 +7,16 @@
 AssignmentExpression AssignmentExpression::assignmentExpressionFromString(QStringView statement)
 {
     AssignmentExpression result;
-    const QList<QStringView> pieces =
-        SeparatorWithParentheses::componentsWithParenthesesSeparatedByString(statement, u'=');
+    SeparatorWithParentheses::Pieces pieces(statement, u'=');
+    const std::optional<QStringView> first = pieces.next();
+    if (!first)
+        return result;
     // "a = b = 5" assigns the value of b to a: pieces after the second are ignored.
-    if (pieces.size() >= 2) {
-        result.m_varName = WhiteSpace::trimmed(pieces[0]);
-        result.m_expression = WhiteSpace::trimmed(pieces[1]);
-    } else if (pieces.size() == 1) {
-        result.m_expression = WhiteSpace::trimmed(pieces[0]);
+    if (const std::optional<QStringView> second = pieces.next()) {
+        result.m_varName = WhiteSpace::trimmed(*first);
+        result.m_expression = WhiteSpace::trimmed(*second);
+    } else {
+        result.m_expression = WhiteSpace::trimmed(*first);
     }
     return result;
 }

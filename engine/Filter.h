@@ -11,6 +11,8 @@ namespace Filter
 // Drops quoted text with its quotes. An apostrophe and a double quote close each other, and an
 // unclosed quote drops the rest of the line.
 QString filterQuotes(QStringView text);
+// The same without a copy for a text without quotes: a view of `text` then, else of `storage`.
+QStringView filterQuotes(QStringView text, QString& storage);
 
 // What follows the last colon; the whole text when it has none.
 inline QStringView filterColon(QStringView text)

@@ -15,18 +15,49 @@ KaloEngine::~KaloEngine()
     m_operationQueue.waitForDone();
 }
 
+void KaloEngine::setLocale(const QLocale& locale)
+{
+    if (locale == m_locale)
+        return;
+    m_locale = locale;
+    _forgetAllResults();
+}
+
 void KaloEngine::calculate(const QString& text)
 {
-    if (m_hasText && text == m_currentText)
+    // The word for the total belongs to the results as much as the locale does.
+    const QString totalKey = KaloEngineOperation::totalKey();
+    if (totalKey != m_totalKey) {
+        m_totalKey = totalKey;
+        _forgetAllResults();
+    }
+    // One pass over the unchanged start of the text tells both whether it changed and where.
+    const qsizetype same = EvaluationCheckpoints::commonPrefixLength(m_currentText, text);
+    const bool unchanged = m_hasText && same == text.size() && same == m_currentText.size();
+    if (unchanged && !m_resultsMissing)
         return;
+    if (m_hasText && !unchanged)
+        m_deliveredRows = m_checkpoints.keepUnchanged(m_currentText, same, m_deliveredRows);
     m_currentText = text;
     m_hasText = true;
+    m_resultsMissing = false;
     ++m_modId; // wraps
 
     _cancelAllOperations();
     auto* operation = new KaloEngineOperation(m_modId, text, m_locale, this);
+    operation->setTotalKeyOfRun(m_totalKey);
+    operation->setStart(m_checkpoints.resumeAt(m_deliveredRows));
+    operation->setFirstDeliveredRow(m_deliveredRows);
     m_runFlags.append(operation->cancellationFlag());
     m_operationQueue.start(operation);
+}
+
+void KaloEngine::forgetResultsFrom(std::int32_t row)
+{
+    if (row >= m_deliveredRows)
+        return;
+    m_deliveredRows = std::max<std::int32_t>(0, row);
+    m_resultsMissing = true;
 }
 
 void KaloEngine::kaloEngineOperationLineCalculated(const QList<KaloEngineOperationLineResult>& rows)
@@ -34,12 +65,30 @@ void KaloEngine::kaloEngineOperationLineCalculated(const QList<KaloEngineOperati
     // A batch comes from one run.
     if (rows.isEmpty() || rows.constFirst().modId != m_modId)
         return;
+    // Rows the listener lost meanwhile stay missing: the held rows must reach down unbroken.
+    if (rows.constFirst().row == m_deliveredRows)
+        m_deliveredRows = rows.constLast().row + 1;
     emit resultsCalculated(rows);
+}
+
+void KaloEngine::kaloEngineOperationCheckpointReached(std::uint32_t modId,
+                                                      const EvaluationCheckpoint& checkpoint)
+{
+    if (modId == m_modId)
+        m_checkpoints.append(checkpoint);
+}
+
+void KaloEngine::_forgetAllResults()
+{
+    m_checkpoints.clear();
+    m_deliveredRows = 0;
+    m_resultsMissing = true;
 }
 
 void KaloEngine::_cancelAllOperations()
 {
-    // A run not yet started never starts; a running one stops at its next line.
+    // A run not yet started never starts; a running one stops at its next line, or within a
+    // long one.
     m_operationQueue.clear();
     for (const auto& flag : std::as_const(m_runFlags))
         flag->store(true, std::memory_order_relaxed);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "EvaluationCheckpoints.h"
 #include "KaloEngineOperation.h"
 
 #include <QList>
@@ -13,8 +14,10 @@
 #include <cstdint>
 #include <memory>
 
-// Evaluates the whole document in the background on every change and hands the rows' results
-// to the main thread. Only results of the latest text are handed on.
+// Evaluates the document in the background on every change and hands the rows' results to the
+// main thread. Only results of the latest text are handed on, and only from the first row
+// whose result can differ from what the listener holds: a run takes up the variables and the
+// running total of the unchanged lines above from a checkpoint of an earlier run.
 class KaloEngine : public QObject
 {
     Q_OBJECT
@@ -23,33 +26,53 @@ public:
     // Cancels the runs in flight and waits for them, so none can deliver to a dead engine.
     ~KaloEngine() override;
 
-    // Main thread only. Starts a run unless the text equals the last one.
+    // Main thread only. Starts a run unless the text equals the last one and the listener
+    // holds every row's result.
     void calculate(const QString& text);
+    // Main thread only. The listener dropped its results from `row` on, as a result column does
+    // for rows past the end of a shorter document: the next calculate() delivers them again,
+    // even for the same text.
+    void forgetResultsFrom(std::int32_t row);
 
     // Main thread only: a batch of one run's rows arrives; rows of a superseded run are
     // dropped, the others go on through resultsCalculated.
     void kaloEngineOperationLineCalculated(const QList<KaloEngineOperationLineResult>& rows);
+    // Main thread only: a run passed a checkpoint; kept when the run is the latest.
+    void kaloEngineOperationCheckpointReached(std::uint32_t modId,
+                                              const EvaluationCheckpoint& checkpoint);
 
     const QString& currentText() const { return m_currentText; }
     std::uint32_t modId() const { return m_modId; }
     QThreadPool* operationQueue() { return &m_operationQueue; }
+    // How many rows from the top the listener holds for the current text.
+    std::int32_t deliveredRows() const { return m_deliveredRows; }
+    const EvaluationCheckpoints& checkpoints() const { return m_checkpoints; }
 
-    // Numbers are read in this locale; the user's current locale unless set.
+    // Numbers are read in this locale; the user's current locale unless set. Another locale
+    // makes the next calculate() evaluate every row again.
     const QLocale& locale() const { return m_locale; }
-    void setLocale(const QLocale& locale) { m_locale = locale; }
+    void setLocale(const QLocale& locale);
 
 signals:
-    // Rows of the latest text, a batch at a time: every row once, in increasing row order from
-    // 0, none beyond the text's last paragraph. A row without a value has no result.
+    // Rows of the latest text, a batch at a time, in increasing row order, none beyond the
+    // text's last paragraph. A run's rows start at the first row whose result the listener does
+    // not hold yet; rows above keep what was delivered. A row without a value has no result.
     void resultsCalculated(const QList<KaloEngineOperationLineResult>& rows);
 
 private:
     void _cancelAllOperations();
+    void _forgetAllResults();
 
     QString m_currentText;
     bool m_hasText = false;
     std::uint32_t m_modId = 0;
     QLocale m_locale = QLocale::system();
+    QString m_totalKey;
+    // Rows [0, m_deliveredRows) of the current text reached the listener and still hold.
+    std::int32_t m_deliveredRows = 0;
+    // Rows the listener held were lost: the same text must run again.
+    bool m_resultsMissing = false;
+    EvaluationCheckpoints m_checkpoints;
     QThreadPool m_operationQueue;
     QList<std::shared_ptr<std::atomic<bool>>> m_runFlags;
 };

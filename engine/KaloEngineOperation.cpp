@@ -2,10 +2,7 @@
 #include "KaloEngineOperation.h"
 
 #include "KaloEngine.h"
-#include "LineSplit.h"
-#include "Paragraph.h"
-#include "TextCalculator.h"
-#include "WhiteSpace.h"
+#include "RowEvaluator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -47,36 +44,33 @@ void KaloEngineOperation::run()
 
 void KaloEngineOperation::main()
 {
-    const TextCalculator calculator(m_locale);
-    const QString totalKey = KaloEngineOperation::totalKey();
-    VariableStack stack;
-    Decimal total = Decimal::zero();
+    RowEvaluator rows(m_text, m_locale, m_totalKey, m_start);
+    rows.setCancellationFlag(m_cancelled.get());
+    std::int32_t lastCheckpointRow = m_start.row;
+    qsizetype lastCheckpointPosition = m_start.linePosition;
 
     QList<KaloEngineOperationLineResult> batch;
     QElapsedTimer batchAge;
-    // Rows follow paragraphs and row texts follow lines; every paragraph terminator also ends
-    // a line, so there are never more rows than lines. Both are walked as the run goes, so the
-    // first row does not wait for the whole text to be cut up.
-    qsizetype paragraphPosition = 0;
-    qsizetype linePosition = 0;
-    for (std::int32_t row = 0; paragraphPosition < m_text.size(); ++row) {
+    while (!rows.atEnd()) {
         if (isCancelled())
             return;
-        paragraphPosition = Paragraph::paragraphBoundsAt(m_text, paragraphPosition).end;
-        const QStringView line = LineSplit::nextLine(m_text, linePosition);
-        if (line.isEmpty())
-            total = Decimal::zero();
-        stack.insert(totalKey, total);
-        const std::optional<Decimal> value =
-            calculator.calculateResultInText(WhiteSpace::trimmed(line), stack);
-        if (value)
-            total = total.decimalNumberByAdding(*value);
-
+        const std::int32_t row = rows.state().row;
+        if (EvaluationCheckpoints::isDue(lastCheckpointRow, lastCheckpointPosition, rows.state())) {
+            lastCheckpointRow = row;
+            lastCheckpointPosition = rows.state().linePosition;
+            _handOverCheckpoint(rows.state());
+        }
+        const std::optional<Decimal> value = rows.next();
+        // A line cut short by the cancellation has no true value.
+        if (isCancelled())
+            return;
+        if (row < m_firstDeliveredRow)
+            continue;
         if (batch.isEmpty())
             batchAge.start();
         batch.append({m_modId, row, value});
         // The first row leaves at once: it is what the user waits for.
-        if (row == 0 || batchAge.nsecsElapsed() >= kBatchWindowNs)
+        if (row == m_firstDeliveredRow || batchAge.nsecsElapsed() >= kBatchWindowNs)
             _handOver(batch);
     }
     if (!batch.isEmpty())
@@ -91,4 +85,15 @@ void KaloEngineOperation::_handOver(QList<KaloEngineOperationLineResult>& batch)
         [delegate, rows = std::move(batch)] { delegate->kaloEngineOperationLineCalculated(rows); },
         Qt::QueuedConnection);
     batch = {};
+}
+
+void KaloEngineOperation::_handOverCheckpoint(const EvaluationCheckpoint& checkpoint)
+{
+    KaloEngine* delegate = m_delegate;
+    QMetaObject::invokeMethod(
+        delegate,
+        [delegate, modId = m_modId, checkpoint] {
+            delegate->kaloEngineOperationCheckpointReached(modId, checkpoint);
+        },
+        Qt::QueuedConnection);
 }

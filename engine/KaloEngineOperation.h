@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Decimal.h"
+#include "EvaluationCheckpoints.h"
 
 #include <QList>
 #include <QLocale>
@@ -22,8 +23,10 @@ struct KaloEngineOperationLineResult {
     std::optional<Decimal> value;
 };
 
-// One run over the whole document: every paragraph row in order, with one variable stack and
-// a running total that an empty line resets and that lines read as "total".
+// One run over the document, from a checkpoint to the last paragraph row, with one variable
+// stack and a running total that an empty line resets and that lines read as "total". Rows
+// from firstDeliveredRow on are handed over; rows above it are only evaluated for the state
+// they leave. Checkpoints are handed over as the run passes them.
 class KaloEngineOperation : public QRunnable
 {
 public:
@@ -44,15 +47,28 @@ public:
     const QString& text() const { return m_text; }
     KaloEngine* delegate() const { return m_delegate; }
 
+    // The state the run starts from; the top of the document unless set.
+    const EvaluationCheckpoint& start() const { return m_start; }
+    void setStart(const EvaluationCheckpoint& start) { m_start = start; }
+    std::int32_t firstDeliveredRow() const { return m_firstDeliveredRow; }
+    void setFirstDeliveredRow(std::int32_t row) { m_firstDeliveredRow = row; }
+    // The key under which lines find the running total; totalKey() unless set.
+    const QString& totalKeyOfRun() const { return m_totalKey; }
+    void setTotalKeyOfRun(const QString& key) { m_totalKey = key; }
+
     // The key under which lines find the running total, in the user's language.
     static QString totalKey();
 
 private:
     void _handOver(QList<KaloEngineOperationLineResult>& batch);
+    void _handOverCheckpoint(const EvaluationCheckpoint& checkpoint);
 
     std::uint32_t m_modId;
     QString m_text;
     QLocale m_locale;
     KaloEngine* m_delegate;
+    EvaluationCheckpoint m_start;
+    std::int32_t m_firstDeliveredRow = 0;
+    QString m_totalKey = totalKey();
     std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
 };

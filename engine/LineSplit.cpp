@@ -4,16 +4,6 @@
 namespace LineSplit
 {
 
-namespace
-{
-
-bool isLineTerminator(char16_t c)
-{
-    return c == u'\n' || c == u'\r' || c == 0x0085 || c == 0x2028 || c == 0x2029;
-}
-
-} // namespace
-
 QStringView nextLine(QStringView text, qsizetype& position)
 {
     const qsizetype length = text.size();

@@ -7,6 +7,11 @@
 namespace LineSplit
 {
 
+inline bool isLineTerminator(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || c == 0x0085 || c == 0x2028 || c == 0x2029;
+}
+
 // The lines of a text without their terminators: LF, CR, the pair CR LF, U+0085, U+2028 and
 // U+2029. A text that ends with a terminator has a final empty line; an empty text has none.
 // The lines are views into `text`.

@@ -37,29 +37,26 @@ LocaleNumberReader::LocaleNumberReader(const QLocale& locale)
         return;
     }
 
-    if (auto* decimalFormat = dynamic_cast<icu::DecimalFormat*>(m_format.get())) {
-        const icu::DecimalFormatSymbols* symbols = decimalFormat->getDecimalFormatSymbols();
-        const icu::UnicodeString separator =
-            symbols->getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol);
-        if (separator.length() == 1)
-            m_decimalSeparator = separator.charAt(0);
-    }
-    // The shortcut is only taken where ICU itself reads the plain forms as we do; a locale
-    // with other digits or separators always goes through ICU.
-    const QString dec{QChar(m_decimalSeparator)};
-    const struct {
-        QString text;
-        std::string_view value;
-    } probes[] = {{u"7"_qs, "7"},
-                  {u"-12"_qs, "-12"},
-                  {u"0012"_qs, "12"},
-                  {u"3"_qs + dec + u"25"_qs, "3.25"},
-                  {u"-0"_qs + dec + u"5"_qs, "-0.5"}};
-    m_plainShortcut = m_decimalSeparator == u'.' || m_decimalSeparator == u',';
-    for (const auto& probe : probes) {
-        if (!m_plainShortcut)
-            break;
-        m_plainShortcut = readWithIcu(probe.text) == Decimal::decimalNumberWithString(probe.value);
+    auto* decimalFormat = dynamic_cast<icu::DecimalFormat*>(m_format.get());
+    if (!decimalFormat)
+        return;
+    using Symbols = icu::DecimalFormatSymbols;
+    const Symbols* symbols = decimalFormat->getDecimalFormatSymbols();
+    const icu::UnicodeString separator = symbols->getSymbol(Symbols::kDecimalSeparatorSymbol);
+    if (separator.length() == 1)
+        m_decimalSeparator = separator.charAt(0);
+    // The shortcut is only taken where ICU reads the plain forms as we do: ASCII digits, and a
+    // decimal separator that no grouping separator can be taken for. The symbols tell it
+    // without a parse, which would make ICU build its whole parser before the first line.
+    m_plainShortcut = (m_decimalSeparator == u'.' || m_decimalSeparator == u',') &&
+                      separator.length() == 1 &&
+                      symbols->getSymbol(Symbols::kGroupingSeparatorSymbol) != separator &&
+                      symbols->getSymbol(Symbols::kMonetaryGroupingSeparatorSymbol) != separator;
+    for (int digit = 0; digit < 10 && m_plainShortcut; ++digit) {
+        const icu::UnicodeString symbol = symbols->getSymbol(
+            digit == 0 ? Symbols::kZeroDigitSymbol
+                       : Symbols::ENumberFormatSymbol(Symbols::kOneDigitSymbol + digit - 1));
+        m_plainShortcut = symbol.length() == 1 && symbol.charAt(0) == u'0' + digit;
     }
 }
 

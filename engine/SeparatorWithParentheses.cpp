@@ -7,22 +7,32 @@ namespace SeparatorWithParentheses
 QList<QStringView> componentsWithParenthesesSeparatedByString(QStringView text, QChar separator)
 {
     QList<QStringView> pieces;
+    Pieces walk(text, separator);
+    while (const std::optional<QStringView> piece = walk.next())
+        pieces.append(*piece);
+    return pieces;
+}
+
+std::optional<QStringView> Pieces::next()
+{
+    const qsizetype start = m_position;
+    if (start >= m_text.size())
+        return std::nullopt;
+    // A piece ends only at depth 0, so every piece starts there.
     qsizetype depth = 0;
-    qsizetype pieceStart = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+    for (qsizetype i = start; i < m_text.size(); ++i) {
+        const QChar c = m_text[i];
         if (c == u'(')
             ++depth;
         else if (c == u')')
             --depth;
-        if (c == separator && depth == 0) {
-            pieces.append(text.sliced(pieceStart, i - pieceStart));
-            pieceStart = i + 1;
+        if (c == m_separator && depth == 0) {
+            m_position = i + 1;
+            return m_text.sliced(start, i - start);
         }
     }
-    if (pieceStart < text.size())
-        pieces.append(text.sliced(pieceStart));
-    return pieces;
+    m_position = m_text.size();
+    return m_text.sliced(start);
 }
 
 } // namespace SeparatorWithParentheses

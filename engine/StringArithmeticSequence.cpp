@@ -27,30 +27,43 @@ StringArithmeticSequence
 StringArithmeticSequence::stringOperationSequenceFromString(QStringView text)
 {
     StringArithmeticSequence sequence;
-    qsizetype bufferStart = 0;
+    Pieces walk(text);
+    while (const std::optional<Piece> piece = walk.next()) {
+        sequence.addOperand(piece->operand);
+        if (!piece->operation.isNull())
+            sequence.addOperation(piece->operation);
+    }
+    return sequence;
+}
+
+std::optional<StringArithmeticSequence::Piece> StringArithmeticSequence::Pieces::next()
+{
+    if (m_done)
+        return std::nullopt;
+    const qsizetype start = m_position;
     // Only U+0020 counts as nothing before an operator: a tab or a no-break space is text.
     bool hasContent = false;
+    // A cut happens only at depth 0, so every piece starts there.
     qsizetype depth = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+    for (qsizetype i = start; i < m_text.size(); ++i) {
+        const QChar c = m_text[i];
         if (c == u'(')
             ++depth;
         else if (c == u')')
             --depth;
-        if (!isOperator(c) || isExponentSign(text, i)) {
+        if (!isOperator(c) || isExponentSign(m_text, i)) {
             if (c != u' ')
                 hasContent = true;
             continue;
         }
-        if (i > bufferStart && hasContent && depth == 0) {
-            sequence.addOperand(WhiteSpace::trimmed(text.sliced(bufferStart, i - bufferStart)));
-            sequence.addOperation(c);
-            bufferStart = i + 1;
-            hasContent = false;
+        if (i > start && hasContent && depth == 0) {
+            m_position = i + 1;
+            return Piece{WhiteSpace::trimmed(m_text.sliced(start, i - start)), c};
         }
     }
-    const QStringView rest = WhiteSpace::trimmed(text.sliced(bufferStart));
-    if (!rest.isEmpty())
-        sequence.addOperand(rest);
-    return sequence;
+    m_done = true;
+    const QStringView rest = WhiteSpace::trimmed(m_text.sliced(start));
+    if (rest.isEmpty())
+        return std::nullopt;
+    return Piece{rest, QChar()};
 }

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QStringView>
 
+#include <optional>
+
 // One expression cut into operand texts and the binary operators between them. Operator i
 // stands between operand i and operand i + 1. The operand texts are trimmed views into the
 // text the sequence was made from, which must outlive it.
@@ -22,6 +24,27 @@ public:
     // A leading sign, or an operator right after another, stays with the next operand, and so
     // does the sign of an exponent; an operator inside parentheses never cuts.
     static StringArithmeticSequence stringOperationSequenceFromString(QStringView text);
+
+    // One operand and the operator that follows it; a null operator after the last operand.
+    struct Piece {
+        QStringView operand;
+        QChar operation;
+    };
+
+    // The pieces of stringOperationSequenceFromString one at a time, so that a line of millions
+    // of operands needs no list of them.
+    class Pieces
+    {
+    public:
+        explicit Pieces(QStringView text) : m_text(text) {}
+        // The next piece; nothing after the last.
+        std::optional<Piece> next();
+
+    private:
+        QStringView m_text;
+        qsizetype m_position = 0;
+        bool m_done = false;
+    };
 
     QStringView operandAtIndex(int index) const { return m_operands.at(index); }
     QChar operationAtIndex(int index) const { return m_operations.at(index); }

@@ -2,7 +2,7 @@
 #include "TextCalculator.h"
 
 #include "ArithmeticEvaluator.h"
-#include "ArithmeticSequence.h"
+#include "ArithmeticFolder.h"
 #include "AssignmentExpression.h"
 #include "Filter.h"
 #include "InputNormalizer.h"
@@ -48,11 +48,18 @@ std::optional<Decimal> TextCalculator::calculateResultInText(QStringView text,
                                                              VariableStack& stack) const
 {
     QString normalized;
-    const QString withoutQuotes = Filter::filterQuotes(_normalized(text, normalized));
-    const QList<Decimal> results = _calculateText(Filter::filterColon(withoutQuotes), stack, 0);
-    // Later statements count only for their assignments.
-    const Decimal& first = results.first();
-    if (first.isNaN())
+    QString unquoted;
+    const QStringView line =
+        Filter::filterColon(Filter::filterQuotes(_normalized(text, normalized), unquoted));
+    // Later statements count only for their assignments, so their values are not kept.
+    std::optional<Decimal> first;
+    SeparatorWithParentheses::Pieces statements(line, u';');
+    while (const std::optional<QStringView> statement = statements.next()) {
+        const Decimal value = _calculateStatement(*statement, stack, 0);
+        if (!first)
+            first = value;
+    }
+    if (!first || first->isNaN())
         return std::nullopt;
     return first;
 }
@@ -88,64 +95,78 @@ QStringView TextCalculator::_normalized(QStringView text, QString& storage) cons
 QList<Decimal> TextCalculator::_calculateText(QStringView text, VariableStack& stack,
                                               int depth) const
 {
-    const QList<QStringView> statements =
-        SeparatorWithParentheses::componentsWithParenthesesSeparatedByString(text, u';');
-    if (statements.isEmpty())
-        return {Decimal::notANumber()};
-
     QList<Decimal> results;
-    results.reserve(statements.size());
-    for (const QStringView statement : statements) {
-        const AssignmentExpression assignment =
-            AssignmentExpression::assignmentExpressionFromString(statement);
-        const Decimal value = _calculateOperationSequence(assignment.expression(), stack, depth);
-        results.append(value);
-        // Assigned only now, so the expression still saw the old value of its own name.
-        if (!assignment.varName().isEmpty())
-            stack.insert(assignment.varName().toString().toLower(), value);
-    }
+    SeparatorWithParentheses::Pieces statements(text, u';');
+    while (const std::optional<QStringView> statement = statements.next())
+        results.append(_calculateStatement(*statement, stack, depth));
+    if (results.isEmpty())
+        results.append(Decimal::notANumber());
     return results;
+}
+
+Decimal TextCalculator::_calculateStatement(QStringView statement, VariableStack& stack,
+                                            int depth) const
+{
+    const AssignmentExpression assignment =
+        AssignmentExpression::assignmentExpressionFromString(statement);
+    const Decimal value = _calculateOperationSequence(assignment.expression(), stack, depth);
+    // Assigned only now, so the expression still saw the old value of its own name.
+    if (!assignment.varName().isEmpty())
+        stack.insert(assignment.varName().toString().toLower(), value);
+    return value;
+}
+
+bool TextCalculator::_alternates(QStringView text)
+{
+    StringArithmeticSequence::Pieces pieces(text);
+    std::optional<StringArithmeticSequence::Piece> last;
+    while (std::optional<StringArithmeticSequence::Piece> piece = pieces.next())
+        last = piece;
+    // Every operand but a last one is cut off by the operator after it.
+    return last && last->operation.isNull();
 }
 
 Decimal TextCalculator::_calculateOperationSequence(QStringView text, VariableStack& stack,
                                                     int depth) const
 {
-    const StringArithmeticSequence pieces =
-        StringArithmeticSequence::stringOperationSequenceFromString(text);
-    if (pieces.operandCount() == 0 || pieces.operandCount() - pieces.operationCount() != 1)
+    // Checked before any operand is evaluated, because an operand may assign a variable.
+    if (!_alternates(text))
         return Decimal::notANumber();
 
+    // The operands are evaluated and folded as they come, so a line of millions of them needs
+    // no list of them; the grouping is that of ArithmeticSequence.
     const OperandExpressionEvaluator operandEvaluator;
-    ArithmeticSequence sequence;
-    for (int i = 0; i < pieces.operandCount(); ++i) {
-        const QStringView operandText = pieces.operandAtIndex(i);
-        OperandExpression operand = OperandExpression::operandExpressionFromString(operandText);
+    ArithmeticEvaluator arithmetic;
+    ArithmeticFolder folder(arithmetic);
+    QList<Decimal> values;
+    StringArithmeticSequence::Pieces pieces(text);
+    while (const std::optional<StringArithmeticSequence::Piece> piece = pieces.next()) {
+        if (m_cancelled && m_cancelled->load(std::memory_order_relaxed))
+            return Decimal::notANumber();
+        OperandExpression operand = OperandExpression::operandExpressionFromString(piece->operand);
         if (_mayNameVariable(operand)) {
             if (const std::optional<OperandExpression> variable =
-                    assignedVariable(operandText, stack))
+                    assignedVariable(piece->operand, stack))
                 operand = *variable;
         }
-        QList<Decimal> values;
+        values.clear();
         if (Subexpression::hasSubexpression(operand.expression())) {
             const std::optional<QStringView> inner =
                 Subexpression::subexpression(operand.expression());
             if (inner && depth < kMaxNestingDepth)
                 values = _calculateText(*inner, stack, depth + 1);
             else
-                values = {Decimal::notANumber()};
+                values.append(Decimal::notANumber());
         } else {
-            values = {DecimalNumber::decimalNumberForLocale(operand.expression(), m_locale)};
+            values.append(DecimalNumber::decimalNumberForLocale(operand.expression(), m_locale));
         }
         const Decimal value = operandEvaluator.evaluateOperandExpression(operand, values, stack);
         // Later operands are not evaluated, so assignments inside them do not happen either.
         if (value.isNaN())
             return Decimal::notANumber();
-        sequence.addOperandExpressionValue(
-            OperandExpressionResult::operandExpressionValue(operand, value));
+        folder.addOperand(OperandExpressionResult::operandExpressionValue(operand, value));
+        if (!piece->operation.isNull())
+            folder.addOperation(piece->operation);
     }
-    for (int i = 0; i < pieces.operationCount(); ++i)
-        sequence.addOperation(pieces.operationAtIndex(i));
-
-    ArithmeticEvaluator arithmetic;
-    return sequence.evaluate(arithmetic);
+    return folder.result();
 }

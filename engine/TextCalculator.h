@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QStringView>
 
+#include <atomic>
 #include <optional>
 
 // Turns one line of the document into its result, or none: drops quoted text and labels,
@@ -37,12 +38,20 @@ public:
     const QLocale& locale() const { return m_locale; }
     void setLocale(const QLocale& locale) { m_locale = locale; }
 
+    // Once `cancelled` turns true, the line being evaluated ends early without a value, so a
+    // run that is dropped does not finish a long line first. The flag must outlive its use.
+    void setCancellationFlag(const std::atomic<bool>* cancelled) { m_cancelled = cancelled; }
+
 private:
     // Every entry point reads the text as InputNormalizer rewrites it.
     QStringView _normalized(QStringView text, QString& storage) const;
     static bool _mayNameVariable(const OperandExpression& operand);
     QList<Decimal> _calculateText(QStringView text, VariableStack& stack, int depth) const;
+    Decimal _calculateStatement(QStringView statement, VariableStack& stack, int depth) const;
+    // Whether the expression is operands and operators in turn, an operand first and last.
+    static bool _alternates(QStringView text);
     Decimal _calculateOperationSequence(QStringView text, VariableStack& stack, int depth) const;
 
     QLocale m_locale;
+    const std::atomic<bool>* m_cancelled = nullptr;
 };

@@ -22,12 +22,23 @@ private slots:
     void editsMoveResultsWithTheirLines();
     void sameTextKeepsResults();
     void keystrokesInOneGoStartOneRun();
+    void editRunsFromItsLine();
+    void rowsDroppedAndRestoredBeforeARunComeBack();
+    void anotherLocaleReadsEveryLineAgain();
     void settingsBeforePlacement();
     void screenshotOfTypicalDocument();
 };
 
 namespace
 {
+
+// What the column holds for a row, shown or not.
+QString heldResult(DockCalculator& calculator, std::int64_t row)
+{
+    QCoreApplication::processEvents();
+    const std::optional<Decimal>& value = calculator.results()->resultAt(row);
+    return value ? value->stringValue() : QString();
+}
 
 QStringList shownResults(DockCalculator& calculator)
 {
@@ -105,6 +116,62 @@ void TestKaloWidget::keystrokesInOneGoStartOneRun()
     QCOMPARE(calculator.widget->engine()->modId(), runs);
     QTRY_COMPARE(calculator.shownResult(0), QStringLiteral("7"));
     QCOMPARE(calculator.widget->engine()->modId(), runs + 1);
+}
+
+void TestKaloWidget::editRunsFromItsLine()
+{
+    // Groups of lines that depend on a variable and on the running total above them, so a
+    // wrong reuse of either shows in the results.
+    QStringList lines;
+    for (int group = 0; group < 1000; ++group)
+        lines << QStringLiteral("a = %1").arg(group) << QStringLiteral("a * 2")
+              << QStringLiteral("total") << QString();
+    DockCalculator calculator;
+    calculator.view()->setText(lines.join(u'\n'));
+    QTRY_COMPARE(heldResult(calculator, 3998), QStringLiteral("2997"));
+
+    QSignalSpy delivered(calculator.widget->engine(), &KaloEngine::resultsCalculated);
+    const qsizetype position = calculator.view()->text().lastIndexOf(u"999"_qs);
+    calculator.view()->setCursorLocation(std::uint64_t(position));
+    type(calculator.textView(), QStringLiteral("1"));
+    QTRY_COMPARE(heldResult(calculator, 3998), QStringLiteral("5997"));
+    QCOMPARE(heldResult(calculator, 3997), QStringLiteral("3998"));
+    QCOMPARE(heldResult(calculator, 3996), QStringLiteral("1999"));
+    QCOMPARE(heldResult(calculator, 3995), QString());
+    QCOMPARE(heldResult(calculator, 3994), QStringLiteral("2994"));
+    // Only the edited line and those below it were sent again.
+    const auto firstBatch =
+        delivered.constFirst().constFirst().value<QList<KaloEngineOperationLineResult>>();
+    QCOMPARE(firstBatch.constFirst().row, 3996);
+}
+
+void TestKaloWidget::rowsDroppedAndRestoredBeforeARunComeBack()
+{
+    DockCalculator calculator;
+    calculator.view()->setText(QStringLiteral("1\n2\n3"));
+    QTRY_COMPARE(shownResults(calculator), (QStringList{"1", "2", "3"}));
+
+    // The last line goes and comes back before the engine hears of either edit: the text it
+    // then gets is the one it knows, yet the column lost the last row's result.
+    QTextCursor cursor = calculator.textView()->textCursor();
+    cursor.setPosition(3);
+    cursor.setPosition(5, QTextCursor::KeepAnchor);
+    calculator.textView()->setTextCursor(cursor);
+    QTest::keyClick(calculator.textView(), Qt::Key_Delete);
+    QCOMPARE(calculator.results()->resultsCount(), 2);
+    QTest::keyClick(calculator.textView(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(calculator.view()->text(), QStringLiteral("1\n2\n3"));
+    QTRY_COMPARE(shownResults(calculator), (QStringList{"1", "2", "3"}));
+}
+
+void TestKaloWidget::anotherLocaleReadsEveryLineAgain()
+{
+    DockCalculator calculator;
+    calculator.view()->setText(QStringLiteral("1.000 * 2\n2"));
+    QTRY_COMPARE(heldResult(calculator, 0), QStringLiteral("2"));
+    calculator.widget->setLocale(QLocale(QStringLiteral("de_DE")));
+    QTRY_COMPARE(heldResult(calculator, 0), QStringLiteral("2000"));
+    QCOMPARE(heldResult(calculator, 1), QStringLiteral("2"));
 }
 
 void TestKaloWidget::settingsBeforePlacement()

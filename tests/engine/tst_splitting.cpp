@@ -438,7 +438,8 @@ void TestSplitting::numberReading()
 void TestSplitting::plainShortcutAgreesWithIcu_data()
 {
     QTest::addColumn<QString>("locale");
-    for (const char* name : {"en_US", "de_DE", "fr_FR", "de_CH", "it_IT", "ar_EG", "hi_IN", "C"})
+    for (const char* name : {"en_US", "de_DE", "fr_FR", "de_CH", "it_IT", "ar_EG", "hi_IN", "C",
+                             "sv_SE", "fa_IR", "he_IL", "pt_PT"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

@@ -1,28 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DocumentEvaluation.h"
 
-#include "KaloEngine.h"
-#include "Paragraph.h"
-
-#include <QEventLoop>
+#include "KaloEngineOperation.h"
+#include "RowEvaluator.h"
 
 void DocumentEvaluation::evaluate(const QString& text, const QLocale& locale,
                                   const RowHandler& onRow)
 {
-    const auto rows = std::int32_t(Paragraph::paragraphCount(text));
-    if (rows == 0)
-        return;
-    QEventLoop loop;
-    KaloEngine engine;
-    engine.setLocale(locale);
-    QObject::connect(&engine, &KaloEngine::resultsCalculated, &loop,
-                     [&](const QList<KaloEngineOperationLineResult>& batch) {
-                         for (const KaloEngineOperationLineResult& result : batch) {
-                             onRow(result.row, result.value);
-                             if (result.row + 1 == rows)
-                                 loop.quit();
-                         }
-                     });
-    engine.calculate(text);
-    loop.exec();
+    // On the calling thread: a worker and the hand-overs to it cost a short document more than
+    // its evaluation, and printing keeps up with the rows anyway.
+    RowEvaluator rows(text, locale, KaloEngineOperation::totalKey());
+    while (!rows.atEnd()) {
+        const std::int32_t row = rows.state().row;
+        onRow(row, rows.next());
+    }
 }

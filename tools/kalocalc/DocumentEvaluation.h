@@ -10,8 +10,8 @@
 #include <functional>
 #include <optional>
 
-// Evaluates a whole document with the editor's engine and hands over every row as it arrives,
-// so the caller can work on early rows while the engine computes later ones.
+// Evaluates a whole document as the editor's engine does and hands over every row as soon as it
+// is known, so a long document is printed as it goes.
 class DocumentEvaluation
 {
 public:

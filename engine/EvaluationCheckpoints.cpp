@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "EvaluationCheckpoints.h"
+
+#include "LineSplit.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+
+// Whether a line or paragraph that begins at `position` of the old text begins there in a new
+// text that agrees with it on its first `same` units: its terminator lies in that part and can
+// not grow, as a CR can into CR LF.
+bool startsAlike(QStringView oldText, qsizetype same, qsizetype position)
+{
+    if (position < same)
+        return true;
+    if (position > same || position == 0)
+        return false;
+    const char16_t terminator = oldText[position - 1].unicode();
+    return LineSplit::isLineTerminator(terminator) && terminator != u'\r';
+}
+
+} // namespace
+
+bool EvaluationCheckpoints::isDue(std::int32_t lastRow, qsizetype lastLinePosition,
+                                  const EvaluationCheckpoint& now)
+{
+    constexpr qsizetype kMinimumRows = 256;
+    constexpr qsizetype kRowsPerVariable = 16;
+    constexpr qsizetype kMinimumText = 1 << 16;
+    constexpr qsizetype kTextPerVariable = 256;
+    const qsizetype variables = now.variables.size();
+    return now.row - lastRow >= std::max(kMinimumRows, variables * kRowsPerVariable) ||
+           now.linePosition - lastLinePosition >=
+               std::max(kMinimumText, variables * kTextPerVariable);
+}
+
+qsizetype EvaluationCheckpoints::commonPrefixLength(QStringView a, QStringView b)
+{
+    const qsizetype length = std::min(a.size(), b.size());
+    if (a.data() == b.data())
+        return length;
+    constexpr qsizetype kBlock = 512;
+    qsizetype i = 0;
+    while (i + kBlock <= length &&
+           std::memcmp(a.data() + i, b.data() + i, std::size_t(kBlock) * sizeof(QChar)) == 0)
+        i += kBlock;
+    while (i < length && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+std::int32_t EvaluationCheckpoints::keepUnchanged(QStringView oldText, qsizetype same,
+                                                  std::int32_t rows)
+{
+    // Positions rise with the rows, so the ones that still hold are the first ones.
+    while (!m_checkpoints.empty()) {
+        const EvaluationCheckpoint& last = m_checkpoints.back();
+        if (startsAlike(oldText, same, last.linePosition) &&
+            startsAlike(oldText, same, last.paragraphPosition))
+            break;
+        m_checkpoints.pop_back();
+    }
+    // A row keeps its result when its line and every line above keep their text: when the
+    // line after it begins alike.
+    std::int32_t row = 0;
+    qsizetype position = 0;
+    if (!m_checkpoints.empty()) {
+        row = m_checkpoints.back().row;
+        position = m_checkpoints.back().linePosition;
+    }
+    while (row < rows) {
+        const qsizetype before = position;
+        LineSplit::nextLine(oldText, position);
+        if (position == before || !startsAlike(oldText, same, position))
+            break;
+        ++row;
+    }
+    return std::min(row, rows);
+}
+
+EvaluationCheckpoint EvaluationCheckpoints::resumeAt(std::int32_t row)
+{
+    while (!m_checkpoints.empty() && m_checkpoints.back().row > row)
+        m_checkpoints.pop_back();
+    if (m_checkpoints.empty())
+        return {};
+    return m_checkpoints.back();
+}
+
+void EvaluationCheckpoints::append(const EvaluationCheckpoint& checkpoint)
+{
+    if (m_checkpoints.empty() || checkpoint.row > m_checkpoints.back().row)
+        m_checkpoints.push_back(checkpoint);
+}

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RowEvaluator.h"
+
+#include "LineSplit.h"
+#include "Paragraph.h"
+#include "WhiteSpace.h"
+
+RowEvaluator::RowEvaluator(const QString& text, const QLocale& locale, const QString& totalKey,
+                           const EvaluationCheckpoint& start)
+    : m_text(text), m_totalKey(totalKey), m_calculator(locale), m_state(start)
+{
+}
+
+void RowEvaluator::setCancellationFlag(const std::atomic<bool>* cancelled)
+{
+    m_calculator.setCancellationFlag(cancelled);
+}
+
+std::optional<Decimal> RowEvaluator::next()
+{
+    m_state.paragraphPosition = Paragraph::paragraphBoundsAt(m_text, m_state.paragraphPosition).end;
+    const QStringView line = LineSplit::nextLine(m_text, m_state.linePosition);
+    ++m_state.row;
+    if (line.isEmpty())
+        m_state.total = Decimal::zero();
+    m_state.variables.insert(m_totalKey, m_state.total);
+    std::optional<Decimal> value =
+        m_calculator.calculateResultInText(WhiteSpace::trimmed(line), m_state.variables);
+    if (value)
+        m_state.total = m_state.total.decimalNumberByAdding(*value);
+    return value;
+}

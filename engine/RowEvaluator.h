@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Decimal.h"
+#include "EvaluationCheckpoints.h"
+#include "TextCalculator.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <atomic>
+#include <optional>
+
+// Walks a document's rows in order, one call a row, with one variable stack and a running total
+// that an empty line resets and that lines read under the total's key. Rows follow paragraphs
+// and row texts follow lines; every paragraph terminator also ends a line, so there are never
+// more rows than lines. Both are walked as it goes, so the first row does not wait for the whole
+// text to be cut up.
+class RowEvaluator
+{
+public:
+    // `text` must outlive the evaluator. It starts at `start`: the top unless a checkpoint of the
+    // same text is given.
+    RowEvaluator(const QString& text, const QLocale& locale, const QString& totalKey,
+                 const EvaluationCheckpoint& start = {});
+
+    // A line being evaluated stops early once the flag is set; its value then means nothing.
+    void setCancellationFlag(const std::atomic<bool>* cancelled);
+
+    bool atEnd() const { return m_state.paragraphPosition >= m_text.size(); }
+    // What the rows above the next one leave behind: a checkpoint for a later walk.
+    const EvaluationCheckpoint& state() const { return m_state; }
+
+    // The next row's result, none when its line has no value. Not to be called at the end.
+    std::optional<Decimal> next();
+
+private:
+    const QString& m_text;
+    QString m_totalKey;
+    TextCalculator m_calculator;
+    EvaluationCheckpoint m_state;
+};
