@@ -24,6 +24,7 @@
 #include "PreferencesWindowController.h"
 #include "ServiceSettings.h"
 #include "TextImport.h"
+#include "StorageAlerts.h"
 #include "TitleBarWindow.h"
 #include "Updater.h"
 #include "UserDefaults.h"
@@ -134,8 +135,7 @@ void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotific
 
     // The document is read before any widget exists; it reaches the widget at setWidget.
     _trace(QStringLiteral("mainSingleController"));
-    m_mainSingleController = std::make_unique<MainSingleController>();
-    m_mainSingleController->start();
+    _startDocument();
 
     _trace(QStringLiteral("initModeControllers"));
     initModeControllers();
@@ -176,10 +176,49 @@ void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotific
     _startUpdater();
 }
 
+void AppDelegate::_startDocument()
+{
+    m_storageAlerts = std::make_unique<StorageAlerts>();
+    m_mainSingleController = std::make_unique<MainSingleController>();
+    connect(m_mainSingleController.get(), &MainSingleController::saveFailed, this,
+            [this](const QString& path) {
+                // At the end nobody is left to read it; the log says it.
+                if (!m_terminated)
+                    m_storageAlerts->saveFailed(path);
+            });
+    connect(m_mainSingleController.get(), &MainSingleController::saveRecovered,
+            m_storageAlerts.get(), &StorageAlerts::saveRecovered);
+    m_runningController = m_mainSingleController.get();
+    m_mainSingleController->start();
+    if (const std::optional<DocumentLoadProblem>& problem =
+            m_mainSingleController->storage()->lastLoadProblem()) {
+        // Once the event loop runs, so that the box shows over the calculator's window.
+        QMetaObject::invokeMethod(
+            m_storageAlerts.get(),
+            [alerts = m_storageAlerts.get(), problem = *problem] {
+                alerts->showLoadProblem(problem);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
 void AppDelegate::_attachDocument(KaloWidget* widget)
 {
+    // A panel hides when it loses the focus, and would take the box with it.
+    m_storageAlerts->setWindow(m_dockMode ? widget->window() : nullptr);
     m_documentEditor = std::make_unique<KaloWidgetDocumentEditor>(*widget);
     m_mainSingleController->setWidget(m_documentEditor.get());
+    // The slices of a load change nothing of the document, and the view takes no typing then.
+    connect(widget->view(), &CalculatorView::textChanged, m_mainSingleController.get(), [this] {
+        if (!m_documentEditor->isLoading())
+            m_mainSingleController->editorDidChange();
+    });
+}
+
+bool AppDelegate::mayEndWithoutSaving() const
+{
+    const MainSingleController* controller = m_runningController.load();
+    return controller && controller->storedDocumentIsWhole();
 }
 
 void AppDelegate::_trace(const QString& step)
@@ -237,6 +276,9 @@ void AppDelegate::loadPreferences()
     KaloWidget* running = m_dockMode ? dockController()->widget() : trayAnchor()->widget();
     running->view()->setMaximumFractionDigits(
         std::int32_t(m_defaults->integerForKey(PreferenceKeys::maximumFractDigits)));
+    // The precision is part of the document.
+    if (m_mainSingleController)
+        m_mainSingleController->editorDidChange();
 
     // The hot key held before goes in any case; a stored combination takes its place.
     if (!m_globalHotKey) {
@@ -436,6 +478,7 @@ void AppDelegate::applicationWillTerminate()
     m_terminated = true;
     // It reads the versions that stop takes away.
     m_versionsWindow.reset();
+    m_runningController = nullptr;
     if (m_dockController)
         m_dockController->saveFrame();
     if (m_mainSingleController)

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -30,6 +31,7 @@ class QAction;
 class QMenu;
 class QWidget;
 class SingleInstance;
+class StorageAlerts;
 class Updater;
 class VersionsWindow;
 class UserDefaults;
@@ -54,6 +56,10 @@ public:
     // The desktop session is ending: save now, as the session may end the process without
     // another word.
     void commitData();
+    // Ending the process at once, without the event loop, loses nothing: the stored document
+    // is the whole of what the calculator shows. For a quit signal that arrives while the main
+    // thread is busy (laying out a large document); safe to call from any thread.
+    bool mayEndWithoutSaving() const;
 
     // Applies the fonts, fraction digits, hot key and appearance of the settings.
     void loadPreferences();
@@ -114,6 +120,8 @@ public:
     AppearanceController* appearanceController();
     // The About box while it is open.
     QMessageBox* aboutBox() const { return m_aboutBox; }
+    // What the user is told of a document that was not opened or cannot be saved.
+    StorageAlerts* storageAlerts() const { return m_storageAlerts.get(); }
 
     static QVariantMap registeredDefaults();
     // Kalo's icon: the installed one of the icon theme, or the one built in.
@@ -133,6 +141,7 @@ public:
 private:
     // The autosave follows the running mode's calculator from here on.
     void _attachDocument(KaloWidget* widget);
+    void _startDocument();
     void _buildMainMenu();
     // The running mode's calculator, which holds the document.
     KaloWidget* _documentWidget();
@@ -157,6 +166,9 @@ private:
     std::unique_ptr<Updater> m_updater;
     QAction* m_checkForUpdatesAction = nullptr;
     std::unique_ptr<MainSingleController> m_mainSingleController;
+    // The controller while it runs, for mayEndWithoutSaving on another thread.
+    std::atomic<const MainSingleController*> m_runningController = nullptr;
+    std::unique_ptr<StorageAlerts> m_storageAlerts;
     std::unique_ptr<KaloWidgetDocumentEditor> m_documentEditor;
     std::unique_ptr<DockModeController> m_dockController;
     std::unique_ptr<MenuBarModeController> m_trayAnchor;

@@ -45,6 +45,11 @@ int main(int argc, char* argv[])
                      &QApplication::quit);
 
     AppDelegate delegate;
+    // A signal that the event loop has not taken within this time finds the main thread busy
+    // (laying out a large document): it ends the process at once when the stored document is
+    // whole, so that nothing is lost and the user need not wait.
+    quitSignals.setEndWithoutEventLoop([&delegate] { return delegate.mayEndWithoutSaving(); },
+                                       std::chrono::milliseconds(200));
     delegate.setSingleInstance(&instance);
     instance.setActivateRequested(
         [&delegate](const ActivationToken& token) { delegate.comeForward(token); });
@@ -58,6 +63,8 @@ int main(int argc, char* argv[])
     delegate.applicationDidFinishLaunching();
 
     const int status = application.exec();
+    // Before the delegate goes: the watch thread asks it.
+    quitSignals.setEndWithoutEventLoop(nullptr, std::chrono::milliseconds(0));
     delegate.applicationWillTerminate();
     return status;
 }

@@ -58,6 +58,9 @@ void MainSingleController::start()
         createNewDocument();
     }
     snapshots()->takeSnapshot(m_currentDoc->text().value_or(QString()));
+    // Loaded, clamped and saved back, set aside for a new one, or none yet: nothing the editor
+    // will show is missing from the disk.
+    m_storedDocumentIsWhole = true;
     m_autocheckTimer = std::make_unique<QTimer>();
     m_autocheckTimer->setInterval(autosaveInterval);
     // A coarse timer may fire late by a twentieth; the promise is five seconds.
@@ -110,8 +113,10 @@ void MainSingleController::currentDocumentToWidget()
 {
     if (!m_currentDoc || !m_widget)
         return;
+    m_copyingToWidget = true;
     m_widget->setText(m_currentDoc->text().value_or(QString()));
     m_widget->setMaximumFractionDigits(m_currentDoc->maxFractionDigits());
+    m_copyingToWidget = false;
     // Without a size the width cannot be told in em; the view keeps the width it has.
     const float size = _pointSize();
     if (size > 0)
@@ -146,9 +151,21 @@ void MainSingleController::saveCurrentDocument()
         m_currentDoc->setResultPaneEm(
             std::int32_t(std::clamp(em, 0.0, double(std::numeric_limits<std::int32_t>::max()))));
     }
+    const bool failedBefore = m_saveFailed;
     m_saveFailed = !storage()->saveDoc(*m_currentDoc);
     if (SnapshotStore* store = snapshots())
         store->takeSnapshotIfDue(m_widget->text());
+    m_storedDocumentIsWhole = !m_saveFailed;
+    if (m_saveFailed && !failedBefore)
+        emit saveFailed(storage()->currentURL().toLocalFile());
+    else if (!m_saveFailed && failedBefore)
+        emit saveRecovered();
+}
+
+void MainSingleController::editorDidChange()
+{
+    if (m_widget && !m_copyingToWidget)
+        m_storedDocumentIsWhole = false;
 }
 
 void MainSingleController::_saveCursorLocation()

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 // Moves the current document between its file and the running mode's editor: loads it at
@@ -59,6 +60,21 @@ public:
     // saves like stop and keeps running.
     void commitData();
 
+    // The editor's text or precision was changed by someone other than this controller.
+    void editorDidChange();
+    // The stored file holds the whole document as the editor shows it, so ending the process
+    // without a save loses nothing: from the load until the first change, and after each
+    // save that worked. Safe to call from any thread, also while the main thread copies the
+    // document into the editor.
+    bool storedDocumentIsWhole() const { return m_storedDocumentIsWhole.load(); }
+
+signals:
+    // Saving failed after it worked (or at the first try); given the file's path. Saves go on
+    // being tried at every tick.
+    void saveFailed(const QString& path);
+    // A save worked again after saveFailed.
+    void saveRecovered();
+
 private:
     // The size the editor shows its text at; 0 when it has none.
     float _pointSize();
@@ -73,4 +89,7 @@ private:
     // although the document already matches the editor.
     bool m_saveFailed = false;
     bool m_stopped = false;
+    // Set while the controller itself puts the document into the editor.
+    bool m_copyingToWidget = false;
+    std::atomic<bool> m_storedDocumentIsWhole = false;
 };

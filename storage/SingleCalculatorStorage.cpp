@@ -71,7 +71,7 @@ void SingleCalculatorStorage::_readPrefs()
         m_prefs.insert(entry.key(), entry.value());
 }
 
-QUrl SingleCalculatorStorage::_currentURL() const
+QUrl SingleCalculatorStorage::currentURL() const
 {
     return fileInDirectory(m_storageURL, currentFileName);
 }
@@ -79,7 +79,7 @@ QUrl SingleCalculatorStorage::_currentURL() const
 std::unique_ptr<CalcDoc> SingleCalculatorStorage::loadCalcDoc()
 {
     m_lastLoadProblem.reset();
-    const QUrl url = _currentURL();
+    const QUrl url = currentURL();
     const QString path = url.toLocalFile();
     if (!isReachable(path))
         return nullptr;
@@ -133,7 +133,7 @@ void SingleCalculatorStorage::_setAside(const QString& path, const StoredFile::P
 
 bool SingleCalculatorStorage::saveDoc(CalcDoc& document)
 {
-    return document.saveToURL(_currentURL());
+    return document.saveToURL(currentURL());
 }
 
 void SingleCalculatorStorage::setCursorLocation(std::int32_t location)

@@ -51,8 +51,10 @@ public:
     // 0 when none is stored.
     std::int32_t cursorLocation() const;
 
+    // The file "current" in the storage directory.
+    QUrl currentURL() const;
+
 private:
-    QUrl _currentURL() const;
     void _readPrefs();
     // Moves the file aside under a name that says why, and keeps what happened.
     void _setAside(const QString& path, const StoredFile::Problem& problem);

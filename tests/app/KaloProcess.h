@@ -12,6 +12,8 @@
 #include <QMap>
 #include <QProcess>
 #include <QRect>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -162,6 +164,14 @@ inline QString textOf(const QString& window)
             clipboard->text(QClipboard::Selection).startsWith(QChar(0x2400))))
         QTest::qWait(50);
     return clipboard->text(QClipboard::Selection);
+}
+
+// Saves what the X screen shows, for a person to look at.
+inline void saveScreen(const QString& name)
+{
+    const QString path = QDir::temp().filePath(name);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+    qInfo("Screen saved to %s", qPrintable(path));
 }
 
 class KaloProcess

@@ -149,14 +149,6 @@ void TestKaloEndToEnd::closingTheWindowQuitsAndSaves()
     QCOMPARE(m_home->storedCursorLocation(), std::optional<qint64>(6));
 }
 
-// Saves what the X screen shows, for a person to look at.
-void saveScreen(const QString& name)
-{
-    const QString path = QDir::temp().filePath(name);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(path);
-    qInfo("Screen saved to %s", qPrintable(path));
-}
-
 void TestKaloEndToEnd::firstStartAndTheNext()
 {
     m_home->makeFirstStart();

@@ -13,6 +13,7 @@
 #include "StorageTestSupport.h"
 
 #include <QTest>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -79,6 +80,8 @@ private slots:
     void typingIsSaved();
     void undoneTypingIsNoChange();
     void widgetBeforeItsFont();
+    void longDocumentGoesInBySlices_data();
+    void longDocumentGoesInBySlices();
 
 private:
     std::unique_ptr<KaloTest::TemporaryHome> m_home;
@@ -179,6 +182,58 @@ void TestKaloWidgetDocumentEditor::widgetBeforeItsFont()
     std::unique_ptr<CalcDoc> saved = storedDocument();
     QVERIFY(saved);
     QCOMPARE(saved->resultPaneEm(), 10);
+}
+
+void TestKaloWidgetDocumentEditor::longDocumentGoesInBySlices_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString lines = QStringLiteral("rent 1200 - 12 / 4 * 2\n").repeated(200);
+    QTest::newRow("lines") << lines;
+    // No line end to cut at.
+    QTest::newRow("one long line") << QStringLiteral("1+\U0001D7D9 ").repeated(2000);
+    QTest::newRow("lines and a tail") << lines + QStringLiteral("total");
+}
+
+void TestKaloWidgetDocumentEditor::longDocumentGoesInBySlices()
+{
+    QFETCH(QString, text);
+    storeDocument(text, 3, 9);
+    SingleCalculatorStorage().setCursorLocation(30);
+    Calculator calculator;
+    calculator.editor.setSliceLength(1001);
+    MainSingleController controller;
+    controller.start();
+    controller.setWidget(&calculator.editor);
+    CalculatorView* view = calculator.view();
+
+    // A part is in the view, which takes no typing; the editor answers for the whole.
+    QVERIFY(calculator.editor.isLoading());
+    QVERIFY(view->text().size() < text.size());
+    QVERIFY(!view->isEditable());
+    QCOMPARE(calculator.editor.text(), text);
+    QCOMPARE(calculator.editor.cursorLocation(), 30);
+    QVERIFY(!controller.widgetHasChanges());
+    // A save meanwhile writes the whole document, never the part in the view.
+    controller.stop();
+    std::unique_ptr<CalcDoc> saved = storedDocument();
+    QVERIFY(saved);
+    QCOMPARE(saved->text(), text);
+    QCOMPARE(SingleCalculatorStorage().cursorLocation(), 30);
+
+    QTRY_VERIFY(!calculator.editor.isLoading());
+    QCOMPARE(view->text(), text);
+    QVERIFY(view->isEditable());
+    QCOMPARE(view->cursorLocation(), 30);
+    // The load is no edit: nothing of it to undo.
+    QVERIFY(!view->calcTextStorage()->isUndoAvailable());
+    // A new text in the middle of a load replaces it whole.
+    calculator.editor.setText(text);
+    QVERIFY(calculator.editor.isLoading());
+    calculator.editor.setText(QStringLiteral("7 * 6"));
+    QVERIFY(!calculator.editor.isLoading());
+    QVERIFY(view->isEditable());
+    QTest::qWait(50);
+    QCOMPARE(view->text(), QStringLiteral("7 * 6"));
 }
 
 KALO_TEST_MAIN(TestKaloWidgetDocumentEditor)

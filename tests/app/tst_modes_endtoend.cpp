@@ -92,13 +92,6 @@ qint64 pidOfWindow(const QString& window)
     return xdotool({QStringLiteral("getwindowpid"), window}).toLongLong();
 }
 
-void saveScreen(const QString& name)
-{
-    const QString path = QDir::temp().filePath(name);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(path);
-    qInfo("Screen saved to %s", qPrintable(path));
-}
-
 // A system tray at the top right corner of the screen, as many desktops have.
 class TrayHost
 {

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -339,10 +340,15 @@ void TestMainSingleController::damagedCurrentIsKeptAside()
 void TestMainSingleController::failedSavesAreTriedAgain()
 {
     MainSingleController controller;
+    QSignalSpy failed(&controller, &MainSingleController::saveFailed);
+    QSignalSpy recovered(&controller, &MainSingleController::saveRecovered);
     controller.start();
     Editor editor;
     controller.setWidget(&editor);
+    QVERIFY(controller.storedDocumentIsWhole());
     editor.type(QStringLiteral("99"));
+    controller.editorDidChange();
+    QVERIFY(!controller.storedDocumentIsWhole());
     {
         ReadOnlyDirectory readOnly(m_home->storagePath());
         if (!readOnly.holds())
@@ -355,9 +361,20 @@ void TestMainSingleController::failedSavesAreTriedAgain()
         QVERIFY(!QFile::exists(m_home->currentPath()));
         // The document matches the widget now, but it is not on disk.
         QVERIFY(!controller.widgetHasChanges());
+        QVERIFY(!controller.storedDocumentIsWhole());
+        // Told once, however often it is tried again.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Can't write to")));
+        controller.timerDing();
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().first().toString(), m_home->currentPath());
+        QCOMPARE(recovered.size(), 0);
     }
     controller.timerDing();
     QCOMPARE(storedText(), QStringLiteral("99"));
+    QCOMPARE(recovered.size(), 1);
+    QVERIFY(controller.storedDocumentIsWhole());
+    controller.timerDing();
+    QCOMPARE(recovered.size(), 1);
 
     // And at stop, when the disk refused the last tick.
     editor.type(QStringLiteral("9"));
