@@ -52,6 +52,10 @@ public:
     void addRightAnchoredView(QWidget* view, int rightMargin);
     // Everything below the title bar.
     QWidget* contentView() const { return m_contentView; }
+    TitleBarControl* closeButton() const { return m_closeButton; }
+    TitleBarControl* minimiseButton() const { return m_minimiseButton; }
+    TitleBarControl* zoomButton() const { return m_zoomButton; }
+    TitleBarControl* menuButton() const { return m_menuButton; }
 
     // Zoom: fills the screen's free area, or goes back to the frame it had. Kalo sizes the
     // window itself, so it zooms with any window manager and without one.

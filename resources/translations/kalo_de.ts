@@ -83,6 +83,10 @@
         <source>Kalo</source>
         <translation>Kalo</translation>
     </message>
+    <message>
+        <source>Copy Result</source>
+        <translation>Ergebnis kopieren</translation>
+    </message>
 </context>
 <context>
     <name>DockModeController</name>
@@ -295,6 +299,13 @@ mit ihrem Ergebnis mit allen Ziffern und „.“ als Dezimalzeichen, oder nichts
     </message>
 </context>
 <context>
+    <name>PortalGlobalShortcut</name>
+    <message>
+        <source>Bring Kalo forward</source>
+        <translation>Kalo nach vorn holen</translation>
+    </message>
+</context>
+<context>
     <name>PreferencesWindow</name>
     <message>
         <source>Preferences</source>
@@ -327,6 +338,22 @@ mit ihrem Ergebnis mit allen Ziffern und „.“ als Dezimalzeichen, oder nichts
     <message>
         <source>Brings Kalo forward from any program. Use Ctrl, Alt or Shift with a key.</source>
         <translation>Holt Kalo aus jedem Programm nach vorn. Strg, Alt oder Umschalt mit einer Taste.</translation>
+    </message>
+    <message>
+        <source>Appearance:</source>
+        <translation>Erscheinungsbild:</translation>
+    </message>
+    <message>
+        <source>Match the desktop</source>
+        <translation>Wie die Arbeitsumgebung</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Hell</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Dunkel</translation>
     </message>
     <message>
         <source>Start Kalo when I log in</source>
@@ -375,6 +402,41 @@ mit ihrem Ergebnis mit allen Ziffern und „.“ als Dezimalzeichen, oder nichts
     <message>
         <source>Starts Kalo unless it is already running</source>
         <translation>Startet Kalo, sofern es nicht schon läuft</translation>
+    </message>
+</context>
+<context>
+    <name>StorageAlerts</name>
+    <message>
+        <source>Your document is too large for Kalo to open (%1; Kalo opens documents of up to %2).</source>
+        <translation>Ihr Dokument ist zu groß, als dass Kalo es öffnen könnte (%1; Kalo öffnet Dokumente bis zu %2).</translation>
+    </message>
+    <message>
+        <source>Your document could not be read (%1).</source>
+        <translation>Ihr Dokument konnte nicht gelesen werden (%1).</translation>
+    </message>
+    <message>
+        <source>It could not be moved aside and is still at %1. Kalo starts with an empty document; copy that file elsewhere before you type.</source>
+        <translation>Es konnte nicht beiseitegelegt werden und liegt weiterhin unter %1. Kalo startet mit einem leeren Dokument; kopieren Sie diese Datei an einen anderen Ort, bevor Sie etwas eingeben.</translation>
+    </message>
+    <message>
+        <source>It was kept, unchanged, as %1. Kalo starts with an empty document.</source>
+        <translation>Es wurde unverändert als %1 aufbewahrt. Kalo startet mit einem leeren Dokument.</translation>
+    </message>
+    <message>
+        <source>Document Kept Aside</source>
+        <translation>Dokument beiseitegelegt</translation>
+    </message>
+    <message>
+        <source>Document Not Saved</source>
+        <translation>Dokument nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>Kalo can&apos;t save your document to %1.</source>
+        <translation>Kalo kann Ihr Dokument nicht unter %1 speichern.</translation>
+    </message>
+    <message>
+        <source>It stays in this window, and Kalo keeps trying to save it every few seconds. Make room on the disk or let Kalo write to that folder, and it will be saved.</source>
+        <translation>Es bleibt in diesem Fenster, und Kalo versucht alle paar Sekunden erneut, es zu speichern. Schaffen Sie Platz auf dem Datenträger oder erlauben Sie Kalo, in diesen Ordner zu schreiben, dann wird es gespeichert.</translation>
     </message>
 </context>
 <context>

@@ -83,6 +83,10 @@
         <source>Kalo</source>
         <translation>Kalo</translation>
     </message>
+    <message>
+        <source>Copy Result</source>
+        <translation>Copier le résultat</translation>
+    </message>
 </context>
 <context>
     <name>DockModeController</name>
@@ -296,6 +300,13 @@ et son résultat avec tous ses chiffres et « . » comme séparateur décimal, o
     </message>
 </context>
 <context>
+    <name>PortalGlobalShortcut</name>
+    <message>
+        <source>Bring Kalo forward</source>
+        <translation>Faire passer Kalo au premier plan</translation>
+    </message>
+</context>
+<context>
     <name>PreferencesWindow</name>
     <message>
         <source>Preferences</source>
@@ -328,6 +339,22 @@ et son résultat avec tous ses chiffres et « . » comme séparateur décimal, o
     <message>
         <source>Brings Kalo forward from any program. Use Ctrl, Alt or Shift with a key.</source>
         <translation>Fait passer Kalo au premier plan depuis n’importe quel programme. Ctrl, Alt ou Maj avec une touche.</translation>
+    </message>
+    <message>
+        <source>Appearance:</source>
+        <translation>Apparence :</translation>
+    </message>
+    <message>
+        <source>Match the desktop</source>
+        <translation>Suivre le bureau</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Clair</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Sombre</translation>
     </message>
     <message>
         <source>Start Kalo when I log in</source>
@@ -376,6 +403,41 @@ et son résultat avec tous ses chiffres et « . » comme séparateur décimal, o
     <message>
         <source>Starts Kalo unless it is already running</source>
         <translation>Lance Kalo s’il n’est pas déjà lancé</translation>
+    </message>
+</context>
+<context>
+    <name>StorageAlerts</name>
+    <message>
+        <source>Your document is too large for Kalo to open (%1; Kalo opens documents of up to %2).</source>
+        <translation>Votre document est trop volumineux pour que Kalo l’ouvre (%1 ; Kalo ouvre les documents jusqu’à %2).</translation>
+    </message>
+    <message>
+        <source>Your document could not be read (%1).</source>
+        <translation>Votre document n’a pas pu être lu (%1).</translation>
+    </message>
+    <message>
+        <source>It could not be moved aside and is still at %1. Kalo starts with an empty document; copy that file elsewhere before you type.</source>
+        <translation>Il n’a pas pu être mis de côté et se trouve toujours à l’emplacement %1. Kalo démarre avec un document vide ; copiez ce fichier ailleurs avant de taper.</translation>
+    </message>
+    <message>
+        <source>It was kept, unchanged, as %1. Kalo starts with an empty document.</source>
+        <translation>Il a été conservé, sans modification, sous le nom %1. Kalo démarre avec un document vide.</translation>
+    </message>
+    <message>
+        <source>Document Kept Aside</source>
+        <translation>Document mis de côté</translation>
+    </message>
+    <message>
+        <source>Document Not Saved</source>
+        <translation>Document non enregistré</translation>
+    </message>
+    <message>
+        <source>Kalo can&apos;t save your document to %1.</source>
+        <translation>Kalo ne peut pas enregistrer votre document dans %1.</translation>
+    </message>
+    <message>
+        <source>It stays in this window, and Kalo keeps trying to save it every few seconds. Make room on the disk or let Kalo write to that folder, and it will be saved.</source>
+        <translation>Il reste dans cette fenêtre, et Kalo réessaie de l’enregistrer à quelques secondes d’intervalle. Libérez de l’espace sur le disque ou autorisez Kalo à écrire dans ce dossier, et il sera enregistré.</translation>
     </message>
 </context>
 <context>

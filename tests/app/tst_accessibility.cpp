@@ -9,6 +9,7 @@
 #include "CalculatorView.h"
 #include "DockModeController.h"
 #include "FontString.h"
+#include "GuiTestMain.h"
 #include "HelpWindow.h"
 #include "ImageMomentaryButton.h"
 #include "KaloWidget.h"
@@ -29,10 +30,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QMenu>
-#include <QSettings>
+#include <QScreen>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 
@@ -63,10 +62,7 @@ QList<QAccessibleInterface*> descendants(QAccessibleInterface* root)
 
 // The sample document in the dock window, its results in place.
 struct SampleWindow {
-    SampleWindow()
-        : defaults(std::make_unique<QSettings>(dir.filePath(QStringLiteral("kalo2.conf")),
-                                               QSettings::IniFormat)),
-          dock(defaults)
+    SampleWindow() : dock(defaults)
     {
         dock.widget()->setLocale(QLocale(QStringLiteral("en_US")));
         // The dock window's font and spacing, as Kalo starts it.
@@ -76,12 +72,12 @@ struct SampleWindow {
         dock.startMode();
         dock.showSampleText();
         QVERIFY(QTest::qWaitForWindowActive(dock.window()));
-        // "Savings: 10000 * ..." is the tenth line.
+        // "Interest: 1000 * rate%" is the tenth line.
         QTRY_VERIFY(results()->resultViewAt(9) && results()->resultViewAt(9)->numberValue());
     }
     ResultViewController* results() { return dock.widget()->view()->resultViewController(); }
 
-    QTemporaryDir dir;
+    KaloTest::TemporaryHome home;
     UserDefaults defaults;
     DockModeController dock;
 };
@@ -91,11 +87,7 @@ struct SampleWindow {
 struct RunningKalo {
     explicit RunningKalo(bool firstRun = false)
     {
-        qputenv("HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
-        auto defaults = std::make_unique<UserDefaults>(std::make_unique<QSettings>(
-            dir.filePath(QStringLiteral("kalo2.conf")), QSettings::IniFormat));
+        auto defaults = std::make_unique<UserDefaults>();
         const QString unreachable = QStringLiteral("http://127.0.0.1:9/");
         defaults->setObject(unreachable, ServiceSettings::noticeFeedURLKey);
         defaults->setObject(unreachable, ServiceSettings::appcastURLKey);
@@ -116,7 +108,7 @@ struct RunningKalo {
         return nullptr;
     }
 
-    QTemporaryDir dir;
+    KaloTest::TemporaryHome home;
     std::unique_ptr<AppDelegate> delegate;
     QAction* quit = nullptr;
     std::unique_ptr<QSignalSpy> quits;
@@ -128,8 +120,6 @@ class TestAccessibility : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-
     void resultsReachScreenReaders();
     void titleBarControls_data();
     void titleBarControls();
@@ -141,12 +131,6 @@ private slots:
     void quitShortcutInEveryWindow_data();
     void quitShortcutInEveryWindow();
 };
-
-void TestAccessibility::initTestCase()
-{
-    QStandardPaths::setTestModeEnabled(true);
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-}
 
 // From the window down, as a screen reader walks it: the text, and each result in sight with
 // its line and its full value.
@@ -160,7 +144,9 @@ void TestAccessibility::resultsReachScreenReaders()
     QAccessibleInterface* text = nullptr;
     QHash<QString, QAccessibleInterface*> results;
     for (QAccessibleInterface* found : all) {
-        if (found->role() == QAccessible::EditableText)
+        // The calculator's text, not the find bar's field.
+        if (found->role() == QAccessible::EditableText &&
+            qobject_cast<CalculatorTextView*>(found->object()))
             text = found;
         const QString name = found->text(QAccessible::Name);
         if (found->role() == QAccessible::Button && name.startsWith(u"Result of line "))
@@ -195,9 +181,9 @@ void TestAccessibility::resultsReachScreenReaders()
     }
     QCOMPARE(results.value(QStringLiteral("Result of line 4"))->text(QAccessible::Value),
              QStringLiteral("1,200"));
-    // The column shows "..." where the number is too wide; the value is always whole.
+    // A result worked out from a variable and a percentage.
     QCOMPARE(results.value(QStringLiteral("Result of line 10"))->text(QAccessible::Value),
-             QStringLiteral("11,411.66"));
+             QStringLiteral("45"));
 }
 
 void TestAccessibility::titleBarControls_data()
@@ -248,7 +234,8 @@ void TestAccessibility::titleBarControls()
         QTRY_VERIFY(window.isMinimized());
         break;
     case TitleBarControl::Zoom:
-        QTRY_VERIFY(window.isMaximized());
+        // Kalo zooms by itself, to the screen's free area.
+        QTRY_COMPARE(window.geometry(), window.screen()->availableGeometry());
         break;
     case TitleBarControl::Menu:
         QCOMPARE(menus.count(), 1);
@@ -393,5 +380,5 @@ void TestAccessibility::quitShortcutInEveryWindow()
     QCOMPARE(kalo.quits->count(), 1);
 }
 
-QTEST_MAIN(TestAccessibility)
+KALO_TEST_MAIN(TestAccessibility)
 #include "tst_accessibility.moc"

@@ -10,6 +10,7 @@
 #include "DockModeController.h"
 #include "DraggableLineView.h"
 #include "FontString.h"
+#include "GuiTestMain.h"
 #include "HelpWindow.h"
 #include "ImageMomentaryButton.h"
 #include "KaloPalette.h"
@@ -28,11 +29,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -57,10 +55,7 @@ QPalette desktopPalette(bool dark)
 
 // The sample document in a dock window of its own, its results in place.
 struct DockWindow {
-    explicit DockWindow(const KaloPalette& palette)
-        : defaults(std::make_unique<QSettings>(dir.filePath(QStringLiteral("kalo2.conf")),
-                                               QSettings::IniFormat)),
-          dock(defaults)
+    explicit DockWindow(const KaloPalette& palette) : dock(defaults)
     {
         dock.setKaloPalette(&palette);
         dock.widget()->setLocale(QLocale(QStringLiteral("en_US")));
@@ -78,7 +73,7 @@ struct DockWindow {
     }
     QImage grab() { return dock.window()->grab().toImage(); }
 
-    QTemporaryDir dir;
+    KaloTest::TemporaryHome home;
     UserDefaults defaults;
     DockModeController dock;
 };
@@ -143,8 +138,6 @@ private slots:
 
 void TestAppearance::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     QVERIFY(QDBusConnection::sessionBus().isConnected());
 }
 
@@ -437,7 +430,7 @@ void TestAppearance::panelInBothAppearances()
     AttachedPanelWindow* panel = controller.window();
     QVERIFY(QTest::qWaitForWindowExposed(panel));
     ResultViewController* results = controller.widget()->view()->resultViewController();
-    // The panel shows the end of the text, where the cursor is: "Savings" is the tenth line.
+    // The panel shows the end of the text, where the cursor is: "Interest" is the tenth line.
     QTRY_VERIFY(results->resultViewAt(9) && results->resultViewAt(9)->numberValue());
     QTest::qWait(50);
     const QImage light = panel->grab().toImage();
@@ -501,5 +494,5 @@ void TestAppearance::sheetAndHelpFollow()
     QCOMPARE(QColor(groundOf(image, image.rect())), palette.color(KaloPalette::SheetBackground));
 }
 
-QTEST_MAIN(TestAppearance)
+KALO_TEST_MAIN(TestAppearance)
 #include "tst_appearance.moc"

@@ -2,6 +2,7 @@
 // The real kalo on an X server of its own beside a settings portal of ours on the private
 // session bus: it starts in the appearance the portal asks for, follows the portal while it
 // runs, and a choice in the settings wins over the portal.
+#include "GuiTestMain.h"
 #include "KaloPalette.h"
 #include "KaloProcess.h"
 #include "SettingsPortalStandIn.h"
@@ -28,13 +29,6 @@ QColor background(KaloPalette::Appearance appearance)
     return KaloPalette::color(KaloPalette::TextBackground, appearance);
 }
 
-void saveScreen(const QString& name)
-{
-    const QString path = QDir::temp().filePath(name);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(path);
-    qInfo("Screen saved to %s", qPrintable(path));
-}
-
 } // namespace
 
 class TestAppearanceEndToEnd : public QObject
@@ -50,7 +44,7 @@ void TestAppearanceEndToEnd::followsThePortal()
     SettingsPortalStandIn portal;
     portal.setValue(QVariant::fromValue(1u));
     QVERIFY(portal.start());
-    TemporaryHome home;
+    KaloHome home;
     KaloProcess kalo(home);
     QVERIFY(kalo.start());
     QTRY_COMPARE_WITH_TIMEOUT(groundOf(kalo), background(KaloPalette::Dark), patience);
@@ -80,7 +74,7 @@ void TestAppearanceEndToEnd::settingWinsOverThePortal()
     SettingsPortalStandIn portal;
     portal.setValue(QVariant::fromValue(1u));
     QVERIFY(portal.start());
-    TemporaryHome home;
+    KaloHome home;
     {
         QSettings settings(home.settingsPath(), QSettings::IniFormat);
         settings.setValue(QStringLiteral("appearance"), QStringLiteral("light"));
@@ -98,5 +92,5 @@ void TestAppearanceEndToEnd::settingWinsOverThePortal()
     QVERIFY(kalo.finishesNormally());
 }
 
-QTEST_MAIN(TestAppearanceEndToEnd)
+KALO_TEST_MAIN(TestAppearanceEndToEnd)
 #include "tst_appearance_endtoend.moc"

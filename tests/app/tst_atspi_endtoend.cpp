@@ -2,6 +2,7 @@
 // The real kalo as a screen reader meets it: an accessibility bus of the desktop's own kind
 // (at-spi2-core's launcher) on the private session bus, kalo holding the sample document, and
 // a client that lists what it finds of kalo's window on that bus.
+#include "GuiTestMain.h"
 #include "KaloProcess.h"
 
 #include <QProcess>
@@ -53,7 +54,7 @@ private:
 };
 
 // The sample document as kalo's current document, so that kalo starts with it.
-void storeSample(const TemporaryHome& home)
+void storeSample(const KaloHome& home)
 {
     QFile sample(QStringLiteral(KALO_SAMPLE_PATH));
     QVERIFY(sample.open(QIODevice::ReadOnly));
@@ -87,7 +88,7 @@ void TestAtspiEndToEnd::screenReaderReadsTextAndResults()
 {
     AccessibilityBus bus;
     QVERIFY(bus.start());
-    TemporaryHome home;
+    KaloHome home;
     storeSample(home);
     KaloProcess kalo(home);
     QVERIFY(kalo.start());
@@ -106,10 +107,11 @@ void TestAtspiEndToEnd::screenReaderReadsTextAndResults()
         QStringLiteral("push button \\| name='Result of line 4' .*1,200"));
     QVERIFY(std::any_of(lines.cbegin(), lines.cend(),
                         [&](const QString& line) { return rent.match(line).hasMatch(); }));
-    const QRegularExpression savings(
-        QStringLiteral("push button \\| name='Result of line 10' .*11,411\\.66"));
+    // A result worked out from a variable: "Interest: 1000 * rate%" is the tenth line.
+    const QRegularExpression interest(
+        QStringLiteral("push button \\| name='Result of line 10' .*text='45'$"));
     QVERIFY(std::any_of(lines.cbegin(), lines.cend(),
-                        [&](const QString& line) { return savings.match(line).hasMatch(); }));
+                        [&](const QString& line) { return interest.match(line).hasMatch(); }));
     // The title bar's controls are named buttons too.
     for (const char* name : {"Close", "Minimise", "Zoom", "Menu", "Switch to menu bar"}) {
         const QString wanted = QStringLiteral("push button | name='%1'").arg(QLatin1String(name));
@@ -131,5 +133,5 @@ void TestAtspiEndToEnd::screenReaderReadsTextAndResults()
     QVERIFY(kalo.finishesNormally());
 }
 
-QTEST_MAIN(TestAtspiEndToEnd)
+KALO_TEST_MAIN(TestAtspiEndToEnd)
 #include "tst_atspi_endtoend.moc"

@@ -8,6 +8,7 @@
 #include "CalculatorTextView.h"
 #include "CalculatorView.h"
 #include "DockModeController.h"
+#include "GuiTestMain.h"
 #include "KaloWidget.h"
 #include "MainSingleController.h"
 #include "PreferenceKeys.h"
@@ -20,7 +21,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -66,17 +66,17 @@ private:
     CalculatorView* view() const { return m_delegate->dockController()->widget()->view(); }
     QString writeFile(const QString& name, const QByteArray& bytes)
     {
-        const QString path = m_home->dir.filePath(name);
+        const QString path = m_home->path(name);
         return writeAll(path, bytes) ? path : QString();
     }
 
-    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<KaloTest::TemporaryHome> m_home;
     std::unique_ptr<AppDelegate> m_delegate;
 };
 
 void TestDocumentTransfer::init()
 {
-    m_home = std::make_unique<TemporaryHome>();
+    m_home = std::make_unique<KaloTest::TemporaryHome>();
     storeDocument(document, 2, 9);
 }
 
@@ -90,8 +90,7 @@ void TestDocumentTransfer::cleanup()
 
 void TestDocumentTransfer::start()
 {
-    auto defaults = std::make_unique<UserDefaults>(std::make_unique<QSettings>(
-        m_home->dir.filePath(QStringLiteral("kalo2.conf")), QSettings::IniFormat));
+    auto defaults = std::make_unique<UserDefaults>();
     defaults->setObject(false, PreferenceKeys::firstRun);
     m_delegate = std::make_unique<AppDelegate>(std::move(defaults));
     m_delegate->applicationDidFinishLaunching();
@@ -170,7 +169,7 @@ void TestDocumentTransfer::importRefused()
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
-    const QString path = m_home->dir.filePath(name);
+    const QString path = m_home->path(name);
     if (name == u"folder.txt")
         QVERIFY(QDir().mkpath(path));
     else if (name != u"missing.txt")
@@ -219,7 +218,7 @@ void TestDocumentTransfer::exportForms()
     start();
     view()->setText(
         QStringLiteral("Miete 1200\nsay \"hi\",\tthen; go\n2,5 * 2\n\n1/8\n10^6\n10^6 + 1/8"));
-    const QString path = m_home->dir.filePath(name);
+    const QString path = m_home->path(name);
     QCOMPARE(m_delegate->exportFile(path), QString());
     QCOMPARE(QString::fromUtf8(readAll(path)), exported);
 }
@@ -227,7 +226,7 @@ void TestDocumentTransfer::exportForms()
 void TestDocumentTransfer::exportThatCannotBeWrittenChangesNothing()
 {
     start();
-    const QString folder = m_home->dir.filePath(QStringLiteral("locked"));
+    const QString folder = m_home->path(QStringLiteral("locked"));
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/kalo.txt");
     QVERIFY(writeAll(path, "kept"));
@@ -281,5 +280,5 @@ void TestDocumentTransfer::earlierVersionRestored()
     QCOMPARE(view()->text(), QStringLiteral("oops"));
 }
 
-QTEST_MAIN(TestDocumentTransfer)
+KALO_TEST_MAIN(TestDocumentTransfer)
 #include "tst_documenttransfer.moc"

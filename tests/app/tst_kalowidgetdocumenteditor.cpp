@@ -176,12 +176,13 @@ void TestKaloWidgetDocumentEditor::widgetBeforeItsFont()
     QCOMPARE(calculator.editor.fontSize(), 26.0);
     QCOMPARE(calculator.view()->resultPaneWidth(), 9 * 26.0);
 
-    calculator.view()->setResultPaneWidth(10 * 26.0);
+    // Narrower than the stored width, so that the window's room does not cut it.
+    calculator.view()->setResultPaneWidth(8 * 26.0);
     QTest::keyClicks(calculator.textView(), QStringLiteral("2"));
     autosave.controller.stop();
     std::unique_ptr<CalcDoc> saved = storedDocument();
     QVERIFY(saved);
-    QCOMPARE(saved->resultPaneEm(), 10);
+    QCOMPARE(saved->resultPaneEm(), 8);
 }
 
 void TestKaloWidgetDocumentEditor::longDocumentGoesInBySlices_data()

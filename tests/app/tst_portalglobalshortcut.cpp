@@ -6,6 +6,7 @@
 #include "GlobalHotKey.h"
 #include "GlobalShortcutsPortalStandIn.h"
 #include "PortalGlobalShortcut.h"
+#include "TestMain.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -395,5 +396,5 @@ void TestPortalGlobalShortcut::desktopClosingTheSessionEndsTheKey()
     QTRY_COMPARE(activated.size(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestPortalGlobalShortcut)
+KALO_TEST_GUILESS_MAIN(TestPortalGlobalShortcut)
 #include "tst_portalglobalshortcut.moc"

@@ -125,6 +125,7 @@ void TestStartup::stepsInOrder()
         QStringLiteral("registerDefaults"),
         QStringLiteral("mainSingleController"),
         QStringLiteral("initModeControllers"),
+        QStringLiteral("appearance"),
         QStringLiteral("startMode"),
         QStringLiteral("loadPreferences"),
         QStringLiteral("setWidget"),

@@ -4,6 +4,7 @@
 // open is kept aside and the user is told; a quit signal, the close button or Ctrl+Q at any
 // moment of the load of a large document ends Kalo at once with the document whole; a save
 // that fails is told once and tried again.
+#include "GuiTestMain.h"
 #include "KaloProcess.h"
 #include "StorageTestSupport.h"
 
@@ -78,7 +79,7 @@ class TestStoredFilesEndToEnd : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<TemporaryHome>();
+        m_home = std::make_unique<KaloHome>();
         QVERIFY(QDir().mkpath(m_home->storagePath()));
     }
     void cleanup() { m_home.reset(); }
@@ -90,7 +91,7 @@ private slots:
     void failingSaveIsToldOnceAndTriedAgain();
 
 private:
-    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<KaloHome> m_home;
 };
 
 void TestStoredFilesEndToEnd::hostileStoredFileStartsAndEnds_data()
@@ -244,5 +245,5 @@ void TestStoredFilesEndToEnd::failingSaveIsToldOnceAndTriedAgain()
     QVERIFY(endsOnSignal(kalo, SIGTERM));
 }
 
-QTEST_MAIN(TestStoredFilesEndToEnd)
+KALO_TEST_MAIN(TestStoredFilesEndToEnd)
 #include "tst_storedfiles_endtoend.moc"

@@ -3,6 +3,7 @@
 // manager (openbox) and without one: dragging the bar moves the window, a double-click zooms
 // and zooms back, the edges resize, the lights close, minimise and zoom, the menu button opens
 // the menu, and the lights show whether the window is active, whatever repaints it.
+#include "GuiTestMain.h"
 #include "KaloProcess.h"
 
 #include <QScreen>
@@ -92,7 +93,7 @@ public:
         if (!m_process.waitForFinished(patience))
             m_process.kill();
     }
-    bool start(const TemporaryHome& home)
+    bool start(const KaloHome& home)
     {
         m_process.setProcessEnvironment(home.environment());
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -129,13 +130,13 @@ private slots:
     void titleBar();
 
 private:
-    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<KaloHome> m_home;
     std::unique_ptr<WindowManager> m_windowManager;
 };
 
 void TestTitleBarEndToEnd::init()
 {
-    m_home = std::make_unique<TemporaryHome>();
+    m_home = std::make_unique<KaloHome>();
 }
 
 void TestTitleBarEndToEnd::cleanup()
@@ -263,5 +264,5 @@ void TestTitleBarEndToEnd::titleBar()
     QCOMPARE(m_home->storedText(), std::optional<QString>(QStringLiteral("6 * 7\nok")));
 }
 
-QTEST_MAIN(TestTitleBarEndToEnd)
+KALO_TEST_MAIN(TestTitleBarEndToEnd)
 #include "tst_titlebar_endtoend.moc"

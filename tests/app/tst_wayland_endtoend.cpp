@@ -5,6 +5,7 @@
 // portal's Activated brings it forward with the desktop's token. A window there never learns
 // its place, so the place saved on X11 stays.
 #include "GlobalShortcutsPortalStandIn.h"
+#include "GuiTestMain.h"
 #include "KaloProcess.h"
 
 #include <QDBusConnection>
@@ -29,7 +30,7 @@ const QString socketName = QStringLiteral("kalo-test-wayland");
 class HeadlessWeston
 {
 public:
-    explicit HeadlessWeston(const TemporaryHome& home) : m_home(home) {}
+    explicit HeadlessWeston(const KaloHome& home) : m_home(home) {}
     ~HeadlessWeston()
     {
         if (m_process.state() != QProcess::NotRunning) {
@@ -94,7 +95,7 @@ public:
     }
 
 private:
-    const TemporaryHome& m_home;
+    const KaloHome& m_home;
     QProcess m_process;
 };
 
@@ -123,7 +124,7 @@ private slots:
 
 void TestWaylandEndToEnd::kaloIsAWaylandClientAndItsKeyComesFromThePortal()
 {
-    TemporaryHome home;
+    KaloHome home;
     {
         QFile settings(home.settingsPath());
         QVERIFY(settings.open(QIODevice::Append));
@@ -197,5 +198,5 @@ void TestWaylandEndToEnd::kaloIsAWaylandClientAndItsKeyComesFromThePortal()
              qPrintable(settings.value(QStringLiteral("mainwindow")).toString()));
 }
 
-QTEST_MAIN(TestWaylandEndToEnd)
+KALO_TEST_MAIN(TestWaylandEndToEnd)
 #include "tst_wayland_endtoend.moc"

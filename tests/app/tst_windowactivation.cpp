@@ -2,6 +2,7 @@
 // Bringing a window forward with the desktop's token: on Wayland the token is in the
 // environment only while the window is shown, where Qt looks for it, and never afterwards, so
 // that no program Kalo starts inherits it; the X11 startup id names the user's time.
+#include "GuiTestMain.h"
 #include "WindowActivation.h"
 
 #include <QTest>
@@ -66,5 +67,5 @@ void TestWindowActivation::timeOfAStartupId()
     QCOMPARE(found ? qint64(*found) : qint64(-1), time);
 }
 
-QTEST_MAIN(TestWindowActivation)
+KALO_TEST_MAIN(TestWindowActivation)
 #include "tst_windowactivation.moc"

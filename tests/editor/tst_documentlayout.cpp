@@ -4,6 +4,7 @@
 // styling it lays over blocks never widens the edit the document reports next.
 #include "CalculatorDocumentLayout.h"
 #include "EditorTestSupport.h"
+#include "GuiTestMain.h"
 #include "TextFormatter.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -118,7 +119,6 @@ class TestDocumentLayout : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { EditorTestSupport::initTestCase(); }
 
     void placesBlocksAsQtDoes_data();
     void placesBlocksAsQtDoes();
@@ -289,5 +289,5 @@ void TestDocumentLayout::stylingOnScreenWidensNoEdit()
     QCOMPARE(calculator.view()->cursorLocation(), at + 1);
 }
 
-QTEST_MAIN(TestDocumentLayout)
+KALO_TEST_MAIN(TestDocumentLayout)
 #include "tst_documentlayout.moc"

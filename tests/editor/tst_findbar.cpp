@@ -3,6 +3,7 @@
 // the bar, the count, the highlight, match case, operator symbols and wrapped lines.
 #include "EditorTestSupport.h"
 #include "FindBar.h"
+#include "GuiTestMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +28,6 @@ class TestFindBar : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { EditorTestSupport::initTestCase(); }
     void matches_data();
     void matches();
     void keysStepAndWrap();
@@ -189,5 +189,5 @@ void TestFindBar::matchOnWrappedLine()
     QVERIFY(block.layout()->lineForTextPosition(at - block.position()).lineNumber() > 0);
 }
 
-QTEST_MAIN(TestFindBar)
+KALO_TEST_MAIN(TestFindBar)
 #include "tst_findbar.moc"

@@ -5,6 +5,7 @@
 // holds must equal a full evaluation of the text.
 #include "KaloEngine.h"
 #include "Paragraph.h"
+#include "TestMain.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -332,5 +333,5 @@ void TestIncrementalEvaluation::randomEditsMatchFullRuns()
     QVERIFY(checkedEdits > documents * editsPerDocument / 2);
 }
 
-QTEST_GUILESS_MAIN(TestIncrementalEvaluation)
+KALO_TEST_GUILESS_MAIN(TestIncrementalEvaluation)
 #include "tst_incrementalevaluation.moc"

@@ -364,6 +364,8 @@ void TestMainSingleController::failedSavesAreTriedAgain()
         QVERIFY(!controller.storedDocumentIsWhole());
         // Told once, however often it is tried again.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Can't write to")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Error creating directory")));
         controller.timerDing();
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.first().first().toString(), m_home->currentPath());

@@ -4,6 +4,7 @@
 #include "SnapshotStore.h"
 #include "StorageTestSupport.h"
 #include "StoredFile.h"
+#include "TestMain.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -333,5 +334,5 @@ void TestSnapshotStore::folderThatRefusesWrites()
     QCOMPARE(texts(store), QStringList({QStringLiteral("kept")}));
 }
 
-QTEST_GUILESS_MAIN(TestSnapshotStore)
+KALO_TEST_GUILESS_MAIN(TestSnapshotStore)
 #include "tst_snapshotstore.moc"

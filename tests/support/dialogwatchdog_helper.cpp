@@ -4,6 +4,7 @@
 // and a dialog the test handles itself must be left alone.
 #include "GuiTestMain.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QEventLoop>
 #include <QLabel>

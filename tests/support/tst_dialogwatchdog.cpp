@@ -73,9 +73,11 @@ void TestDialogWatchdog::verdicts()
     QVERIFY2(found.hasMatch(), qPrintable(function));
     QCOMPARE(found.captured(1), verdict);
     QVERIFY2(found.captured(2).contains(says), qPrintable(found.captured(2)));
-    // One verdict per function: a failure is not followed by a second one for the same.
+    // One verdict per function: a failure is not followed by a second one for the same (the
+    // platform's warnings name the function too, so only verdicts count).
     QCOMPARE(m_output.count(QRegularExpression(
-                 QStringLiteral("DialogWatchdogHelper::%1\\(\\)").arg(function))),
+                 QStringLiteral("^(PASS|FAIL!) +: DialogWatchdogHelper::%1\\(\\)").arg(function),
+                 QRegularExpression::MultilineOption)),
              1);
 }
 
