@@ -114,7 +114,7 @@ void BM_Snapshot(benchmark::State& state)
 // its line count and first line, the list filled, the newest shown with its results.
 void BM_VersionsWindow(benchmark::State& state)
 {
-    const QString text = BenchDocuments::mixed(100);
+    const QString text = BenchDocuments::mixed(1000).section(QLatin1Char('\n'), 0, 99);
     QTemporaryDir directory;
     QDateTime now = QDateTime::currentDateTimeUtc().addDays(-1);
     SnapshotStore store(directory.path(), [&now] { return now; });
