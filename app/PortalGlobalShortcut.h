@@ -39,7 +39,7 @@ public:
     // The session holding the shortcut; empty until the portal has made one.
     QString sessionHandle() const { return m_session; }
 
-    // The combination as the freedesktop shortcuts specification writes a trigger: modifiers
+    // The combination as the desktop's shortcut portal writes a trigger: modifiers
     // CTRL, ALT, SHIFT and LOGO and the key's xkbcommon name, joined by "+", as "CTRL+ALT+K".
     // Empty for a key without such a name.
     static QString preferredTrigger(QKeyCombination key);

@@ -170,9 +170,8 @@ void CalculatorView::_withoutHookOrUndo(const std::function<void()>& change)
     m_inFormatChange = false;
 }
 
-void CalculatorView::setText(const QString& text)
+void CalculatorView::_replaceWholeText(const QString& text)
 {
-    m_calcTextStorage->setUndoRedoEnabled(false);
     QTextCursor cursor(m_calcTextStorage);
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
@@ -181,6 +180,12 @@ void CalculatorView::setText(const QString& text)
     cursor.setBlockCharFormat(QTextCharFormat());
     OperatorSymbols::insertText(cursor, text);
     cursor.endEditBlock();
+}
+
+void CalculatorView::setText(const QString& text)
+{
+    m_calcTextStorage->setUndoRedoEnabled(false);
+    _replaceWholeText(text);
     m_calcTextStorage->setUndoRedoEnabled(true);
     m_calcTextView->breakUndoCoalescing();
 }
@@ -188,14 +193,7 @@ void CalculatorView::setText(const QString& text)
 void CalculatorView::replaceText(const QString& text)
 {
     m_calcTextView->breakUndoCoalescing();
-    QTextCursor cursor(m_calcTextStorage);
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.removeSelectedText();
-    cursor.setBlockFormat(m_textFormatter->paragraphStyle());
-    cursor.setBlockCharFormat(QTextCharFormat());
-    OperatorSymbols::insertText(cursor, text);
-    cursor.endEditBlock();
+    _replaceWholeText(text);
     m_calcTextView->breakUndoCoalescing();
     setCursorLocation(0);
 }

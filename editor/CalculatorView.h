@@ -91,6 +91,8 @@ signals:
     void mostOfTextReplaced(const QString& before);
 
 private:
+    // The whole text replaced in one edit, in the paragraph style, Kalo's symbols drawn.
+    void _replaceWholeText(const QString& text);
     void textStorageWillProcessEditing(int position, int charsRemoved, int charsAdded);
     void _updateText(int position, int charsRemoved, int charsAdded);
     void _applySavedSelectedRange();
