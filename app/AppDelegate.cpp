@@ -208,9 +208,9 @@ void AppDelegate::_attachDocument(KaloWidget* widget)
     m_storageAlerts->setWindow(m_dockMode ? widget->window() : nullptr);
     m_documentEditor = std::make_unique<KaloWidgetDocumentEditor>(*widget);
     m_mainSingleController->setWidget(m_documentEditor.get());
-    // The slices of a load change nothing of the document, and the view takes no typing then.
+    // The slices of a load change nothing of the document; typing meanwhile does.
     connect(widget->view(), &CalculatorView::textChanged, m_mainSingleController.get(), [this] {
-        if (!m_documentEditor->isLoading())
+        if (!m_documentEditor->isAppendingSlice())
             m_mainSingleController->editorDidChange();
     });
 }

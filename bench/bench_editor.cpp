@@ -9,7 +9,8 @@
 // for a layout whose cost does not grow with the document. Prints one JSON object: the load (text
 // set to first paint), one keystroke at the end and in the middle (key event through layout and the
 // paint of the visible area), and for the calculator the time from the keystroke until every
-// visible row shows its new result. Each keystroke is timed after the previous one's results are
+// visible row shows its new result, and its opening of the text as the application opens a
+// stored document (in slices). Each keystroke is timed after the previous one's results are
 // in; figures are medians. The documents' folder comes from KALO_BENCH_DOCUMENTS; runs on the
 // offscreen platform.
 #include "BenchDocuments.h"
@@ -17,6 +18,7 @@
 #include "CalculatorView.h"
 #include "EditorFonts.h"
 #include "KaloWidget.h"
+#include "KaloWidgetDocumentEditor.h"
 #include "ResultViewController.h"
 #include "TextFormatter.h"
 
@@ -126,6 +128,11 @@ struct Figures {
     double resultsMiddleMs = 0;
     // From setting the text until a keystroke typed right after the first paint is painted.
     double typingMs = 0;
+    // The application's own opening of a stored document, a slice per turn of the event loop:
+    // to the first paint, to a keystroke typed right after it painted, to the whole text in.
+    double openingPaintMs = 0;
+    double openingTypingMs = 0;
+    double openingLoadedMs = 0;
 };
 
 template<typename Edit> void placeCursor(Edit* edit, int position)
@@ -202,6 +209,39 @@ Figures runCalculator(const QString& text)
         (atEnd ? figures.resultsEndMs : figures.resultsMiddleMs) = median(results);
     }
     return figures;
+}
+
+// The calculator opening the text as the application opens a stored document.
+void runOpening(const QString& text, Figures& figures)
+{
+    QWidget window;
+    window.resize(kWindow);
+    auto* widget = new KaloWidget(&window);
+    KaloWidgetDocumentEditor editor(*widget);
+    CalculatorView* view = widget->view();
+    widget->setLocale(QLocale(QStringLiteral("en_US")));
+    view->setTextContainerInset(QSizeF(kInset, kInset));
+    view->setResultRightOffset(20);
+    view->setParagraphSpacingK(0.5f);
+    view->setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
+    view->setMaximumFractionDigits(2);
+    widget->setGeometry(QRect(QPoint(0, 0), kWindow));
+    window.show();
+    QCoreApplication::processEvents();
+    view->setResultPaneWidth(kResultPane);
+    CalculatorTextView* edit = view->calcTextView();
+    edit->setFocus();
+
+    QElapsedTimer clock;
+    clock.start();
+    editor.setText(text);
+    editor.setCursorLocation(0);
+    paintNow(edit);
+    figures.openingPaintMs = milliseconds(clock.nsecsElapsed());
+    figures.openingTypingMs = typeRightAway(edit, clock);
+    while (editor.isLoading())
+        QCoreApplication::processEvents();
+    figures.openingLoadedMs = milliseconds(clock.nsecsElapsed());
 }
 
 // The same widget and formats without the calculator: the text goes in with its character
@@ -322,12 +362,17 @@ int main(int argc, char** argv)
     const QString kind = QString::fromLocal8Bit(argv[1]);
     const int lines = QString::fromLocal8Bit(argv[2]).toInt();
     const QString text = document(lines);
-    const Figures figures = kind == u"bare"    ? runBare(text)
-                            : kind == u"plain" ? runPlain(text)
-                                               : runCalculator(text);
+    Figures figures = kind == u"bare"    ? runBare(text)
+                      : kind == u"plain" ? runPlain(text)
+                                         : runCalculator(text);
+    if (kind == u"calculator")
+        runOpening(text, figures);
     std::printf("{\"load_ms\": %.3f, \"keystroke_end_ms\": %.3f, \"keystroke_middle_ms\": %.3f, "
-                "\"results_end_ms\": %.3f, \"results_middle_ms\": %.3f, \"typing_ms\": %.3f}\n",
+                "\"results_end_ms\": %.3f, \"results_middle_ms\": %.3f, \"typing_ms\": %.3f, "
+                "\"opening_paint_ms\": %.3f, \"opening_typing_ms\": %.3f, "
+                "\"opening_loaded_ms\": %.3f}\n",
                 figures.loadMs, figures.keystrokeEndMs, figures.keystrokeMiddleMs,
-                figures.resultsEndMs, figures.resultsMiddleMs, figures.typingMs);
+                figures.resultsEndMs, figures.resultsMiddleMs, figures.typingMs,
+                figures.openingPaintMs, figures.openingTypingMs, figures.openingLoadedMs);
     return 0;
 }

@@ -118,6 +118,11 @@ for lines in (1000, 10000, 100000, 1000000):
     compared("  a keystroke right after, through its paint", "typing_ms")
     compared("  keystroke at the end, through paint", "keystroke_end_ms")
     compared("  keystroke in the middle, through paint", "keystroke_middle_ms")
+    rows.append(("  opened as the application opens a stored document (in slices): first paint",
+                 f"{calculator['opening_paint_ms']:.2f} ms"))
+    rows.append(("    a keystroke right after, through its paint",
+                 f"{calculator['opening_typing_ms']:.2f} ms"))
+    rows.append(("    the whole text in", f"{calculator['opening_loaded_ms']:.2f} ms"))
     rows.append(("  keystroke at the end to visible results", f"{calculator['results_end_ms']:.2f} ms"))
     rows.append(("  keystroke in the middle to visible results",
                  f"{calculator['results_middle_ms']:.2f} ms"))

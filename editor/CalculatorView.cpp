@@ -215,6 +215,12 @@ void CalculatorView::setCursorLocation(std::int32_t location)
     m_calcTextView->scrollRangeToVisible(location, 0);
 }
 
+void CalculatorView::keepSelectionAfterChange()
+{
+    m_restoreSelectionTimer.stop();
+    m_calcTextView->setDisableTextScrolling(false);
+}
+
 QSizeF CalculatorView::_contentSizeInScrollView() const
 {
     return QSizeF(m_calcTextView->contentWidth(), m_calcTextView->viewport()->height());

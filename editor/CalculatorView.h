@@ -44,6 +44,9 @@ public:
     void replaceText(const QString& text);
     std::int32_t cursorLocation() const;
     void setCursorLocation(std::int32_t location);
+    // The change just made to the text was made for the user, not by them: the selection stays
+    // where it is instead of going to the change's end.
+    void keepSelectionAfterChange();
     double resultPaneWidth() const { return m_resultPaneWidth; }
     // Clamped between the narrowest column and the content width less 200.
     void setResultPaneWidth(double width);

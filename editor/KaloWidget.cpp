@@ -40,7 +40,7 @@ KaloWidget::KaloWidget(QWidget* parent)
     addFindAction({QKeySequence::Find}, &FindBar::open);
     addFindAction({QKeySequence(Qt::Key_F3)}, &FindBar::findNext);
     addFindAction({QKeySequence(Qt::SHIFT | Qt::Key_F3)}, &FindBar::findPrevious);
-    connect(m_view, &CalculatorView::textChanged, this, &KaloWidget::_scheduleCalculation);
+    connect(m_view, &CalculatorView::textChanged, this, &KaloWidget::_textChanged);
     connect(m_engine.get(), &KaloEngine::resultsCalculated, this,
             &KaloWidget::kaloEngineResultsCalculatedForRows);
 }
@@ -52,14 +52,20 @@ void KaloWidget::setLocale(const QLocale& locale)
     m_engine->setLocale(locale);
     m_view->setLocale(locale);
     // Numbers read in another locale may have other values.
-    _scheduleCalculation();
+    calculateSoon();
 }
 
-void KaloWidget::_scheduleCalculation()
+void KaloWidget::_textChanged()
 {
     // The column drops the results of rows past the end at once; if the document grows back
     // before the engine hears of it, the engine must still send those rows again.
     m_keptResults = std::min(m_keptResults, m_view->resultViewController()->resultsCount());
+    if (m_calculatesEveryEdit)
+        calculateSoon();
+}
+
+void KaloWidget::calculateSoon()
+{
     // The engine gets the text once the edit is on screen: posted below the repaint's own
     // priority, so the layout and paint of a keystroke never wait for a worker thread that
     // starts beside them, and keystrokes typed in one go start one run.

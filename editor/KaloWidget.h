@@ -31,11 +31,17 @@ public:
     // Numbers are read and shown in this locale; the system's unless set.
     void setLocale(const QLocale& locale);
 
+    // Edits made while this is false start no run of their own: whoever adds a long text piece by
+    // piece knows better when a run is worth its cost. The next run includes them either way.
+    void setCalculatesEveryEdit(bool every) { m_calculatesEveryEdit = every; }
+    // Hands the current text to the engine once the event loop is free.
+    void calculateSoon();
+
 protected:
     bool event(QEvent* event) override;
 
 private:
-    void _scheduleCalculation();
+    void _textChanged();
     void kaloEngineResultsCalculatedForRows(const QList<KaloEngineOperationLineResult>& rows);
 
     // A member, so it goes before the view, which QWidget deletes after the members: no run
@@ -44,6 +50,7 @@ private:
     CalculatorView* m_view;
     FindBar* m_findBar;
     bool m_calculationPending = false;
+    bool m_calculatesEveryEdit = true;
     // The fewest rows the result column had since the engine last got the text.
     std::int64_t m_keptResults = INT64_MAX;
 };

@@ -82,6 +82,9 @@ private slots:
     void widgetBeforeItsFont();
     void longDocumentGoesInBySlices_data();
     void longDocumentGoesInBySlices();
+    void typingDuringALoad();
+    void cursorBeyondTheFirstSlice();
+    void replacingDuringALoadKeepsTheWholeForUndo();
 
 private:
     std::unique_ptr<KaloTest::TemporaryHome> m_home;
@@ -193,6 +196,8 @@ void TestKaloWidgetDocumentEditor::longDocumentGoesInBySlices_data()
     // No line end to cut at.
     QTest::newRow("one long line") << QStringLiteral("1+\U0001D7D9 ").repeated(2000);
     QTest::newRow("lines and a tail") << lines + QStringLiteral("total");
+    // A CR LF at every place a slice could end.
+    QTest::newRow("CR LF lines") << QStringLiteral("12 * 3\r\n4\r\n").repeated(500);
 }
 
 void TestKaloWidgetDocumentEditor::longDocumentGoesInBySlices()
@@ -207,23 +212,27 @@ void TestKaloWidgetDocumentEditor::longDocumentGoesInBySlices()
     controller.setWidget(&calculator.editor);
     CalculatorView* view = calculator.view();
 
-    // A part is in the view, which takes no typing; the editor answers for the whole.
+    // The view reads a CR LF as a line break, as it does in a text set whole.
+    const auto lineBreaksAsRead = [](QString text) { return text.replace(u"\r\n"_qs, u"\n"_qs); };
+    // A part is in the view, at the stored cursor already; the editor answers for the whole.
     QVERIFY(calculator.editor.isLoading());
     QVERIFY(view->text().size() < text.size());
-    QVERIFY(!view->isEditable());
-    QCOMPARE(calculator.editor.text(), text);
+    QCOMPARE(view->cursorLocation(), 30);
+    QCOMPARE(lineBreaksAsRead(calculator.editor.text()), lineBreaksAsRead(text));
     QCOMPARE(calculator.editor.cursorLocation(), 30);
-    QVERIFY(!controller.widgetHasChanges());
+    // Loading is no change, though line breaks read otherwise are.
+    QCOMPARE(controller.widgetHasChanges(), text.contains(u'\r'));
     // A save meanwhile writes the whole document, never the part in the view.
     controller.stop();
     std::unique_ptr<CalcDoc> saved = storedDocument();
     QVERIFY(saved);
-    QCOMPARE(saved->text(), text);
+    QCOMPARE(lineBreaksAsRead(*saved->text()), lineBreaksAsRead(text));
     QCOMPARE(SingleCalculatorStorage().cursorLocation(), 30);
 
     QTRY_VERIFY(!calculator.editor.isLoading());
-    QCOMPARE(view->text(), text);
-    QVERIFY(view->isEditable());
+    CalculatorView whole;
+    whole.setText(text);
+    QCOMPARE(view->text(), whole.text());
     QCOMPARE(view->cursorLocation(), 30);
     // The load is no edit: nothing of it to undo.
     QVERIFY(!view->calcTextStorage()->isUndoAvailable());
@@ -232,9 +241,93 @@ void TestKaloWidgetDocumentEditor::longDocumentGoesInBySlices()
     QVERIFY(calculator.editor.isLoading());
     calculator.editor.setText(QStringLiteral("7 * 6"));
     QVERIFY(!calculator.editor.isLoading());
-    QVERIFY(view->isEditable());
     QTest::qWait(50);
     QCOMPARE(view->text(), QStringLiteral("7 * 6"));
+    QVERIFY(!view->calcTextStorage()->isUndoAvailable());
+}
+
+void TestKaloWidgetDocumentEditor::typingDuringALoad()
+{
+    const QString line = QStringLiteral("rent 1200 - 12 / 4 * 2\n");
+    const QString text = line.repeated(400);
+    Calculator calculator;
+    calculator.editor.setSliceLength(1001);
+    calculator.editor.setText(text);
+    CalculatorTextView* edit = calculator.textView();
+    CalculatorView* view = calculator.view();
+    QVERIFY(calculator.editor.isLoading());
+
+    // At the end of the part that is in: the line there is whole, so the typing belongs to it.
+    const int loaded = int(view->text().size());
+    QVERIFY(!view->text().endsWith(u'\n'));
+    calculator.view()->setCursorLocation(loaded);
+    QTest::keyClicks(edit, QStringLiteral(" + 5"));
+    // And near the top, before the slices that follow.
+    calculator.view()->setCursorLocation(5);
+    QTest::keyClicks(edit, QStringLiteral("1"));
+    QString expected = text;
+    expected.insert(loaded, QStringLiteral(" + 5"));
+    expected.insert(5, u'1');
+    QCOMPARE(calculator.editor.text(), expected);
+    QCOMPARE(calculator.editor.cursorLocation(), 6);
+
+    QTRY_VERIFY(!calculator.editor.isLoading());
+    QCOMPARE(view->text(), expected);
+    // The cursor stayed where the user typed, and the rows got their results.
+    QCOMPARE(view->cursorLocation(), 6);
+    QTRY_COMPARE(view->resultViewController()->stringResultsArray().value(0),
+                 QStringLiteral("11,194"));
+    const qsizetype editedRow = expected.left(loaded + 5).count(u'\n');
+    QTRY_COMPARE(view->resultViewController()->stringResultsArray().value(editedRow),
+                 QStringLiteral("1,199"));
+    QTRY_COMPARE(view->resultViewController()->stringResultsArray().value(399),
+                 QStringLiteral("1,194"));
+    // What is typed after the load can be undone again.
+    QTest::keyClicks(edit, QStringLiteral("1"));
+    QVERIFY(view->calcTextStorage()->isUndoAvailable());
+}
+
+void TestKaloWidgetDocumentEditor::cursorBeyondTheFirstSlice()
+{
+    const QString text = QStringLiteral("12 * 3\n").repeated(1000);
+    const int stored = int(text.size()) - 3;
+    {
+        // Where the user left it, once its slice is in; the view keeps to the top until then.
+        Calculator calculator;
+        calculator.editor.setSliceLength(1001);
+        calculator.editor.setText(text);
+        calculator.editor.setCursorLocation(stored);
+        QCOMPARE(calculator.view()->cursorLocation(), 0);
+        QCOMPARE(calculator.editor.cursorLocation(), stored);
+        QTRY_VERIFY(!calculator.editor.isLoading());
+        QCOMPARE(calculator.view()->cursorLocation(), stored);
+    }
+    {
+        // Not once the user has gone elsewhere.
+        Calculator calculator;
+        calculator.editor.setSliceLength(1001);
+        calculator.editor.setText(text);
+        calculator.editor.setCursorLocation(stored);
+        QTest::keyClick(calculator.textView(), Qt::Key_Down);
+        QCOMPARE(calculator.editor.cursorLocation(), 7);
+        QTRY_VERIFY(!calculator.editor.isLoading());
+        QCOMPARE(calculator.view()->cursorLocation(), 7);
+    }
+}
+
+void TestKaloWidgetDocumentEditor::replacingDuringALoadKeepsTheWholeForUndo()
+{
+    const QString text = QStringLiteral("12 * 3\n").repeated(1000);
+    Calculator calculator;
+    calculator.editor.setSliceLength(1001);
+    calculator.editor.setText(text);
+    QVERIFY(calculator.editor.isLoading());
+    calculator.editor.replaceText(QStringLiteral("1 + 1"));
+    QVERIFY(!calculator.editor.isLoading());
+    QTest::qWait(50);
+    QCOMPARE(calculator.view()->text(), QStringLiteral("1 + 1"));
+    calculator.view()->calcTextStorage()->undo();
+    QCOMPARE(calculator.view()->text(), text);
 }
 
 KALO_TEST_MAIN(TestKaloWidgetDocumentEditor)
