@@ -46,10 +46,12 @@ figures = engine_figures()
 rows = []
 for lines in (1000, 10000, 100000, 1000000):
     full = figures[f"BM_FullRun/{lines}/manual_time"]
-    first = figures[f"BM_FirstRow/{lines}/manual_time"]
     rows.append((f"engine full run, {lines} lines", f"{full['real_time']:.2f} ms"))
     rows.append((f"  per line", f"{full['real_time'] * 1000 / lines:.2f} us"))
-    rows.append((f"  calculate: to first row", f"{first['real_time']:.0f} us"))
+    # Each iteration waits for the whole run, so a million lines would take minutes.
+    first = figures.get(f"BM_FirstRow/{lines}/manual_time")
+    if first:
+        rows.append((f"  calculate: to first row", f"{first['real_time']:.0f} us"))
 for lines in (10000, 100000, 1000000):
     rows.append((f"engine keystroke, {lines} lines", ""))
     for place, name in ((0, "start"), (1, "middle"), (2, "end")):
