@@ -57,7 +57,7 @@ void StorageAlerts::saveFailed(const QString& path)
     delete m_saveFailedBox;
     m_saveFailedBox =
         _show(tr("Document Not Saved"),
-              tr("Kalo can't save your document to %1.").arg(QDir::toNativeSeparators(path)),
+              tr("Kalo can’t save your document to %1.").arg(QDir::toNativeSeparators(path)),
               tr("It stays in this window, and Kalo keeps trying to save it every few seconds. "
                  "Make room on the disk or let Kalo write to that folder, and it will be saved."));
 }

@@ -431,7 +431,7 @@ mit ihrem Ergebnis mit allen Ziffern und „.“ als Dezimalzeichen, oder nichts
         <translation>Dokument nicht gespeichert</translation>
     </message>
     <message>
-        <source>Kalo can&apos;t save your document to %1.</source>
+        <source>Kalo can’t save your document to %1.</source>
         <translation>Kalo kann Ihr Dokument nicht unter %1 speichern.</translation>
     </message>
     <message>

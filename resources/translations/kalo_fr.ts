@@ -432,7 +432,7 @@ et son résultat avec tous ses chiffres et « . » comme séparateur décimal, o
         <translation>Document non enregistré</translation>
     </message>
     <message>
-        <source>Kalo can&apos;t save your document to %1.</source>
+        <source>Kalo can’t save your document to %1.</source>
         <translation>Kalo ne peut pas enregistrer votre document dans %1.</translation>
     </message>
     <message>
