@@ -367,13 +367,6 @@ void CalculatorDocumentLayout::documentChanged(int from, int charsRemoved, int c
     const int firstNumber = first.blockNumber();
     if (m_measureFrom > firstNumber)
         m_measureFrom = std::max(firstNumber, m_measureFrom + blockDelta);
-    // The blocks drawn last moved with the edit: the range they are looked for in may grow, but
-    // must not miss one.
-    if (m_glyphsLast >= firstNumber) {
-        if (m_glyphsFirst > firstNumber)
-            m_glyphsFirst = std::max(firstNumber, m_glyphsFirst + blockDelta);
-        m_glyphsLast += std::max(0, blockDelta);
-    }
 
     const double top = _blockTop(first);
     if (last.blockNumber() - firstNumber < kBlocksLaidOutAtOnce) {
@@ -404,12 +397,8 @@ void CalculatorDocumentLayout::draw(QPainter* painter, const PaintContext& conte
     painter->setPen(context.palette.color(QPalette::Text));
     QTextBlock block = _blockAtY(clip.top());
     double top = _blockTop(block);
-    const int firstDrawn = block.blockNumber();
-    int lastDrawn = firstDrawn - 1;
     for (; block.isValid() && top <= clip.bottom(); block = block.next()) {
         QTextLayout* layout = _laidOut(block, top);
-        layout->setCacheEnabled(true);
-        lastDrawn = block.blockNumber();
         const int start = block.position();
         const int length = block.length();
         QList<QTextLayout::FormatRange> selections;
@@ -440,27 +429,6 @@ void CalculatorDocumentLayout::draw(QPainter* painter, const PaintContext& conte
         top += _blockHeight(block);
     }
     painter->restore();
-    _releaseGlyphsOutside(firstDrawn, lastDrawn);
-}
-
-void CalculatorDocumentLayout::_releaseGlyphsOutside(int first, int last)
-{
-    const QTextDocument* doc = document();
-    const int end = std::min(m_glyphsLast, doc->blockCount() - 1);
-    QTextBlock block = doc->findBlockByNumber(m_glyphsFirst);
-    for (int number = m_glyphsFirst; number <= end && block.isValid(); ++number) {
-        QTextLayout* layout = block.layout();
-        if ((number < first || number > last) && layout->cacheEnabled()) {
-            layout->setCacheEnabled(false);
-            // A layout pass that ends without the cache frees the glyphs; the lines go with
-            // them, and the block is laid out again when it is drawn or asked for.
-            layout->beginLayout();
-            layout->endLayout();
-        }
-        block = block.next();
-    }
-    m_glyphsFirst = first;
-    m_glyphsLast = last;
 }
 
 int CalculatorDocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const

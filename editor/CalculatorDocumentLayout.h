@@ -82,10 +82,6 @@ private:
     void _startMeasuring(int fromBlock);
     void _announce(double fromY) const;
     void _announceLater(double fromY) const;
-    // Blocks on screen keep their shaped glyphs, so that the paint of a keystroke does not shape
-    // every visible line again; blocks drawn last time and not now give theirs up, so that
-    // scrolling through a long document does not keep every line's glyphs.
-    void _releaseGlyphsOutside(int first, int last);
 
     FormatBlock m_formatBlock;
     double m_extraCharacterSpacing = 0;
@@ -115,9 +111,6 @@ private:
     // Set while the layout reports its own format changes to the document.
     mutable bool m_flushingFormatChanges = false;
     QFont m_font;
-    // The blocks drawn last, which may hold shaped glyphs; first > last for none.
-    int m_glyphsFirst = 0;
-    int m_glyphsLast = -1;
     int m_blockCount = 0;
     int m_length = 0;
 };

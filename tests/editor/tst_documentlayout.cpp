@@ -232,14 +232,6 @@ void TestDocumentLayout::largeDocumentLaysOutOnlyWhatIsSeen()
         return count;
     };
     QVERIFY2(laidOutBlocks() < 40, QByteArray::number(laidOutBlocks()));
-    // Blocks keep their shaped glyphs only while they are on screen.
-    const auto blocksWithGlyphs = [&] {
-        int count = 0;
-        for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
-            count += block.layout()->cacheEnabled() ? 1 : 0;
-        return count;
-    };
-    QVERIFY(document->firstBlock().layout()->cacheEnabled());
 
     // Anywhere at once: the rows in sight are laid out and their results on their baselines.
     QScrollBar* bar = calculator.textView()->verticalScrollBar();
@@ -253,9 +245,6 @@ void TestDocumentLayout::largeDocumentLaysOutOnlyWhatIsSeen()
         QCOMPARE(calculator.results()->baselineY(row), lastBaseline(block));
     }
     calculator.textView()->viewport()->grab().save(QStringLiteral("documentlayout-scrolled.png"));
-    QVERIFY(!document->firstBlock().layout()->cacheEnabled());
-    QVERIFY(!document->firstBlock().layout()->lineCount());
-    QVERIFY2(blocksWithGlyphs() <= rows.size() + 2, QByteArray::number(blocksWithGlyphs()));
 
     // A keystroke lays out its own line, not the ones after it.
     auto* layout = qobject_cast<CalculatorDocumentLayout*>(document->documentLayout());
@@ -270,17 +259,6 @@ void TestDocumentLayout::largeDocumentLaysOutOnlyWhatIsSeen()
     type(calculator.textView(), QStringLiteral("5\n"));
     QCoreApplication::processEvents();
     QVERIFY2(laidOutBlocks() <= before + 2, QByteArray::number(laidOutBlocks() - before));
-    // Lines added and removed above what was drawn last release no block from the count.
-    QTextCursor top(document);
-    top.insertText(QStringLiteral("1\n2\n3\n"));
-    top.movePosition(QTextCursor::Start);
-    top.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 2);
-    top.removeSelectedText();
-    bar->setValue(bar->maximum() / 4);
-    QCoreApplication::processEvents();
-    calculator.textView()->viewport()->repaint();
-    QVERIFY2(blocksWithGlyphs() <= calculator.results()->shownRows().size() + 2,
-             QByteArray::number(blocksWithGlyphs()));
 }
 
 void TestDocumentLayout::stylingOnScreenWidensNoEdit()
