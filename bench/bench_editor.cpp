@@ -3,14 +3,14 @@
 // and for a bare editor of the same kind: the same Qt text widget, window, wrap width, insets,
 // character and paragraph formats, without the calculator.
 //
-//   bench_editor calculator|bare|plain LINES
+//   bench_editor calculator|bare|plain|opening LINES
 //
 // "plain" is QPlainTextEdit holding the same text in the same font and wrap width: the measure
 // for a layout whose cost does not grow with the document. Prints one JSON object: the load (text
 // set to first paint), one keystroke at the end and in the middle (key event through layout and the
 // paint of the visible area), and for the calculator the time from the keystroke until every
-// visible row shows its new result, and its opening of the text as the application opens a
-// stored document (in slices). Each keystroke is timed after the previous one's results are
+// visible row shows its new result. "opening" is the calculator opening the text as the
+// application opens a stored document (in slices). Each keystroke is timed after the previous one's results are
 // in; figures are medians. The documents' folder comes from KALO_BENCH_DOCUMENTS; runs on the
 // offscreen platform.
 #include "BenchDocuments.h"
@@ -358,15 +358,19 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     if (argc != 3)
-        qFatal("usage: bench_editor calculator|bare|plain LINES");
+        qFatal("usage: bench_editor calculator|bare|plain|opening LINES");
     const QString kind = QString::fromLocal8Bit(argv[1]);
     const int lines = QString::fromLocal8Bit(argv[2]).toInt();
     const QString text = document(lines);
-    Figures figures = kind == u"bare"    ? runBare(text)
-                      : kind == u"plain" ? runPlain(text)
-                                         : runCalculator(text);
-    if (kind == u"calculator")
+    Figures figures;
+    if (kind == u"bare")
+        figures = runBare(text);
+    else if (kind == u"plain")
+        figures = runPlain(text);
+    else if (kind == u"opening")
         runOpening(text, figures);
+    else
+        figures = runCalculator(text);
     std::printf("{\"load_ms\": %.3f, \"keystroke_end_ms\": %.3f, \"keystroke_middle_ms\": %.3f, "
                 "\"results_end_ms\": %.3f, \"results_middle_ms\": %.3f, \"typing_ms\": %.3f, "
                 "\"opening_paint_ms\": %.3f, \"opening_typing_ms\": %.3f, "

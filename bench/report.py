@@ -107,6 +107,8 @@ for lines in (1000, 10000, 100000, 1000000):
     calculator = editor_run("calculator", lines)
     plain = editor_run("plain", lines)
     bare = editor_run("bare", lines) if lines <= 100000 else None
+    # In a process of its own, so that the calculator's peak memory is its own.
+    opening = editor_run("opening", lines)
 
     def compared(name, key, unit="ms"):
         ratio = calculator[key] / plain[key] if plain[key] else float("nan")
@@ -121,10 +123,10 @@ for lines in (1000, 10000, 100000, 1000000):
     compared("  keystroke at the end, through paint", "keystroke_end_ms")
     compared("  keystroke in the middle, through paint", "keystroke_middle_ms")
     rows.append(("  opened as the application opens a stored document (in slices): first paint",
-                 f"{calculator['opening_paint_ms']:.2f} ms"))
+                 f"{opening['opening_paint_ms']:.2f} ms"))
     rows.append(("    a keystroke right after, through its paint",
-                 f"{calculator['opening_typing_ms']:.2f} ms"))
-    rows.append(("    the whole text in", f"{calculator['opening_loaded_ms']:.2f} ms"))
+                 f"{opening['opening_typing_ms']:.2f} ms"))
+    rows.append(("    the whole text in", f"{opening['opening_loaded_ms']:.2f} ms"))
     rows.append(("  keystroke at the end to visible results", f"{calculator['results_end_ms']:.2f} ms"))
     rows.append(("  keystroke in the middle to visible results",
                  f"{calculator['results_middle_ms']:.2f} ms"))
