@@ -6,13 +6,13 @@
 //   bench_editor calculator|bare|plain|opening LINES
 //
 // "plain" is QPlainTextEdit holding the same text in the same font and wrap width: the measure
-// for a layout whose cost does not grow with the document. Prints one JSON object: the load (text
-// set to first paint), one keystroke at the end and in the middle (key event through layout and the
-// paint of the visible area), and for the calculator the time from the keystroke until every
-// visible row shows its new result. "opening" is the calculator opening the text as the
-// application opens a stored document (in slices). Each keystroke is timed after the previous one's results are
-// in; figures are medians. The documents' folder comes from KALO_BENCH_DOCUMENTS; runs on the
-// offscreen platform.
+// for a layout whose cost does not grow with the document. Prints one JSON object: the load
+// (text set to first paint), one keystroke at the end and in the middle (key event through
+// layout and the paint of the visible area), and for the calculator the time from the keystroke
+// until every visible row shows its new result. "opening" is the calculator opening the text as
+// the application opens a stored document (in slices). Each keystroke is timed after the
+// previous one's results are in; figures are medians. The documents' folder comes from
+// KALO_BENCH_DOCUMENTS; runs on the offscreen platform.
 #include "BenchDocuments.h"
 #include "CalculatorTextView.h"
 #include "CalculatorView.h"
