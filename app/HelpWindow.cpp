@@ -28,8 +28,6 @@ HelpWindow::HelpWindow(const QString& pagePath, QWidget* parent)
       m_opener([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     setWindowTitle(tr("Kalo Help"));
-    // Closing the help is not closing Kalo, also when it is the only window (menu-bar mode).
-    setAttribute(Qt::WA_QuitOnClose, false);
     resize(640, 720);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -30,6 +30,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(KALO_VERSION));
     QApplication::setWindowIcon(AppDelegate::applicationIcon());
     KaloTranslations::install(&application, QLocale::system());
+    // Kalo ends only when asked to (the dock window's close, Quit, a mode switch, a signal). In
+    // menu-bar mode the tray icon is no window Qt counts, so closing Preferences or About while
+    // the panel is hidden would otherwise end Kalo.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     // Before the document is read: a second Kalo would overwrite what the first one saves. A
     // second launch brings the running one forward, with its token, and ends here. Declared

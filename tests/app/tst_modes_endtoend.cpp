@@ -92,6 +92,20 @@ qint64 pidOfWindow(const QString& window)
     return xdotool({QStringLiteral("getwindowpid"), window}).toLongLong();
 }
 
+// The one visible window of the process with that title, when there is one.
+QString windowTitled(const QString& title, qint64 pid)
+{
+    const QStringList windows =
+        xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--all"),
+                 QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"),
+                 QStringLiteral(".")})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& window : windows)
+        if (xdotool({QStringLiteral("getwindowname"), window}) == title)
+            return window;
+    return QString();
+}
+
 // A system tray at the top right corner of the screen, as many desktops have.
 class TrayHost
 {
@@ -142,6 +156,7 @@ private slots:
     void secondLaunchBringsTheFirstForward_data();
     void secondLaunchBringsTheFirstForward();
     void withoutTrayStartsInDockMode();
+    void closingPreferencesLeavesTheIconInTheTray();
 
 private:
     void chooseMenuBarMode(bool menuBarMode);
@@ -360,6 +375,36 @@ void TestModesEndToEnd::withoutTrayStartsInDockMode()
     // The choice stays for a desktop that has a tray.
     QCOMPARE(setting(QStringLiteral("menuBarMode")), QStringLiteral("true"));
     QCOMPARE(m_home->storedText(), std::optional<QString>(QStringLiteral("2 + 2")));
+}
+
+void TestModesEndToEnd::closingPreferencesLeavesTheIconInTheTray()
+{
+    TrayHost tray;
+    QVERIFY(tray.start());
+    chooseMenuBarMode(true);
+    KaloProcess kalo(*m_home);
+    QVERIFY(kalo.start());
+    const qint64 pid = kalo.process().processId();
+    const QString panel = waitForWindowOfSize(panelSize, pid);
+    QVERIFY(!panel.isEmpty());
+    focusWindow(panel);
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+comma")});
+    const QString preferencesTitle = QStringLiteral("Preferences — Kalo");
+    QTRY_VERIFY_WITH_TIMEOUT(!windowTitled(preferencesTitle, pid).isEmpty(), patience);
+    const QString preferences = windowTitled(preferencesTitle, pid);
+    // The panel goes away as it does when the user turns to another window; the icon is the
+    // only other thing of Kalo's on the screen.
+    clickWindow(trayIcon(pid), QPoint(11, 11));
+    QTRY_VERIFY_WITH_TIMEOUT(windowOfSize(panelSize, pid).isEmpty(), patience);
+
+    focusWindow(preferences);
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    QTRY_VERIFY_WITH_TIMEOUT(windowTitled(preferencesTitle, pid).isEmpty(), patience);
+    QTest::qWait(1000); // an ending would have begun by now
+    QCOMPARE(kalo.process().state(), QProcess::Running);
+    QVERIFY(!trayIcon(pid).isEmpty());
+    QVERIFY(kalo.signal(SIGTERM));
+    QVERIFY(kalo.finishesNormally());
 }
 
 KALO_TEST_MAIN(TestModesEndToEnd)
