@@ -28,13 +28,15 @@ constexpr QPoint dockModeButton(8 + 9, 10 + 394 + 9);
 // The up-arrow at the right end of the dock window's title bar.
 constexpr QPoint menuBarModeButton(462 - 1 - 10 - 7, 1 + 4 + 7);
 
-// The visible windows titled Kalo, of one process or of any.
+// The visible windows of Kalo, of one process or of any. Found by their class: a Kalo started
+// by a mode switch names its windows in _NET_WM_NAME alone, which xdotool's search does not read.
 QStringList kaloWindows(qint64 pid = 0)
 {
-    QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible")};
+    QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                          QStringLiteral("--all")};
     if (pid)
         arguments << QStringLiteral("--pid") << QString::number(pid);
-    arguments << QStringLiteral("--name") << QStringLiteral("^Kalo$");
+    arguments << QStringLiteral("--class") << QStringLiteral("^kalo2$");
     return xdotool(arguments).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -268,10 +270,6 @@ void TestModesEndToEnd::switchBothWaysKeepsTheText()
     QCOMPARE(kaloWindows(dockPid).size(), 1);
     QCOMPARE(textOf(dockWindow), copied);
     saveScreen(QStringLiteral("kalo-after-switch-to-dock.png"));
-
-    QVERIFY(endDetached(dockPid));
-    QCOMPARE(m_home->storedText(), std::optional<QString>(typed));
-    QSKIP("The way back to menu-bar mode finds no panel of the new process yet");
 
     // And back through the dock window's up-arrow, with a line added on the way.
     const QString more = QStringLiteral("\nsum 1 + 1");
