@@ -236,8 +236,9 @@ public:
 
     // X events reach kalo in order, but a signal overtakes them. Selecting the character
     // before the cursor (shift+Left) makes kalo offer it as the X primary selection; once it
-    // does, every key sent before has been handled.
-    bool selectCharacterBeforeCursor(const QString& character)
+    // does, every key sent before has been handled. `offered` is what kalo puts there: the
+    // character alone, or with its line's result where the line calculates.
+    bool selectCharacterBeforeCursor(const QString& offered)
     {
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->setText(QStringLiteral("\u2400 no selection yet"), QClipboard::Selection);
@@ -245,7 +246,7 @@ public:
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < patience) {
-            if (clipboard->text(QClipboard::Selection) == character)
+            if (clipboard->text(QClipboard::Selection) == offered)
                 return true;
             QTest::qWait(50);
         }

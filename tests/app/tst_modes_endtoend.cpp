@@ -355,7 +355,6 @@ void TestModesEndToEnd::secondLaunchBringsTheFirstForward()
 
 void TestModesEndToEnd::withoutTrayStartsInDockMode()
 {
-    QSKIP("The text typed after the refused switch is not yet seen in the selection");
     chooseMenuBarMode(true);
     KaloProcess kalo(*m_home);
     QVERIFY(kalo.start());
@@ -363,7 +362,8 @@ void TestModesEndToEnd::withoutTrayStartsInDockMode()
     // The up-arrow cannot leave for a mode that could not show.
     kalo.click(menuBarModeButton);
     kalo.type(QStringLiteral("2 + 2"));
-    QVERIFY(kalo.selectCharacterBeforeCursor(QStringLiteral("2")));
+    // The selected digit comes with its line's result, as every copy from a calculating line.
+    QVERIFY(kalo.selectCharacterBeforeCursor(QStringLiteral("2\t= 4\n")));
     QCOMPARE(kalo.process().state(), QProcess::Running);
     QVERIFY(kalo.signal(SIGTERM));
     QVERIFY(kalo.finishesNormally());
