@@ -113,7 +113,7 @@ for lines in (1000, 10000, 100000, 1000000):
     def compared(name, key, unit="ms"):
         ratio = calculator[key] / plain[key] if plain[key] else float("nan")
         value = f"{calculator[key]:.2f} {unit} (QPlainTextEdit {plain[key]:.2f}, x{ratio:.2f}"
-        if bare:
+        if bare and bare[key]:  # the bare run times no keystroke right after its load
             value += f"; bare QTextEdit {bare[key]:.2f}"
         rows.append((name, value + ")"))
 
