@@ -28,8 +28,9 @@ constexpr QPoint dockModeButton(8 + 9, 10 + 394 + 9);
 // The up-arrow at the right end of the dock window's title bar.
 constexpr QPoint menuBarModeButton(462 - 1 - 10 - 7, 1 + 4 + 7);
 
-// The visible windows of Kalo, of one process or of any. Found by their class: a Kalo started
-// by a mode switch names its windows in _NET_WM_NAME alone, which xdotool's search does not read.
+// The visible windows of Kalo, of one process or of any. Found by their class: the menu-bar
+// panel and the tray icon carry their name in _NET_WM_NAME alone, which xdotool's search does
+// not read.
 QStringList kaloWindows(qint64 pid = 0)
 {
     QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
