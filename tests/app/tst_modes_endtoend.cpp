@@ -95,15 +95,10 @@ qint64 pidOfWindow(const QString& window)
     return xdotool({QStringLiteral("getwindowpid"), window}).toLongLong();
 }
 
-// The one visible window of the process with that title, when there is one.
+// The visible window of the process with that title, when there is one.
 QString windowTitled(const QString& title, qint64 pid)
 {
-    const QStringList windows =
-        xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--all"),
-                 QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"),
-                 QStringLiteral(".")})
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& window : windows)
+    for (const QString& window : kaloWindows(pid))
         if (xdotool({QStringLiteral("getwindowname"), window}) == title)
             return window;
     return QString();
