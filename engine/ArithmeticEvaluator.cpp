@@ -16,42 +16,39 @@ std::optional<OperandExpressionResult>
 ArithmeticEvaluator::calculateOperand(const OperandExpressionResult& left,
                                       const OperandExpressionResult& right, QChar operation)
 {
-    const Decimal& a = left.value();
-    const Decimal& b = right.value();
-    const bool percentage = right.isPercentage();
-    Decimal result;
+    const std::optional<Decimal> result =
+        calculate(left.value(), right.value(), right.isPercentage(), operation);
+    if (!result)
+        return std::nullopt;
+    // The combined operand carries no postfix, so a percentage mark never outlives the
+    // operation it took part in. Its text is descriptive only and made when asked for.
+    return OperandExpressionResult::combined(*result);
+}
+
+std::optional<Decimal> ArithmeticEvaluator::calculate(const Decimal& a, const Decimal& b,
+                                                      bool percentage, QChar operation) const
+{
     switch (operation.unicode()) {
     case u'+':
-        result = percentage ? a.decimalNumberByAdding(a.decimalNumberByMultiplyingBy(
-                                  b.decimalNumberByDividingBy(hundred())))
-                            : a.decimalNumberByAdding(b);
-        break;
+        return percentage ? a.decimalNumberByAdding(a.decimalNumberByMultiplyingBy(
+                                b.decimalNumberByDividingBy(hundred())))
+                          : a.decimalNumberByAdding(b);
     case u'-':
-        result = percentage ? a.decimalNumberBySubtracting(a.decimalNumberByMultiplyingBy(
-                                  b.decimalNumberByDividingBy(hundred())))
-                            : a.decimalNumberBySubtracting(b);
-        break;
+        return percentage ? a.decimalNumberBySubtracting(a.decimalNumberByMultiplyingBy(
+                                b.decimalNumberByDividingBy(hundred())))
+                          : a.decimalNumberBySubtracting(b);
     case u'/':
         // A divisor too small for a float counts as zero, whatever the percentage mark says.
-        if (b.floatValue() == 0.0f) {
-            result = Decimal::notANumber();
-        } else {
-            result = percentage
-                         ? a.decimalNumberByMultiplyingBy(hundred()).decimalNumberByDividingBy(b)
-                         : a.decimalNumberByDividingBy(b, m_decimalOperationHandler);
-        }
-        break;
+        if (b.floatValue() == 0.0f)
+            return Decimal::notANumber();
+        return percentage ? a.decimalNumberByMultiplyingBy(hundred()).decimalNumberByDividingBy(b)
+                          : a.decimalNumberByDividingBy(b, m_decimalOperationHandler);
     case u'*':
-        result = percentage ? a.decimalNumberByMultiplyingBy(b.decimalNumberByDividingBy(hundred()))
-                            : a.decimalNumberByMultiplyingBy(b, m_decimalOperationHandler);
-        break;
+        return percentage ? a.decimalNumberByMultiplyingBy(b.decimalNumberByDividingBy(hundred()))
+                          : a.decimalNumberByMultiplyingBy(b, m_decimalOperationHandler);
     case u'^':
-        result = DecimalRaiseToPower(a, b);
-        break;
+        return DecimalRaiseToPower(a, b);
     default:
         return std::nullopt;
     }
-    // The combined operand carries no postfix, so a percentage mark never outlives the
-    // operation it took part in. Its text is descriptive only and made when asked for.
-    return OperandExpressionResult::combined(result);
 }

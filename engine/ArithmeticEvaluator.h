@@ -18,6 +18,9 @@ public:
     std::optional<OperandExpressionResult> calculateOperand(const OperandExpressionResult& left,
                                                             const OperandExpressionResult& right,
                                                             QChar operation);
+    // The same on the values alone: only whether the right operand is a percentage matters.
+    std::optional<Decimal> calculate(const Decimal& left, const Decimal& right,
+                                     bool rightIsPercentage, QChar operation) const;
 
     // Plain multiplication and division: half away from zero, cut to 15 fraction digits.
     const DecimalNumberHandler& decimalOperationHandler() const

@@ -3,7 +3,7 @@
 
 #include "ArithmeticOrder.h"
 
-void ArithmeticFolder::addOperand(const OperandExpressionResult& operand)
+void ArithmeticFolder::addOperand(const Decimal& value, bool percentage)
 {
     if (m_failed)
         return;
@@ -11,7 +11,7 @@ void ArithmeticFolder::addOperand(const OperandExpressionResult& operand)
         m_failed = true;
         return;
     }
-    m_operands[std::size_t(m_operandCount++)] = operand;
+    m_operands[std::size_t(m_operandCount++)] = {value, percentage};
 }
 
 void ArithmeticFolder::addOperation(QChar operation)
@@ -35,7 +35,7 @@ Decimal ArithmeticFolder::result()
     _applyPendingFrom(0);
     if (m_failed)
         return Decimal::notANumber();
-    return m_operands[0].value();
+    return m_operands[0].value;
 }
 
 void ArithmeticFolder::_applyPendingFrom(int level)
@@ -44,13 +44,16 @@ void ArithmeticFolder::_applyPendingFrom(int level)
            ArithmeticOrder::levelOfOperation(m_operations[std::size_t(m_operationCount - 1)]) >=
                level) {
         const QChar operation = m_operations[std::size_t(--m_operationCount)];
-        OperandExpressionResult& left = m_operands[std::size_t(m_operandCount - 2)];
-        const std::optional<OperandExpressionResult> combined = m_evaluator.calculateOperand(
-            left, m_operands[std::size_t(m_operandCount - 1)], operation);
+        Operand& left = m_operands[std::size_t(m_operandCount - 2)];
+        const Operand& right = m_operands[std::size_t(m_operandCount - 1)];
+        const std::optional<Decimal> combined =
+            m_evaluator.calculate(left.value, right.value, right.percentage, operation);
         --m_operandCount;
-        if (!combined || combined->value().isNaN())
+        // The combined operand carries no postfix: a percentage mark never outlives the
+        // operation it took part in.
+        if (!combined || combined->isNaN())
             m_failed = true;
         else
-            left = *combined;
+            left = {*combined, false};
     }
 }

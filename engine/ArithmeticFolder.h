@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ArithmeticEvaluator.h"
-#include "OperandExpressionResult.h"
+#include "Decimal.h"
 
 #include <QChar>
 
@@ -17,8 +17,9 @@ class ArithmeticFolder
 public:
     explicit ArithmeticFolder(ArithmeticEvaluator& evaluator) : m_evaluator(evaluator) {}
 
-    // The first operand, then each operator followed by its right operand.
-    void addOperand(const OperandExpressionResult& operand);
+    // The first operand, then each operator followed by its right operand. Of an operand only
+    // its value counts, and whether it is a percentage ("%" after it).
+    void addOperand(const Decimal& value, bool percentage);
     void addOperation(QChar operation);
 
     // The value of everything added; not a number once any step was, or when operands and
@@ -28,10 +29,16 @@ public:
 private:
     void _applyPendingFrom(int level);
 
+    // What of an operand the arithmetic reads.
+    struct Operand {
+        Decimal value;
+        bool percentage = false;
+    };
+
     ArithmeticEvaluator& m_evaluator;
     // Pending operators rise strictly in level (0 to 3), so four of them and five operands are
     // the most that can wait.
-    std::array<OperandExpressionResult, 5> m_operands;
+    std::array<Operand, 5> m_operands;
     std::array<QChar, 4> m_operations;
     int m_operandCount = 0;
     int m_operationCount = 0;

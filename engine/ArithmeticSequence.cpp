@@ -15,10 +15,10 @@ Decimal ArithmeticSequence::evaluate(ArithmeticEvaluator& evaluator) const
     if (m_operands.isEmpty() || m_operands.size() != m_operations.size() + 1)
         return Decimal::notANumber();
     ArithmeticFolder folder(evaluator);
-    folder.addOperand(m_operands.first());
+    folder.addOperand(m_operands.first().value(), m_operands.first().isPercentage());
     for (int i = 0; i < m_operations.size(); ++i) {
         folder.addOperation(m_operations[i]);
-        folder.addOperand(m_operands[i + 1]);
+        folder.addOperand(m_operands[i + 1].value(), m_operands[i + 1].isPercentage());
     }
     return folder.result();
 }

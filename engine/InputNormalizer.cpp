@@ -10,13 +10,9 @@ namespace
 {
 
 // The symbol when it is one UTF-16 unit, else 0.
-char16_t singleSymbol(const icu::Locale& locale,
+char16_t singleSymbol(const icu::DecimalFormatSymbols& symbols,
                       icu::DecimalFormatSymbols::ENumberFormatSymbol which)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::DecimalFormatSymbols symbols(locale, status);
-    if (U_FAILURE(status))
-        return 0;
     const icu::UnicodeString& symbol = symbols.getConstSymbol(which);
     return symbol.length() == 1 ? symbol.charAt(0) : 0;
 }
@@ -56,15 +52,23 @@ bool isDirectionMark(char16_t c)
 InputNormalizer::InputNormalizer(const QLocale& locale)
 {
     using Symbols = icu::DecimalFormatSymbols;
-    const icu::Locale native = IcuLocale::fromQLocale(locale);
+    UErrorCode status = U_ZERO_ERROR;
+    const Symbols native(IcuLocale::fromQLocale(locale), status);
+    if (U_FAILURE(status))
+        return;
     const char16_t grouping = singleSymbol(native, Symbols::kGroupingSeparatorSymbol);
     if (grouping >= 0x80)
         m_groupingSeparator = grouping;
     m_apostropheGrouping = grouping == u'\'' || grouping == 0x2019;
     const char16_t decimal = singleSymbol(native, Symbols::kDecimalSeparatorSymbol);
+    // Only a separator beyond ASCII is rewritten, so the symbols with Latin digits are made
+    // for the few locales that have one, not before every first line.
+    if (decimal < 0x80)
+        return;
+    const Symbols latin(IcuLocale::withLatinDigits(locale), status);
     const char16_t latinDecimal =
-        singleSymbol(IcuLocale::withLatinDigits(locale), Symbols::kDecimalSeparatorSymbol);
-    if (decimal >= 0x80 && latinDecimal != 0 && latinDecimal < 0x80) {
+        U_SUCCESS(status) ? singleSymbol(latin, Symbols::kDecimalSeparatorSymbol) : 0;
+    if (latinDecimal != 0 && latinDecimal < 0x80) {
         m_decimalSeparator = decimal;
         m_latinDecimalSeparator = latinDecimal;
     }

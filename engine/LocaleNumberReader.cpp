@@ -6,7 +6,7 @@
 
 #include <QVarLengthArray>
 
-#include <unicode/decimfmt.h>
+#include <unicode/dcfmtsym.h>
 #include <unicode/fmtable.h>
 #include <unicode/numfmt.h>
 #include <unicode/parsepos.h>
@@ -28,32 +28,26 @@ icu::UnicodeString aliasOf(QStringView text)
 } // namespace
 
 LocaleNumberReader::LocaleNumberReader(const QLocale& locale)
+    : m_icuLocale(IcuLocale::withLatinDigits(locale))
 {
-    UErrorCode status = U_ZERO_ERROR;
-    m_format.reset(icu::NumberFormat::createInstance(IcuLocale::withLatinDigits(locale),
-                                                     UNUM_DECIMAL, status));
-    if (U_FAILURE(status) || !m_format) {
-        m_format.reset();
-        return;
-    }
-
-    auto* decimalFormat = dynamic_cast<icu::DecimalFormat*>(m_format.get());
-    if (!decimalFormat)
-        return;
     using Symbols = icu::DecimalFormatSymbols;
-    const Symbols* symbols = decimalFormat->getDecimalFormatSymbols();
-    const icu::UnicodeString separator = symbols->getSymbol(Symbols::kDecimalSeparatorSymbol);
+    // The symbols alone decide the shortcut; ICU's whole formatter, which costs several times
+    // as much, is made when the first number that needs it comes.
+    UErrorCode status = U_ZERO_ERROR;
+    const Symbols symbols(m_icuLocale, status);
+    if (U_FAILURE(status))
+        return;
+    const icu::UnicodeString& separator = symbols.getConstSymbol(Symbols::kDecimalSeparatorSymbol);
     if (separator.length() == 1)
         m_decimalSeparator = separator.charAt(0);
     // The shortcut is only taken where ICU reads the plain forms as we do: ASCII digits, and a
-    // decimal separator that no grouping separator can be taken for. The symbols tell it
-    // without a parse, which would make ICU build its whole parser before the first line.
-    m_plainShortcut = (m_decimalSeparator == u'.' || m_decimalSeparator == u',') &&
-                      separator.length() == 1 &&
-                      symbols->getSymbol(Symbols::kGroupingSeparatorSymbol) != separator &&
-                      symbols->getSymbol(Symbols::kMonetaryGroupingSeparatorSymbol) != separator;
+    // decimal separator that no grouping separator can be taken for.
+    m_plainShortcut =
+        (m_decimalSeparator == u'.' || m_decimalSeparator == u',') && separator.length() == 1 &&
+        symbols.getConstSymbol(Symbols::kGroupingSeparatorSymbol) != separator &&
+        symbols.getConstSymbol(Symbols::kMonetaryGroupingSeparatorSymbol) != separator;
     for (int digit = 0; digit < 10 && m_plainShortcut; ++digit) {
-        const icu::UnicodeString symbol = symbols->getSymbol(
+        const icu::UnicodeString& symbol = symbols.getConstSymbol(
             digit == 0 ? Symbols::kZeroDigitSymbol
                        : Symbols::ENumberFormatSymbol(Symbols::kOneDigitSymbol + digit - 1));
         m_plainShortcut = symbol.length() == 1 && symbol.charAt(0) == u'0' + digit;
@@ -116,14 +110,27 @@ bool LocaleNumberReader::_readPlain(QStringView text, Decimal& result) const
     return true;
 }
 
+const icu::NumberFormat* LocaleNumberReader::_format() const
+{
+    if (!m_formatMade) {
+        m_formatMade = true;
+        UErrorCode status = U_ZERO_ERROR;
+        m_format.reset(icu::NumberFormat::createInstance(m_icuLocale, UNUM_DECIMAL, status));
+        if (U_FAILURE(status))
+            m_format.reset();
+    }
+    return m_format.get();
+}
+
 Decimal LocaleNumberReader::readWithIcu(QStringView text) const
 {
-    if (!m_format || text.isEmpty())
+    const icu::NumberFormat* format = _format();
+    if (!format || text.isEmpty())
         return Decimal::notANumber();
     const icu::UnicodeString source = aliasOf(text);
     icu::Formattable number;
     icu::ParsePosition position(0);
-    m_format->parse(source, number, position);
+    format->parse(source, number, position);
     if (position.getErrorIndex() >= 0 || position.getIndex() != source.length())
         return Decimal::notANumber();
     UErrorCode status = U_ZERO_ERROR;
@@ -188,7 +195,7 @@ namespace DecimalNumber
 Decimal decimalNumberForLocale(QStringView text, const QLocale& locale)
 {
     const LocaleNumberReader& reader = LocaleNumberReader::forLocale(locale);
-    if (!text.contains(u' '))
+    if (std::find(text.begin(), text.end(), QChar(u' ')) == text.end())
         return readWithExponent(reader, text);
     QVarLengthArray<char16_t, 64> compact;
     for (const QChar c : text) {

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include <unicode/uversion.h>
+#include <unicode/locid.h>
 
 U_NAMESPACE_BEGIN
 class NumberFormat;
@@ -21,7 +21,8 @@ U_NAMESPACE_END
 //
 // Making an ICU formatter costs far more than a parse, so readers are kept per thread and
 // locale (forLocale). Plain numbers (optional "-", ASCII digits, at most one decimal
-// separator) skip ICU: for those its answer is known, and they are nearly every number typed.
+// separator) skip ICU: for those its answer is known, and they are nearly every number typed,
+// so the formatter is made only when another number comes.
 class LocaleNumberReader
 {
 public:
@@ -40,8 +41,13 @@ public:
 
 private:
     bool _readPlain(QStringView text, Decimal& result) const;
+    // ICU's formatter for the locale, made on first use; null where ICU has none.
+    const icu::NumberFormat* _format() const;
 
-    std::unique_ptr<icu::NumberFormat> m_format;
+    icu::Locale m_icuLocale;
+    // A reader belongs to one thread, so making the formatter late needs no lock.
+    mutable std::unique_ptr<icu::NumberFormat> m_format;
+    mutable bool m_formatMade = false;
     char16_t m_decimalSeparator = u'.';
     bool m_plainShortcut = false;
 };

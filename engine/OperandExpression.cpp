@@ -3,6 +3,8 @@
 
 #include "WhiteSpace.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -54,6 +56,17 @@ OperandExpression OperandExpression::operandExpressionFromString(QStringView tex
     OperandExpression result;
     if (text.isNull())
         return result;
+
+    // A plain number, as nearly every operand is, is all expression, as the walk below would
+    // find: it enters the expression at the first character and never leaves it.
+    if (!text.isEmpty() && isNumberCharacter(text[0]) &&
+        std::all_of(text.begin(), text.end(),
+                    [](QChar c) { return isNumberCharacter(c) || c == u' '; })) {
+        result.m_prefix = presentPart(text.first(0));
+        result.m_expression = presentPart(WhiteSpace::trimmed(text));
+        result.m_postfix = presentPart(text.sliced(text.size()));
+        return result;
+    }
 
     enum State { Prefix, Expression, Postfix };
     State state = Prefix;

@@ -5,6 +5,8 @@
 #include "OperandFunctions.h"
 #include "Subexpression.h"
 
+#include <QVarLengthArray>
+
 namespace
 {
 
@@ -35,13 +37,14 @@ Decimal withFactorial(const Decimal& value, FactorialMark mark)
 } // namespace
 
 Decimal OperandExpressionEvaluator::evaluateOperandExpression(const OperandExpression& operand,
-                                                              const QList<Decimal>& values,
+                                                              std::span<const Decimal> values,
                                                               const VariableStack& stackVars) const
 {
-    const Decimal& head = values.first();
+    const Decimal& head = values.front();
     // No copy of a name that is lower-case already, as nearly all are.
     const QStringView prefix = operand.prefix();
-    const QString name = QString::fromRawData(prefix.data(), prefix.size()).toLower();
+    const QString name =
+        prefix.isEmpty() ? QString() : QString::fromRawData(prefix.data(), prefix.size()).toLower();
     const FactorialMark factorial = factorialMark(operand.postfix());
 
     if (head.isNaN()) {
@@ -67,9 +70,10 @@ Decimal OperandExpressionEvaluator::evaluateOperandExpression(const OperandExpre
     // factorial, as in written mathematics.
     if (Subexpression::hasSubexpression(operand.expression()))
         return withFactorial(function(values, operand.postfix()), factorial);
-    QList<Decimal> arguments = values;
-    arguments.first() = withFactorial(head, factorial);
-    if (arguments.first().isNaN())
+    QVarLengthArray<Decimal, 4> arguments(values.begin(), values.end());
+    arguments.front() = withFactorial(head, factorial);
+    if (arguments.front().isNaN())
         return Decimal::notANumber();
-    return function(arguments, operand.postfix());
+    return function(std::span<const Decimal>(arguments.data(), arguments.size()),
+                    operand.postfix());
 }

@@ -33,7 +33,7 @@ Decimal angleResult(double radians, QStringView postfix)
     return DecimalFromDouble(inDegrees(postfix) ? radians * 180 / kPi : radians);
 }
 
-Decimal sum(const QList<Decimal>& values, QStringView)
+Decimal sum(std::span<const Decimal> values, QStringView)
 {
     Decimal total = Decimal::zero();
     for (const Decimal& value : values)
@@ -41,16 +41,16 @@ Decimal sum(const QList<Decimal>& values, QStringView)
     return total;
 }
 
-Decimal average(const QList<Decimal>& values, QStringView postfix)
+Decimal average(std::span<const Decimal> values, QStringView postfix)
 {
     const Decimal count = Decimal::fromMantissa(static_cast<unsigned>(values.size()), 0, false);
     return sum(values, postfix).decimalNumberByDividingBy(count);
 }
 
 // The first of the values that `order` puts before all others.
-Decimal extreme(const QList<Decimal>& values, ComparisonResult order)
+Decimal extreme(std::span<const Decimal> values, ComparisonResult order)
 {
-    Decimal best = values.first();
+    Decimal best = values.front();
     for (const Decimal& value : values) {
         if (DecimalCompare(value, best) == order)
             best = value;
@@ -58,12 +58,12 @@ Decimal extreme(const QList<Decimal>& values, ComparisonResult order)
     return best;
 }
 
-Decimal minimum(const QList<Decimal>& values, QStringView)
+Decimal minimum(std::span<const Decimal> values, QStringView)
 {
     return extreme(values, ComparisonResult::OrderedAscending);
 }
 
-Decimal maximum(const QList<Decimal>& values, QStringView)
+Decimal maximum(std::span<const Decimal> values, QStringView)
 {
     return extreme(values, ComparisonResult::OrderedDescending);
 }
@@ -75,7 +75,7 @@ Decimal negated(const Decimal& value)
 
 // Half away from zero, as a person rounds; a second value gives the fraction digits to keep
 // (a negative one rounds to tens, hundreds, ...).
-Decimal rounded(const QList<Decimal>& values, QStringView)
+Decimal rounded(std::span<const Decimal> values, QStringView)
 {
     long long digits = 0;
     if (values.size() > 1) {
@@ -87,40 +87,40 @@ Decimal rounded(const QList<Decimal>& values, QStringView)
         if (count.isNegative())
             digits = -digits;
     }
-    return DecimalRound(values.first(), static_cast<int>(digits), RoundingMode::RoundPlain);
+    return DecimalRound(values.front(), static_cast<int>(digits), RoundingMode::RoundPlain);
 }
 
-Decimal floorOf(const QList<Decimal>& values, QStringView)
+Decimal floorOf(std::span<const Decimal> values, QStringView)
 {
-    return DecimalRound(values.first(), 0, RoundingMode::RoundDown);
+    return DecimalRound(values.front(), 0, RoundingMode::RoundDown);
 }
 
-Decimal ceilingOf(const QList<Decimal>& values, QStringView)
+Decimal ceilingOf(std::span<const Decimal> values, QStringView)
 {
-    return negated(DecimalRound(negated(values.first()), 0, RoundingMode::RoundDown));
+    return negated(DecimalRound(negated(values.front()), 0, RoundingMode::RoundDown));
 }
 
-Decimal absoluteOf(const QList<Decimal>& values, QStringView)
+Decimal absoluteOf(std::span<const Decimal> values, QStringView)
 {
-    return DecimalAbsolute(values.first());
+    return DecimalAbsolute(values.front());
 }
 
 template<Decimal (*function)(const Decimal&)>
-Decimal ofFirst(const QList<Decimal>& values, QStringView)
+Decimal ofFirst(std::span<const Decimal> values, QStringView)
 {
-    return function(values.first());
+    return function(values.front());
 }
 
 template<double (*function)(double)>
-Decimal angleFunction(const QList<Decimal>& values, QStringView postfix)
+Decimal angleFunction(std::span<const Decimal> values, QStringView postfix)
 {
-    return DecimalFromDouble(function(angleArgument(values.first(), postfix)));
+    return DecimalFromDouble(function(angleArgument(values.front(), postfix)));
 }
 
 template<double (*function)(double)>
-Decimal inverseAngleFunction(const QList<Decimal>& values, QStringView postfix)
+Decimal inverseAngleFunction(std::span<const Decimal> values, QStringView postfix)
 {
-    return angleResult(function(values.first().doubleValue()), postfix);
+    return angleResult(function(values.front().doubleValue()), postfix);
 }
 
 struct NamedFunction {

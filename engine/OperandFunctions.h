@@ -3,8 +3,9 @@
 
 #include "Decimal.h"
 
-#include <QList>
 #include <QStringView>
+
+#include <span>
 
 // The functions an operand's prefix can name: "sum", "min", "max", "avg" of all the operand's
 // values; "sqrt", "ln", "log" (base 10), "log2", "exp", "abs", "floor", "ceil" of the first;
@@ -19,7 +20,7 @@ constexpr double kPi = 3.141592653589793;
 
 // `values` is never empty and holds no not a number; the result is not a number outside the
 // function's domain.
-using Function = Decimal (*)(const QList<Decimal>& values, QStringView postfix);
+using Function = Decimal (*)(std::span<const Decimal> values, QStringView postfix);
 
 // The function of a lower-cased name; none for any other name.
 Function functionNamed(QStringView name);

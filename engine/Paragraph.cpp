@@ -4,16 +4,6 @@
 namespace Paragraph
 {
 
-namespace
-{
-
-bool isParagraphTerminator(char16_t c)
-{
-    return c == u'\n' || c == u'\r' || c == 0x2029;
-}
-
-} // namespace
-
 Bounds paragraphBoundsAt(QStringView text, qsizetype index)
 {
     const qsizetype length = text.size();

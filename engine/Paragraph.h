@@ -11,6 +11,11 @@
 namespace Paragraph
 {
 
+inline bool isParagraphTerminator(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || c == 0x2029;
+}
+
 struct Range {
     std::uint64_t location = 0;
     std::uint64_t length = 0;

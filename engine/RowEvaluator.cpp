@@ -18,8 +18,22 @@ void RowEvaluator::setCancellationFlag(const std::atomic<bool>* cancelled)
 
 std::optional<Decimal> RowEvaluator::next()
 {
-    m_state.paragraphPosition = Paragraph::paragraphBoundsAt(m_text, m_state.paragraphPosition).end;
+    const qsizetype paragraphStart = m_state.paragraphPosition;
+    const bool inStep = paragraphStart == m_state.linePosition;
     const QStringView line = LineSplit::nextLine(m_text, m_state.linePosition);
+    // Where row and line start together and the line ends its paragraph too, the paragraph is
+    // the line, and the line is read once: nearly every line is such a line.
+    const qsizetype contentsEnd = line.data() - m_text.constData() + line.size();
+    if (inStep && (contentsEnd == m_text.size() ||
+                   Paragraph::isParagraphTerminator(m_text[contentsEnd].unicode()))) {
+        m_rowText = line;
+        m_state.paragraphPosition = m_state.linePosition;
+    } else {
+        const Paragraph::Bounds paragraph = Paragraph::paragraphBoundsAt(m_text, paragraphStart);
+        m_rowText =
+            QStringView(m_text).sliced(paragraph.start, paragraph.contentsEnd - paragraph.start);
+        m_state.paragraphPosition = paragraph.end;
+    }
     ++m_state.row;
     if (line.isEmpty())
         m_state.total = Decimal::zero();

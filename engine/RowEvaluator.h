@@ -33,10 +33,13 @@ public:
 
     // The next row's result, none when its line has no value. Not to be called at the end.
     std::optional<Decimal> next();
+    // The paragraph of the row `next` took, without its terminator.
+    QStringView rowText() const { return m_rowText; }
 
 private:
     const QString& m_text;
     QString m_totalKey;
     TextCalculator m_calculator;
     EvaluationCheckpoint m_state;
+    QStringView m_rowText;
 };

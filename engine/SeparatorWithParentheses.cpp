@@ -18,6 +18,11 @@ std::optional<QStringView> Pieces::next()
     const qsizetype start = m_position;
     if (start >= m_text.size())
         return std::nullopt;
+    // Most statements hold no separator at all, which a search finds faster than the walk.
+    if (!m_text.sliced(start).contains(m_separator)) {
+        m_position = m_text.size();
+        return m_text.sliced(start);
+    }
     // A piece ends only at depth 0, so every piece starts there.
     qsizetype depth = 0;
     for (qsizetype i = start; i < m_text.size(); ++i) {

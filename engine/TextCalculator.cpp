@@ -14,6 +14,8 @@
 #include "Subexpression.h"
 #include "WhiteSpace.h"
 
+#include <QVarLengthArray>
+
 namespace
 {
 
@@ -116,57 +118,80 @@ Decimal TextCalculator::_calculateStatement(QStringView statement, VariableStack
     return value;
 }
 
-bool TextCalculator::_alternates(QStringView text)
-{
-    StringArithmeticSequence::Pieces pieces(text);
-    std::optional<StringArithmeticSequence::Piece> last;
-    while (std::optional<StringArithmeticSequence::Piece> piece = pieces.next())
-        last = piece;
-    // Every operand but a last one is cut off by the operator after it.
-    return last && last->operation.isNull();
-}
-
 Decimal TextCalculator::_calculateOperationSequence(QStringView text, VariableStack& stack,
                                                     int depth) const
 {
-    // Checked before any operand is evaluated, because an operand may assign a variable.
-    if (!_alternates(text))
+    using Piece = StringArithmeticSequence::Piece;
+    // Operands and operators must alternate, an operand first and last, which is known only
+    // at the last piece, and before any operand is evaluated, because an operand may assign a
+    // variable. The few pieces of a usual expression are kept from that check; an expression
+    // of more is walked again instead, so a line of millions of operands needs no list of them.
+    constexpr qsizetype kPiecesKept = 16;
+    QVarLengthArray<Piece, kPiecesKept> kept;
+    bool keptAll = true;
+    std::optional<Piece> last;
+    StringArithmeticSequence::Pieces check(text);
+    while (std::optional<Piece> piece = check.next()) {
+        if (keptAll && kept.size() < kPiecesKept)
+            kept.append(*piece);
+        else
+            keptAll = false;
+        last = piece;
+    }
+    // Every operand but a last one is cut off by the operator after it.
+    if (!last || !last->operation.isNull())
         return Decimal::notANumber();
 
-    // The operands are evaluated and folded as they come, so a line of millions of them needs
-    // no list of them; the grouping is that of ArithmeticSequence.
+    // The operands are evaluated and folded as they come; the grouping is that of
+    // ArithmeticSequence.
     const OperandExpressionEvaluator operandEvaluator;
     ArithmeticEvaluator arithmetic;
     ArithmeticFolder folder(arithmetic);
-    QList<Decimal> values;
-    StringArithmeticSequence::Pieces pieces(text);
-    while (const std::optional<StringArithmeticSequence::Piece> piece = pieces.next()) {
+    // False once the expression has no value.
+    const auto fold = [&](const Piece& piece) {
         if (m_cancelled && m_cancelled->load(std::memory_order_relaxed))
-            return Decimal::notANumber();
-        OperandExpression operand = OperandExpression::operandExpressionFromString(piece->operand);
+            return false;
+        OperandExpression operand = OperandExpression::operandExpressionFromString(piece.operand);
         if (_mayNameVariable(operand)) {
             if (const std::optional<OperandExpression> variable =
-                    assignedVariable(piece->operand, stack))
+                    assignedVariable(piece.operand, stack))
                 operand = *variable;
         }
-        values.clear();
+        // One value for a number, one per statement for parentheses.
+        Decimal number = Decimal::notANumber();
+        QList<Decimal> statements;
         if (Subexpression::hasSubexpression(operand.expression())) {
             const std::optional<QStringView> inner =
                 Subexpression::subexpression(operand.expression());
             if (inner && depth < kMaxNestingDepth)
-                values = _calculateText(*inner, stack, depth + 1);
-            else
-                values.append(Decimal::notANumber());
+                statements = _calculateText(*inner, stack, depth + 1);
         } else {
-            values.append(DecimalNumber::decimalNumberForLocale(operand.expression(), m_locale));
+            number = DecimalNumber::decimalNumberForLocale(operand.expression(), m_locale);
         }
+        const std::span<const Decimal> values =
+            statements.isEmpty()
+                ? std::span<const Decimal>(&number, 1)
+                : std::span<const Decimal>(statements.constData(), statements.size());
         const Decimal value = operandEvaluator.evaluateOperandExpression(operand, values, stack);
         // Later operands are not evaluated, so assignments inside them do not happen either.
         if (value.isNaN())
-            return Decimal::notANumber();
-        folder.addOperand(OperandExpressionResult::operandExpressionValue(operand, value));
-        if (!piece->operation.isNull())
-            folder.addOperation(piece->operation);
+            return false;
+        folder.addOperand(value, operand.postfix().startsWith(u'%'));
+        if (!piece.operation.isNull())
+            folder.addOperation(piece.operation);
+        return true;
+    };
+    if (keptAll) {
+        for (const Piece& piece : kept) {
+            if (!fold(piece))
+                return Decimal::notANumber();
+        }
+    } else {
+        StringArithmeticSequence::Pieces pieces(text);
+        while (const std::optional<Piece> piece = pieces.next()) {
+            if (!fold(*piece))
+                return Decimal::notANumber();
+        }
     }
     return folder.result();
 }

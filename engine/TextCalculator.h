@@ -48,8 +48,6 @@ private:
     static bool _mayNameVariable(const OperandExpression& operand);
     QList<Decimal> _calculateText(QStringView text, VariableStack& stack, int depth) const;
     Decimal _calculateStatement(QStringView statement, VariableStack& stack, int depth) const;
-    // Whether the expression is operands and operators in turn, an operand first and last.
-    static bool _alternates(QStringView text);
     Decimal _calculateOperationSequence(QStringView text, VariableStack& stack, int depth) const;
 
     QLocale m_locale;

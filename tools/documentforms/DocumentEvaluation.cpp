@@ -12,6 +12,7 @@ void DocumentEvaluation::evaluate(const QString& text, const QLocale& locale,
     RowEvaluator rows(text, locale, KaloEngineOperation::totalKey());
     while (!rows.atEnd()) {
         const std::int32_t row = rows.state().row;
-        onRow(row, rows.next());
+        const std::optional<Decimal> value = rows.next();
+        onRow(row, rows.rowText(), value);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <functional>
@@ -15,7 +16,9 @@
 class DocumentEvaluation
 {
 public:
-    using RowHandler = std::function<void(std::int32_t row, const std::optional<Decimal>& value)>;
+    // `text` is the row's paragraph without its terminator, a view into the document.
+    using RowHandler = std::function<void(std::int32_t row, QStringView text,
+                                          const std::optional<Decimal>& value)>;
 
     // Returns once the last row was handed over; rows come in order, one per paragraph.
     static void evaluate(const QString& text, const QLocale& locale, const RowHandler& onRow);

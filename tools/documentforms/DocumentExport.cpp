@@ -13,11 +13,12 @@ QString text(const QString& document, Form form, const QLocale& locale, int maxi
 {
     DocumentPrinter printer =
         form == Form::Csv ? DocumentPrinter::csv() : DocumentPrinter(locale, maximumFractionDigits);
-    printer.begin(document);
-    DocumentEvaluation::evaluate(document, locale,
-                                 [&printer](std::int32_t, const std::optional<Decimal>& value) {
-                                     printer.appendRow(value);
-                                 });
+    printer.begin();
+    DocumentEvaluation::evaluate(
+        document, locale,
+        [&printer](std::int32_t, QStringView line, const std::optional<Decimal>& value) {
+            printer.appendRow(line, value);
+        });
     return printer.takeOutput();
 }
 

@@ -2,7 +2,6 @@
 #include "DocumentPrinter.h"
 
 #include "Csv.h"
-#include "Paragraph.h"
 
 DocumentPrinter::DocumentPrinter(const QLocale& locale, int maximumFractionDigits)
     : m_formatter(std::in_place, locale, maximumFractionDigits)
@@ -18,10 +17,8 @@ DocumentPrinter DocumentPrinter::csv()
     return printer;
 }
 
-void DocumentPrinter::begin(QStringView text)
+void DocumentPrinter::begin()
 {
-    m_text = text;
-    m_position = 0;
     if (m_form == Form::Csv && !m_headerPrinted) {
         m_output += u"line,result";
         m_output += Csv::recordEnd;
@@ -29,13 +26,8 @@ void DocumentPrinter::begin(QStringView text)
     }
 }
 
-void DocumentPrinter::appendRow(const std::optional<Decimal>& value)
+void DocumentPrinter::appendRow(QStringView line, const std::optional<Decimal>& value)
 {
-    if (m_position >= m_text.size())
-        return;
-    const Paragraph::Bounds bounds = Paragraph::paragraphBoundsAt(m_text, m_position);
-    const QStringView line = m_text.sliced(bounds.start, bounds.contentsEnd - bounds.start);
-    m_position = bounds.end;
     if (m_form == Form::Csv) {
         m_output += Csv::field(line);
         m_output += u',';

@@ -26,10 +26,10 @@ public:
     DocumentPrinter();
     static DocumentPrinter csv();
 
-    // Starts a document; `text` must stay alive until the last row.
-    void begin(QStringView text);
-    // The next row, in order.
-    void appendRow(const std::optional<Decimal>& value);
+    // Starts a document.
+    void begin();
+    // The next row, in order: its paragraph without the terminator, and its result.
+    void appendRow(QStringView line, const std::optional<Decimal>& value);
     // The printed rows so far; emptied by taking them.
     QString takeOutput();
     qsizetype pendingOutputSize() const { return m_output.size(); }
@@ -42,7 +42,5 @@ private:
     Form m_form = Form::CopyForm;
     std::optional<FittingResultFormatter> m_formatter;
     bool m_headerPrinted = false;
-    QStringView m_text;
-    qsizetype m_position = 0;
     QString m_output;
 };

@@ -10,11 +10,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace
 {
 
-constexpr qsizetype kFlushSize = 1 << 16;
+// Small enough that the output stays in memory already in use: fresh pages cost a short run more
+// than the writes.
+constexpr qsizetype kFlushSize = 1 << 13;
 
 // The first error in writing standard output; 0 while there is none.
 int outputError = 0;
@@ -68,18 +71,50 @@ std::optional<QString> readDocument(const QString& name, QString* error)
     return QString::fromUtf8(bytes);
 }
 
+// kalocalc is started for every calculation a script makes, so it takes no time it can spare:
+// the application object, with the C library's locale it sets up, is made only where a catalog
+// is to be installed, which needs it. English needs none, and the messages of the C library
+// then stay in English with the rest.
+class Catalogs
+{
+public:
+    Catalogs(int& argc, char** argv) : m_argc(argc), m_argv(argv) {}
+
+    void install(const QLocale& locale, KaloTranslations::Texts texts)
+    {
+        if (KaloTranslations::languageForLocale(locale).isEmpty())
+            return;
+        if (!m_application)
+            m_application.emplace(m_argc, m_argv);
+        KaloTranslations::install(&*m_application, locale, texts);
+    }
+
+private:
+    int& m_argc;
+    char** m_argv;
+    std::optional<QCoreApplication> m_application;
+};
+
+QStringList argumentsOf(int argc, char* argv[])
+{
+    QStringList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication application(argc, argv);
+    Catalogs catalogs(argc, argv);
     // Messages speak the user's language; the word for "total" is the one of the language whose
     // numbers are read, which --locale may change.
-    KaloTranslations::install(&application, QLocale::system(),
-                              KaloTranslations::Texts::AllButEngineWords);
+    catalogs.install(QLocale::system(), KaloTranslations::Texts::AllButEngineWords);
     QString error;
     const std::optional<KalocalcOptions> options =
-        KalocalcOptions::fromArguments(application.arguments(), &error);
+        KalocalcOptions::fromArguments(argumentsOf(argc, argv), &error);
     if (!options) {
         writeError(error);
         std::fprintf(stderr, "%s\n", qPrintable(KalocalcOptions::usage()));
@@ -89,7 +124,7 @@ int main(int argc, char* argv[])
         writeOut(KalocalcOptions::helpText());
         return flushOut() ? 0 : 1;
     }
-    KaloTranslations::install(&application, options->locale, KaloTranslations::Texts::EngineWords);
+    catalogs.install(options->locale, KaloTranslations::Texts::EngineWords);
 
     DocumentPrinter printer = options->csv   ? DocumentPrinter::csv()
                               : options->raw ? DocumentPrinter()
@@ -107,14 +142,15 @@ int main(int argc, char* argv[])
             status = 1;
             continue;
         }
-        printer.begin(*text);
-        DocumentEvaluation::evaluate(*text, options->locale,
-                                     [&printer](std::int32_t, const std::optional<Decimal>& value) {
-                                         printer.appendRow(value);
-                                         // Print as we go: a long document needs no second copy.
-                                         if (printer.pendingOutputSize() > kFlushSize)
-                                             writeOut(printer.takeOutput());
-                                     });
+        printer.begin();
+        DocumentEvaluation::evaluate(
+            *text, options->locale,
+            [&printer](std::int32_t, QStringView line, const std::optional<Decimal>& value) {
+                printer.appendRow(line, value);
+                // Print as we go: a long document needs no second copy.
+                if (printer.pendingOutputSize() > kFlushSize)
+                    writeOut(printer.takeOutput());
+            });
         writeOut(printer.takeOutput());
         if (!flushOut())
             return 1;
