@@ -70,18 +70,24 @@ for lines in (10000, 100000):
 
 
 def beside_bc(name, path, repeats):
-    """kalocalc --raw and bc -l on one file, whole process, side by side."""
-    kalocalc_seconds, kalocalc_peak = whole_process([kalocalc, "--locale", "en_US", "--raw"], path,
-                                                    repeats)
-    bc_seconds, bc_peak = whole_process(["bc", "-l"], path, repeats)
+    """kalocalc --raw and bc -l on one file, whole process, taking turns so that both meet the
+    machine in the same state."""
+    kalocalc_command = [kalocalc, "--locale", "en_US", "--raw"]
+    kalocalc_best, kalocalc_peak = float("inf"), 0.0
+    bc_best, bc_peak = float("inf"), 0.0
+    for _ in range(repeats):
+        seconds, peak = whole_process(kalocalc_command, path, 1)
+        kalocalc_best, kalocalc_peak = min(kalocalc_best, seconds), max(kalocalc_peak, peak)
+        seconds, peak = whole_process(["bc", "-l"], path, 1)
+        bc_best, bc_peak = min(bc_best, seconds), max(bc_peak, peak)
     rows.append((f"kalocalc --raw, {name}",
-                 f"{kalocalc_seconds:.3f} s, {kalocalc_peak:.1f} MB"))
-    rows.append(("  bc -l, same file", f"{bc_seconds:.3f} s, {bc_peak:.1f} MB"))
-    rows.append(("  bc time / kalocalc time", f"{bc_seconds / kalocalc_seconds:.2f}"))
+                 f"{kalocalc_best * 1000:.2f} ms, {kalocalc_peak:.1f} MB"))
+    rows.append(("  bc -l, same file", f"{bc_best * 1000:.2f} ms, {bc_peak:.1f} MB"))
+    rows.append(("  bc time / kalocalc time", f"{bc_best / kalocalc_best:.2f}"))
 
 
 # Short files show the start-up, so they get more tries against the noise of a shared machine.
-for lines, repeats in ((1000, 30), (10000, 10), (100000, 3), (1000000, 1)):
+for lines, repeats in ((1000, 100), (10000, 20), (100000, 3), (1000000, 1)):
     beside_bc(f"{lines} plain lines (bc: scale=38)", documents / f"plain-{lines}.txt", repeats)
 for size in (2_000_000, 20_000_000):
     beside_bc(f"one line of {size // 1_000_000} MB, 1+1+1...", documents / f"long-{size}.txt", 1)

@@ -12,6 +12,7 @@
 #include <unicode/parsepos.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,32 @@ icu::UnicodeString aliasOf(QStringView text)
     // Read-only alias: no copy of the text.
     return icu::UnicodeString(false, reinterpret_cast<const UChar*>(text.utf16()),
                               int32_t(text.size()));
+}
+
+// Digits with at most one decimal separator between them, no sign; false for any other text.
+// The coefficient is exact while the digits fit the accumulator.
+template<typename Accumulator>
+bool readDigits(QStringView text, char16_t decimalSeparator, unsigned __int128& coefficient,
+                int& fractionDigits)
+{
+    Accumulator value = 0;
+    bool inFraction = false;
+    bool digitBefore = false;
+    for (const QChar character : text) {
+        const char16_t c = character.unicode();
+        if (c >= u'0' && c <= u'9') {
+            value = value * 10 + (c - u'0');
+            fractionDigits += inFraction ? 1 : 0;
+            digitBefore = true;
+        } else if (c == decimalSeparator && !inFraction && digitBefore) {
+            inFraction = true;
+            digitBefore = false;
+        } else {
+            return false;
+        }
+    }
+    coefficient = value;
+    return digitBefore;
 }
 
 } // namespace
@@ -76,25 +103,16 @@ bool LocaleNumberReader::_readPlain(QStringView text, Decimal& result) const
 {
     const qsizetype n = text.size();
     const bool negative = n > 0 && text[0] == u'-';
-    unsigned __int128 coefficient = 0;
     int fractionDigits = 0;
-    bool inFraction = false;
-    bool digitBefore = false;
-    for (qsizetype i = negative ? 1 : 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= u'0' && c <= u'9') {
-            coefficient = coefficient * 10 + (c - u'0'); // exact while n <= 38
-            if (inFraction)
-                ++fractionDigits;
-            digitBefore = true;
-        } else if (c == m_decimalSeparator && !inFraction && digitBefore) {
-            inFraction = true;
-            digitBefore = false;
-        } else {
-            return false;
-        }
-    }
-    if (!digitBefore)
+    unsigned __int128 coefficient = 0;
+    // Nearly every number has at most 19 digits, which add up in 64 bits, far faster than in
+    // 128. Up to the 38 digits a Decimal holds, 128 bits are exact; a longer text is read below.
+    const QStringView digits = text.sliced(negative ? 1 : 0);
+    const bool read =
+        n <= 19 ? readDigits<std::uint64_t>(digits, m_decimalSeparator, coefficient, fractionDigits)
+                : readDigits<unsigned __int128>(digits, m_decimalSeparator, coefficient,
+                                                fractionDigits);
+    if (!read)
         return false;
     if (n <= Decimal::kMaxDigits) {
         result = Decimal::fromMantissa(coefficient, -fractionDigits, negative);
