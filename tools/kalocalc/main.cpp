@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -104,9 +105,7 @@ QStringList argumentsOf(int argc, char* argv[])
     return arguments;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int run(int argc, char* argv[])
 {
     Catalogs catalogs(argc, argv);
     // Messages speak the user's language; the word for "total" is the one of the language whose
@@ -156,4 +155,15 @@ int main(int argc, char* argv[])
             return 1;
     }
     return status;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int status = run(argc, argv);
+    // Everything is written by now, so the process ends at once instead of waiting for the
+    // libraries to tear down their caches, which a short calculation would notice.
+    std::fflush(stdout);
+    std::_Exit(status);
 }
