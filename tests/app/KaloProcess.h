@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <optional>
 
 #include "CalcDoc.h"
@@ -173,6 +174,49 @@ inline void saveScreen(const QString& name)
     QGuiApplication::primaryScreen()->grabWindow(0).save(path);
     qInfo("Screen saved to %s", qPrintable(path));
 }
+
+// A program of the desktop that Kalo meets there (a tray, a window manager), running until the
+// end of the test: started, then waited for until it shows it serves.
+class DesktopService
+{
+public:
+    DesktopService(QString program, QStringList arguments)
+        : m_program(std::move(program)), m_arguments(std::move(arguments))
+    {
+    }
+    ~DesktopService()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(patience))
+            m_process.kill();
+    }
+    void setEnvironment(const QProcessEnvironment& environment)
+    {
+        m_process.setProcessEnvironment(environment);
+    }
+
+    // False when it does not start, ends, or never serves within the test's patience.
+    bool start(const std::function<bool()>& serves)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process.start(m_program, m_arguments);
+        if (!m_process.waitForStarted(patience))
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < patience && m_process.state() == QProcess::Running) {
+            if (serves())
+                return true;
+            QTest::qWait(100);
+        }
+        return false;
+    }
+
+private:
+    QString m_program;
+    QStringList m_arguments;
+    QProcess m_process;
+};
 
 class KaloProcess
 {

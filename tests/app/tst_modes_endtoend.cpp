@@ -108,37 +108,23 @@ QString windowTitled(const QString& title, qint64 pid)
 class TrayHost
 {
 public:
-    ~TrayHost()
-    {
-        m_process.kill();
-        m_process.waitForFinished(patience);
-    }
+    // It owns the tray selection before it shows its panel.
     bool start()
     {
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.start(
-            QStringLiteral("trayer"),
-            {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-             QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
-             QStringLiteral("--height"), QStringLiteral("24"), QStringLiteral("--SetDockType"),
-             QStringLiteral("true"), QStringLiteral("--transparent"), QStringLiteral("false")});
-        if (!m_process.waitForStarted(patience))
-            return false;
-        QElapsedTimer waited;
-        waited.start();
-        // It owns the tray selection before it shows its panel.
-        while (waited.elapsed() < patience && m_process.state() == QProcess::Running) {
-            if (!xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                          QStringLiteral("--class"), QStringLiteral("^trayer$")})
-                     .isEmpty())
-                return true;
-            QTest::qWait(100);
-        }
-        return false;
+        return m_trayer.start([] {
+            return !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--class"), QStringLiteral("^trayer$")})
+                        .isEmpty();
+        });
     }
 
 private:
-    QProcess m_process;
+    DesktopService m_trayer{
+        QStringLiteral("trayer"),
+        {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+         QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+         QStringLiteral("--height"), QStringLiteral("24"), QStringLiteral("--SetDockType"),
+         QStringLiteral("true"), QStringLiteral("--transparent"), QStringLiteral("false")}};
 };
 
 } // namespace

@@ -87,34 +87,19 @@ bool isVisible(const QString& window)
 class WindowManager
 {
 public:
-    ~WindowManager()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(patience))
-            m_process.kill();
-    }
+    // It announces itself on the root window once it manages the screen.
     bool start(const KaloHome& home)
     {
-        m_process.setProcessEnvironment(home.environment());
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        if (!m_process.waitForStarted(patience))
-            return false;
-        // It announces itself on the root window once it manages the screen.
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < patience && m_process.state() == QProcess::Running) {
-            if (run(QStringLiteral("xprop"),
-                    {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                    .output.contains(QStringLiteral("window id")))
-                return true;
-            QTest::qWait(100);
-        }
-        return false;
+        m_openbox.setEnvironment(home.environment());
+        return m_openbox.start([] {
+            return run(QStringLiteral("xprop"),
+                       {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .output.contains(QStringLiteral("window id"));
+        });
     }
 
 private:
-    QProcess m_process;
+    DesktopService m_openbox{QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}};
 };
 
 } // namespace
