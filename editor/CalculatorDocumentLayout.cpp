@@ -48,6 +48,17 @@ Qt::Alignment visualAlignment(Qt::LayoutDirection direction, Qt::Alignment align
     return alignment;
 }
 
+// Whether a laid-out block's text can reach the clip sideways: its lines' extent, with half a
+// line to spare for ink past the last advance and the mark of a selected line's end.
+bool reachesAcross(const QTextLayout& layout, const QRectF& clip)
+{
+    if (layout.lineCount() == 0)
+        return false;
+    const QRectF bounds = layout.boundingRect().translated(layout.position());
+    const double spare = layout.lineAt(0).height() / 2;
+    return bounds.right() + spare >= clip.left() && bounds.left() - spare <= clip.right();
+}
+
 } // namespace
 
 CalculatorDocumentLayout::CalculatorDocumentLayout(QTextDocument* document)
@@ -419,14 +430,21 @@ void CalculatorDocumentLayout::draw(QPainter* painter, const PaintContext& conte
                 selections.append({line.textStart(), lineLength, selection.format});
             }
         }
-        layout->draw(painter, QPointF(), selections, clip);
         const int cursor = context.cursorPosition;
-        if (cursor >= start && cursor < start + length)
+        const bool hasCursor = cursor >= start && cursor < start + length;
+        const bool hasPreedit = cursor < -1 && !layout->preeditAreaText().isEmpty();
+        top += _blockHeight(block);
+        // A paint beside the text, as the result column's after every keystroke, skips what it
+        // cannot show: drawing a block shapes all of its text, and no layout keeps its glyphs
+        // from one paint to the next.
+        if (selections.isEmpty() && !hasCursor && !hasPreedit && !reachesAcross(*layout, clip))
+            continue;
+        layout->draw(painter, QPointF(), selections, clip);
+        if (hasCursor)
             layout->drawCursor(painter, QPointF(), cursor - start, m_cursorWidth);
-        else if (cursor < -1 && !layout->preeditAreaText().isEmpty())
+        else if (hasPreedit)
             layout->drawCursor(painter, QPointF(), layout->preeditAreaPosition() - (cursor + 2),
                                m_cursorWidth);
-        top += _blockHeight(block);
     }
     painter->restore();
 }

@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's document layout: block and line positions as Qt's own document layout gives
 // them, after loading, measuring and any series of edits; only what is seen is laid out; the
-// styling it lays over blocks never widens the edit the document reports next.
+// styling it lays over blocks never widens the edit the document reports next; a paint beside
+// the text draws none of it, and a view painted in parts looks as painted whole.
 #include "CalculatorDocumentLayout.h"
 #include "EditorTestSupport.h"
 #include "GuiTestMain.h"
+#include "KaloPalette.h"
 #include "TextFormatter.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -16,6 +21,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 
+#include <climits>
 #include <memory>
 
 using namespace EditorTestSupport;
@@ -113,6 +119,65 @@ QString longLine()
                           "insurance 31.50 + gym 29.90");
 }
 
+// A paint device that keeps count of the characters painted as text, wherever they land.
+class TextCountingDevice final : public QPaintDevice
+{
+public:
+    int characters() const { return m_engine.characters; }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return 800;
+        case PdmHeight:
+            return 2000;
+        case PdmWidthMM:
+            return 212;
+        case PdmHeightMM:
+            return 529;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    struct Engine final : QPaintEngine {
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override
+        {
+            characters += int(item.text().size());
+        }
+        Type type() const override { return User; }
+        int characters = 0;
+    };
+    mutable Engine m_engine;
+};
+
+// The widget's region painted into an image of the widget's size, where it stands.
+void render(QWidget* widget, QImage& image, const QRect& region)
+{
+    widget->render(&image, region.topLeft(), QRegion(region));
+}
+
 } // namespace
 
 class TestDocumentLayout : public QObject
@@ -127,6 +192,11 @@ private slots:
 
     void largeDocumentLaysOutOnlyWhatIsSeen();
     void stylingOnScreenWidensNoEdit();
+
+    void paintBesideTheTextDrawsNone_data();
+    void paintBesideTheTextDrawsNone();
+    void paintInPartsLooksAsAWhole_data();
+    void paintInPartsLooksAsAWhole();
 };
 
 void TestDocumentLayout::placesBlocksAsQtDoes_data()
@@ -287,6 +357,106 @@ void TestDocumentLayout::stylingOnScreenWidensNoEdit()
     QCOMPARE(changes.first().at(2).toInt(), 1);
     QCoreApplication::processEvents();
     QCOMPARE(calculator.view()->cursorLocation(), at + 1);
+}
+
+void TestDocumentLayout::paintBesideTheTextDrawsNone_data()
+{
+    // The page is kWidth wide, its text kMargin in from either side.
+    QTest::addColumn<QRectF>("clip");
+    QTest::addColumn<bool>("wrapped");
+    QTest::addColumn<bool>("drawsText");
+    QTest::newRow("right of the page") << QRectF(kWidth + 10, 0, 200, 2000) << true << false;
+    QTest::newRow("in the left margin") << QRectF(0, 0, 8, 2000) << true << false;
+    QTest::newRow("across the text's right edge")
+        << QRectF(kWidth - kMargin - 6, 0, 200, 2000) << true << true;
+    QTest::newRow("right of the page, a line unwrapped past it")
+        << QRectF(kWidth + 10, 0, 200, 2000) << false << true;
+}
+
+void TestDocumentLayout::paintBesideTheTextDrawsNone()
+{
+    // Text the paint cannot show is neither shaped nor drawn: the column of results is painted
+    // apart from the text after every keystroke.
+    QFETCH(QRectF, clip);
+    QFETCH(bool, wrapped);
+    QFETCH(bool, drawsText);
+    OurDocument ours(QStringLiteral("1+1\n") + longLine() + QStringLiteral("\n12 kg * 3"));
+    if (!wrapped) {
+        QTextOption option = ours.document.defaultTextOption();
+        option.setWrapMode(QTextOption::NoWrap);
+        ours.document.setDefaultTextOption(option);
+    }
+    TextCountingDevice device;
+    QPainter painter(&device);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = clip;
+    ours.layout->draw(&painter, context);
+    painter.end();
+    QCOMPARE(device.characters() > 0, drawsText);
+}
+
+void TestDocumentLayout::paintInPartsLooksAsAWhole_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("lines and the cursor") << QString();
+    QTest::newRow("a selection over line ends") << QStringLiteral("selection");
+    QTest::newRow("find highlights") << QStringLiteral("highlights");
+    QTest::newRow("the cursor's line highlighted across") << QStringLiteral("line");
+    QTest::newRow("dark appearance") << QStringLiteral("dark");
+}
+
+void TestDocumentLayout::paintInPartsLooksAsAWhole()
+{
+    // Painted in two parts, split where the text ends, at the page's edge or in the column,
+    // the view shows what one paint of all of it shows.
+    QFETCH(QString, shown);
+    DockCalculator calculator;
+    KaloPalette dark(KaloPalette::Dark);
+    if (shown == u"dark")
+        calculator.view()->setKaloPalette(&dark);
+    calculator.view()->setText(QStringLiteral("12 kg * 3\n") + longLine() +
+                               QStringLiteral("\n\nx = 4 / 7\n5 * x\nrent - 20"));
+    calculator.settle();
+    CalculatorTextView* textView = calculator.textView();
+    QTextDocument* document = calculator.view()->calcTextStorage();
+    QTextCursor cursor(document);
+    cursor.setPosition(document->findBlockByNumber(2).position() - 1);
+    if (shown == u"selection")
+        cursor.setPosition(4, QTextCursor::KeepAnchor);
+    textView->setTextCursor(cursor);
+    QList<QTextEdit::ExtraSelection> extras;
+    if (shown == u"highlights") {
+        QTextCharFormat format;
+        format.setBackground(QColor(255, 230, 120));
+        for (const int at : {0, 20, 80}) {
+            QTextEdit::ExtraSelection extra{QTextCursor(document), format};
+            extra.cursor.setPosition(at);
+            extra.cursor.setPosition(at + 5, QTextCursor::KeepAnchor);
+            extras.append(extra);
+        }
+    } else if (shown == u"line") {
+        QTextCharFormat format;
+        format.setBackground(QColor(200, 220, 255));
+        format.setProperty(QTextFormat::FullWidthSelection, true);
+        extras.append({textView->textCursor(), format});
+    }
+    textView->setExtraSelections(extras);
+    QCoreApplication::processEvents();
+
+    QWidget* viewport = textView->viewport();
+    QImage whole(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    render(viewport, whole, viewport->rect());
+    const int page = textView->lineWrapColumnOrWidth();
+    const int textEnd = page - int(calculator.view()->textContainerInset().width());
+    for (const int split : {textEnd, textEnd + 3, page, page + 30}) {
+        QImage parts(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+        parts.fill(Qt::transparent);
+        const QRect left(0, 0, split, viewport->height());
+        render(viewport, parts, left);
+        render(viewport, parts, QRect(split, 0, viewport->width() - split, viewport->height()));
+        QVERIFY2(parts == whole, qPrintable(QStringLiteral("split at %1").arg(split)));
+    }
 }
 
 KALO_TEST_MAIN(TestDocumentLayout)
