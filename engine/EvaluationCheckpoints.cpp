@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EvaluationCheckpoints.h"
 
-#include "LineSplit.h"
+#include "Paragraph.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,9 +9,9 @@
 namespace
 {
 
-// Whether a line or paragraph that begins at `position` of the old text begins there in a new
-// text that agrees with it on its first `same` units: its terminator lies in that part and can
-// not grow, as a CR can into CR LF.
+// Whether a paragraph that begins at `position` of the old text begins there in a new text
+// that agrees with it on its first `same` units: its terminator lies in that part and can not
+// grow, as a CR can into CR LF.
 bool startsAlike(QStringView oldText, qsizetype same, qsizetype position)
 {
     if (position < same)
@@ -19,12 +19,12 @@ bool startsAlike(QStringView oldText, qsizetype same, qsizetype position)
     if (position > same || position == 0)
         return false;
     const char16_t terminator = oldText[position - 1].unicode();
-    return LineSplit::isLineTerminator(terminator) && terminator != u'\r';
+    return Paragraph::isParagraphTerminator(terminator) && terminator != u'\r';
 }
 
 } // namespace
 
-bool EvaluationCheckpoints::isDue(std::int32_t lastRow, qsizetype lastLinePosition,
+bool EvaluationCheckpoints::isDue(std::int32_t lastRow, qsizetype lastPosition,
                                   const EvaluationCheckpoint& now)
 {
     constexpr qsizetype kMinimumRows = 256;
@@ -33,7 +33,7 @@ bool EvaluationCheckpoints::isDue(std::int32_t lastRow, qsizetype lastLinePositi
     constexpr qsizetype kTextPerVariable = 256;
     const qsizetype variables = now.variables.size();
     return now.row - lastRow >= std::max(kMinimumRows, variables * kRowsPerVariable) ||
-           now.linePosition - lastLinePosition >=
+           now.paragraphPosition - lastPosition >=
                std::max(kMinimumText, variables * kTextPerVariable);
 }
 
@@ -58,23 +58,21 @@ std::int32_t EvaluationCheckpoints::keepUnchanged(QStringView oldText, qsizetype
     // Positions rise with the rows, so the ones that still hold are the first ones.
     while (!m_checkpoints.empty()) {
         const EvaluationCheckpoint& last = m_checkpoints.back();
-        if (startsAlike(oldText, same, last.linePosition) &&
-            startsAlike(oldText, same, last.paragraphPosition))
+        if (startsAlike(oldText, same, last.paragraphPosition))
             break;
         m_checkpoints.pop_back();
     }
-    // A row keeps its result when its line and every line above keep their text: when the
-    // line after it begins alike.
+    // A row keeps its result when its paragraph and every one above keep their text: when the
+    // paragraph after it begins alike.
     std::int32_t row = 0;
     qsizetype position = 0;
     if (!m_checkpoints.empty()) {
         row = m_checkpoints.back().row;
-        position = m_checkpoints.back().linePosition;
+        position = m_checkpoints.back().paragraphPosition;
     }
-    while (row < rows) {
-        const qsizetype before = position;
-        LineSplit::nextLine(oldText, position);
-        if (position == before || !startsAlike(oldText, same, position))
+    while (row < rows && position < oldText.size()) {
+        position = Paragraph::paragraphBoundsAt(oldText, position).end;
+        if (!startsAlike(oldText, same, position))
             break;
         ++row;
     }

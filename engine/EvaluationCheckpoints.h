@@ -10,10 +10,9 @@
 #include <vector>
 
 // Where a run can take up a document without evaluating the rows above: the variables and the
-// running total before `row`, and where that row's line and paragraph begin.
+// running total before `row`, and where that row's paragraph begins.
 struct EvaluationCheckpoint {
     std::int32_t row = 0;
-    qsizetype linePosition = 0;
     qsizetype paragraphPosition = 0;
     Decimal total = Decimal::zero();
     VariableStack variables;
@@ -26,10 +25,10 @@ struct EvaluationCheckpoint {
 class EvaluationCheckpoints
 {
 public:
-    // Whether a run at `now` that last left a checkpoint at `lastRow`, where the line began at
-    // `lastLinePosition`, leaves another: after many rows, or after much text, so that a run
-    // after an edit never repeats many rows nor a long line it could have skipped.
-    static bool isDue(std::int32_t lastRow, qsizetype lastLinePosition,
+    // Whether a run at `now` that last left a checkpoint at `lastRow`, where the paragraph
+    // began at `lastPosition`, leaves another: after many rows, or after much text, so that a
+    // run after an edit never repeats many rows nor a long line it could have skipped.
+    static bool isDue(std::int32_t lastRow, qsizetype lastPosition,
                       const EvaluationCheckpoint& now);
 
     // How many units two texts share from their start; compared a block at a time.
@@ -37,7 +36,7 @@ public:
 
     // The text `oldText` changes after its first `same` units (commonPrefixLength with the new
     // one): drops the checkpoints that the change makes wrong. Returns how many of the first
-    // `rows` rows keep their line text and everything above it, and so their results.
+    // `rows` rows keep their paragraph's text and everything above it, and so their results.
     std::int32_t keepUnchanged(QStringView oldText, qsizetype same, std::int32_t rows);
 
     // The latest checkpoint at or before `row`, or the top of the document. Later ones go: the

@@ -47,7 +47,7 @@ void KaloEngineOperation::main()
     RowEvaluator rows(m_text, m_locale, m_totalKey, m_start);
     rows.setCancellationFlag(m_cancelled.get());
     std::int32_t lastCheckpointRow = m_start.row;
-    qsizetype lastCheckpointPosition = m_start.linePosition;
+    qsizetype lastCheckpointPosition = m_start.paragraphPosition;
 
     QList<KaloEngineOperationLineResult> batch;
     QElapsedTimer batchAge;
@@ -57,7 +57,7 @@ void KaloEngineOperation::main()
         const std::int32_t row = rows.state().row;
         if (EvaluationCheckpoints::isDue(lastCheckpointRow, lastCheckpointPosition, rows.state())) {
             lastCheckpointRow = row;
-            lastCheckpointPosition = rows.state().linePosition;
+            lastCheckpointPosition = rows.state().paragraphPosition;
             _handOverCheckpoint(rows.state());
         }
         const std::optional<Decimal> value = rows.next();

@@ -12,10 +12,11 @@
 #include <optional>
 
 // Walks a document's rows in order, one call a row, with one variable stack and a running total
-// that an empty line resets and that lines read under the total's key. Rows follow paragraphs
-// and row texts follow lines; every paragraph terminator also ends a line, so there are never
-// more rows than lines. Both are walked as it goes, so the first row does not wait for the whole
-// text to be cut up.
+// that an empty line resets and that lines read under the total's key. A row is a paragraph
+// and is evaluated with the paragraph's text: a line separator (U+2028) or NEL (U+0085) inside
+// one is a character of it, as the editor shows such a paragraph as one line with one result.
+// The paragraphs are walked as it goes, so the first row does not wait for the whole text to
+// be cut up.
 class RowEvaluator
 {
 public:

@@ -24,6 +24,7 @@ private slots:
     void keystrokesInOneGoStartOneRun();
     void editRunsFromItsLine();
     void rowsDroppedAndRestoredBeforeARunComeBack();
+    void aLineWithinAParagraphLeavesTheRowsInPlace();
     void anotherLocaleReadsEveryLineAgain();
     void settingsBeforePlacement();
     void screenshotOfTypicalDocument();
@@ -164,6 +165,17 @@ void TestKaloWidget::rowsDroppedAndRestoredBeforeARunComeBack()
     QTest::keyClick(calculator.textView(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(calculator.view()->text(), QStringLiteral("1\n2\n3"));
     QTRY_COMPARE(shownResults(calculator), (QStringList{"1", "2", "3"}));
+}
+
+// A stored document may hold a line separator (U+2028): the editor shows its paragraph as one
+// line with one result, and every row below keeps its own.
+void TestKaloWidget::aLineWithinAParagraphLeavesTheRowsInPlace()
+{
+    DockCalculator calculator;
+    calculator.widget->setLocale(QLocale(u"en_US"_qs));
+    calculator.view()->setText(u"Rent:\u20281200\n3\n4"_qs);
+    QCOMPARE(calculator.results()->resultsCount(), 3);
+    QTRY_COMPARE(shownResults(calculator), (QStringList{"1,200", "3", "4"}));
 }
 
 void TestKaloWidget::anotherLocaleReadsEveryLineAgain()

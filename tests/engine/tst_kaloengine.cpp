@@ -92,7 +92,7 @@ private slots:
     void translatedTotal();
     void sameTextRunsOnce();
     void emptyTextReportsNothing();
-    void rowsFollowParagraphsAndTextsFollowLines();
+    void aRowIsItsWholeParagraph();
     void onlyTheLatestTextIsDelivered();
     void longDocumentArrivesInOrder();
     void destroyedWhileRunning();
@@ -174,16 +174,18 @@ void TestKaloEngine::emptyTextReportsNothing()
     QCOMPARE(recorder.rows.size(), 2);
 }
 
-void TestKaloEngine::rowsFollowParagraphsAndTextsFollowLines()
+void TestKaloEngine::aRowIsItsWholeParagraph()
 {
     Recorder recorder;
     KaloEngine engine;
     recorder.listenTo(engine);
-    // One paragraph holds two lines; from there on, row r is evaluated with line r.
-    engine.calculate(QStringLiteral("1\u20282\n3\n4"));
-    QTRY_COMPARE(recorder.rows.size(), 3);
+    // A line separator and a NEL break a paragraph into lines but leave it one row, whose
+    // result is that of its whole text; the rows after it keep their own lines' results.
+    engine.setLocale(QLocale(u"en_US"_qs));
+    engine.calculate(QStringLiteral("Rent:\u20281200\n3\nCoffee\u0085 2 * 4.5\n4"));
+    QTRY_COMPARE(recorder.rows.size(), 4);
     settle(engine);
-    QCOMPARE(recorder.values(), (QStringList{"1", "2", "3"}));
+    QCOMPARE(recorder.values(), (QStringList{"1200", "3", "9", "4"}));
 }
 
 void TestKaloEngine::onlyTheLatestTextIsDelivered()

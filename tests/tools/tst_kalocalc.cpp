@@ -93,6 +93,12 @@ void TestKalocalc::documents_data()
         << "1234567,5\t= 1 234 567,5\n";
     QTest::newRow("CR LF lines") << english << "1\r\n2\r\n"
                                  << "1\t= 1\n2\t= 2\n";
+    QTest::newRow("every paragraph end")
+        << english << u"1\r2\u20293\r\n4"_qs << "1\t= 1\n2\t= 2\n3\t= 3\n4\t= 4\n";
+    // A line separator breaks a paragraph into lines but leaves it one row, as in the editor.
+    QTest::newRow("a line within a paragraph")
+        << english << u"Rent:\u20281200 + 5\n2\n5"_qs
+        << u"Rent:\u20281200 + 5\t= 1,205\n2\t= 2\n5\t= 5\n"_qs;
     QTest::newRow("empty document") << english << ""
                                     << "";
     QTest::newRow("only a line feed") << english << "\n"
