@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DocumentEvaluation.h"
 #include "DocumentPrinter.h"
+#include "DocumentStream.h"
 #include "KaloTranslations.h"
 #include "KalocalcOptions.h"
 
@@ -13,12 +13,17 @@
 #include <cstring>
 #include <optional>
 
+#include <unistd.h>
+
 namespace
 {
 
 // Small enough that the output stays in memory already in use: fresh pages cost a short run more
 // than the writes.
 constexpr qsizetype kFlushSize = 1 << 13;
+// Documents are read and evaluated in pieces of this many bytes, so that one of any size takes
+// the memory of a piece and of its longest line; a small piece keeps to memory already in use.
+constexpr qsizetype kReadSize = 1 << 14;
 
 // The first error in writing standard output; 0 while there is none.
 int outputError = 0;
@@ -50,26 +55,15 @@ bool flushOut()
     return false;
 }
 
-std::optional<QString> readDocument(const QString& name, QString* error)
+// Opens a document; standard input for "-".
+bool openDocument(QFile& file, const QString& name)
 {
-    QFile file;
-    bool opened = false;
+    // Unbuffered: the document is read in large pieces, each straight into its buffer.
+    constexpr QIODevice::OpenMode mode = QIODevice::ReadOnly | QIODevice::Unbuffered;
     if (name == u"-")
-        opened = file.open(stdin, QIODevice::ReadOnly);
-    else {
-        file.setFileName(name);
-        opened = file.open(QIODevice::ReadOnly);
-    }
-    if (!opened) {
-        *error = file.errorString();
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return std::nullopt;
-    }
-    return QString::fromUtf8(bytes);
+        return file.open(STDIN_FILENO, mode);
+    file.setFileName(name);
+    return file.open(mode);
 }
 
 // kalocalc is started for every calculation a script makes, so it takes no time it can spare:
@@ -130,27 +124,37 @@ int run(int argc, char* argv[])
                                              : DocumentPrinter(options->locale, options->digits);
     const QStringList files = options->files.isEmpty() ? QStringList{u"-"_qs} : options->files;
     int status = 0;
+    QByteArray piece(kReadSize, Qt::Uninitialized);
     for (const QString& name : files) {
-        const std::optional<QString> text = readDocument(name, &error);
-        if (!text) {
+        QFile file;
+        bool readable = openDocument(file, name);
+        if (readable) {
+            printer.begin();
+            DocumentStream document(
+                options->locale,
+                [&printer](std::int32_t, QStringView line, const std::optional<Decimal>& value) {
+                    printer.appendRow(line, value);
+                    // Print as we go: a long document needs no second copy.
+                    if (printer.pendingOutputSize() > kFlushSize)
+                        writeOut(printer.takeOutput());
+                });
+            qint64 read = 0;
+            while ((read = file.read(piece.data(), piece.size())) > 0)
+                document.append(QByteArrayView(piece.constData(), read));
+            readable = read == 0;
+            // The lines read before a failure are printed, but not one that it cut short.
+            if (readable)
+                document.finish();
+            writeOut(printer.takeOutput());
+        }
+        if (!readable) {
             writeError(QCoreApplication::translate("kalocalc", "cannot read %1: %2")
                            .arg(name == u"-"
                                     ? QCoreApplication::translate("kalocalc", "standard input")
                                     : name,
-                                error));
+                                file.errorString()));
             status = 1;
-            continue;
         }
-        printer.begin();
-        DocumentEvaluation::evaluate(
-            *text, options->locale,
-            [&printer](std::int32_t, QStringView line, const std::optional<Decimal>& value) {
-                printer.appendRow(line, value);
-                // Print as we go: a long document needs no second copy.
-                if (printer.pendingOutputSize() > kFlushSize)
-                    writeOut(printer.takeOutput());
-            });
-        writeOut(printer.takeOutput());
         if (!flushOut())
             return 1;
     }

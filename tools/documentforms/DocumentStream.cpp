@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DocumentStream.h"
+
+#include "KaloEngineOperation.h"
+#include "RowEvaluator.h"
+
+#include <QStringDecoder>
+
+#include <utility>
+
+DocumentStream::DocumentStream(const QLocale& locale, DocumentEvaluation::RowHandler onRow)
+    : m_locale(locale), m_onRow(std::move(onRow)), m_totalKey(KaloEngineOperation::totalKey())
+{
+}
+
+void DocumentStream::append(QByteArrayView bytes)
+{
+    // Only the new bytes are searched, so that a long line coming in pieces costs its length
+    // once, not once per piece.
+    const qsizetype lineFeed = bytes.lastIndexOf('\n');
+    if (lineFeed < 0) {
+        m_pending.append(bytes);
+        return;
+    }
+    // A line feed ends a paragraph, alone or after a CR, and is no byte of any longer UTF-8
+    // sequence, so the text up to it decodes and evaluates as it would within the whole.
+    QString text;
+    if (m_pending.isEmpty()) {
+        text = _decoded(bytes.first(lineFeed + 1));
+    } else {
+        m_pending.append(bytes.first(lineFeed + 1));
+        text = _decoded(std::exchange(m_pending, QByteArray()));
+    }
+    m_pending.append(bytes.sliced(lineFeed + 1));
+    _evaluate(text);
+}
+
+void DocumentStream::finish()
+{
+    if (!m_pending.isEmpty())
+        _evaluate(_decoded(std::exchange(m_pending, QByteArray())));
+}
+
+QString DocumentStream::_decoded(QByteArrayView bytes)
+{
+    // A byte order mark is dropped at the start of the document only, as when the whole is read
+    // at once; a later one is a character of its line.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           m_decodedAny ? QStringConverter::Flag::Stateless |
+                                              QStringConverter::Flag::ConvertInitialBom
+                                        : QStringConverter::Flag::Stateless);
+    m_decodedAny = true;
+    return decoder.decode(bytes);
+}
+
+void DocumentStream::_evaluate(const QString& text)
+{
+    m_state.paragraphPosition = 0;
+    RowEvaluator rows(text, m_locale, m_totalKey, m_state);
+    while (!rows.atEnd()) {
+        const std::int32_t row = rows.state().row;
+        const std::optional<Decimal> value = rows.next();
+        m_onRow(row, rows.rowText(), value);
+    }
+    m_state = rows.state();
+}
