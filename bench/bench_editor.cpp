@@ -7,10 +7,10 @@
 //
 // "plain" is QPlainTextEdit holding the same text in the same font and wrap width: the measure
 // for a layout whose cost does not grow with the document. Prints one JSON object: the load
-// (text set to first paint), one keystroke at the end and in the middle (key event through
-// layout and the paint of the visible area), and for the calculator the time from the keystroke
-// until every visible row shows its new result. "opening" is the calculator opening the text as
-// the application opens a stored document (in slices). Each keystroke is timed after the
+// (text set to first paint), keystrokes at the end, in the middle and at the start (key event
+// through layout and the paint of the visible area), and for the calculator the time from the
+// keystroke until every visible row shows its new result. "opening" is the calculator opening the
+// text as the application opens a stored document (in slices). Each keystroke is timed after the
 // previous one's results are in; figures are medians. The documents' folder comes from
 // KALO_BENCH_DOCUMENTS; runs on the offscreen platform.
 #include "BenchDocuments.h"
@@ -120,12 +120,22 @@ template<typename Edit> double typeRightAway(Edit* edit, const QElapsedTimer& cl
     return milliseconds(clock.nsecsElapsed());
 }
 
+// Where a timed keystroke goes: at the end of the text, in its middle, at its start.
+enum Place { End, Middle, Start };
+constexpr Place kPlaces[] = {End, Middle, Start};
+constexpr const char* kPlaceNames[] = {"end", "middle", "start"};
+
+int positionAt(Place place, int length)
+{
+    return place == End ? length : place == Middle ? length / 2 : 0;
+}
+
 struct Figures {
     double loadMs = 0;
-    double keystrokeEndMs = 0;
-    double keystrokeMiddleMs = 0;
-    double resultsEndMs = 0;
-    double resultsMiddleMs = 0;
+    // Per place: the keystroke through its paint, and for the calculator until every visible
+    // row shows its new result.
+    double keystrokeMs[3] = {};
+    double resultsMs[3] = {};
     // From setting the text until a keystroke typed right after the first paint is painted.
     double typingMs = 0;
     // The application's own opening of a stored document, a slice per turn of the event loop:
@@ -142,6 +152,24 @@ template<typename Edit> void placeCursor(Edit* edit, int position)
     edit->setTextCursor(cursor);
     edit->ensureCursorVisible();
     paintNow(edit);
+}
+
+// Keystrokes at each place of an editor without the calculator, through their paint.
+template<typename Edit> void timeKeystrokes(Edit* edit, const QString& text, Figures& figures)
+{
+    QElapsedTimer clock;
+    for (const Place place : kPlaces) {
+        std::vector<double> keystrokes;
+        for (int i = 0, n = keystrokeCount(text.size()); i < n; ++i) {
+            placeCursor(edit, positionAt(place, edit->document()->characterCount() - 1));
+            QCoreApplication::processEvents();
+            clock.start();
+            keyClick(edit, u'1');
+            paintNow(edit);
+            keystrokes.push_back(milliseconds(clock.nsecsElapsed()));
+        }
+        figures.keystrokeMs[place] = median(keystrokes);
+    }
 }
 
 Figures runCalculator(const QString& text)
@@ -189,12 +217,11 @@ Figures runCalculator(const QString& text)
     };
     waitForWholeRun();
 
-    for (const bool atEnd : {true, false}) {
+    for (const Place place : kPlaces) {
         std::vector<double> keystrokes;
         std::vector<double> results;
         for (int i = 0, n = keystrokeCount(text.size()); i < n; ++i) {
-            const int position = atEnd ? int(view->text().size()) : int(view->text().size() / 2);
-            placeCursor(edit, position);
+            placeCursor(edit, positionAt(place, int(view->text().size())));
             QCoreApplication::processEvents();
             const std::uint32_t runBefore = widget->engine()->modId();
             clock.restart();
@@ -205,8 +232,8 @@ Figures runCalculator(const QString& text)
             results.push_back(milliseconds(clock.nsecsElapsed()));
             waitForWholeRun();
         }
-        (atEnd ? figures.keystrokeEndMs : figures.keystrokeMiddleMs) = median(keystrokes);
-        (atEnd ? figures.resultsEndMs : figures.resultsMiddleMs) = median(results);
+        figures.keystrokeMs[place] = median(keystrokes);
+        figures.resultsMs[place] = median(results);
     }
     return figures;
 }
@@ -288,20 +315,7 @@ Figures runBare(const QString& text)
     document->setUndoRedoEnabled(true);
     placeCursor(&edit, 0);
     figures.loadMs = milliseconds(clock.nsecsElapsed());
-
-    for (const bool atEnd : {true, false}) {
-        std::vector<double> keystrokes;
-        for (int i = 0, n = keystrokeCount(text.size()); i < n; ++i) {
-            const int length = document->characterCount() - 1;
-            placeCursor(&edit, atEnd ? length : length / 2);
-            QCoreApplication::processEvents();
-            clock.restart();
-            keyClick(&edit, u'1');
-            paintNow(&edit);
-            keystrokes.push_back(milliseconds(clock.nsecsElapsed()));
-        }
-        (atEnd ? figures.keystrokeEndMs : figures.keystrokeMiddleMs) = median(keystrokes);
-    }
+    timeKeystrokes(&edit, text, figures);
     return figures;
 }
 
@@ -334,20 +348,7 @@ Figures runPlain(const QString& text)
     placeCursor(&edit, 0);
     figures.loadMs = milliseconds(clock.nsecsElapsed());
     figures.typingMs = typeRightAway(&edit, clock);
-
-    for (const bool atEnd : {true, false}) {
-        std::vector<double> keystrokes;
-        for (int i = 0, n = keystrokeCount(text.size()); i < n; ++i) {
-            const int length = edit.document()->characterCount() - 1;
-            placeCursor(&edit, atEnd ? length : length / 2);
-            QCoreApplication::processEvents();
-            clock.restart();
-            keyClick(&edit, u'1');
-            paintNow(&edit);
-            keystrokes.push_back(milliseconds(clock.nsecsElapsed()));
-        }
-        (atEnd ? figures.keystrokeEndMs : figures.keystrokeMiddleMs) = median(keystrokes);
-    }
+    timeKeystrokes(&edit, text, figures);
     return figures;
 }
 
@@ -371,12 +372,13 @@ int main(int argc, char** argv)
         runOpening(text, figures);
     else
         figures = runCalculator(text);
-    std::printf("{\"load_ms\": %.3f, \"keystroke_end_ms\": %.3f, \"keystroke_middle_ms\": %.3f, "
-                "\"results_end_ms\": %.3f, \"results_middle_ms\": %.3f, \"typing_ms\": %.3f, "
-                "\"opening_paint_ms\": %.3f, \"opening_typing_ms\": %.3f, "
-                "\"opening_loaded_ms\": %.3f}\n",
-                figures.loadMs, figures.keystrokeEndMs, figures.keystrokeMiddleMs,
-                figures.resultsEndMs, figures.resultsMiddleMs, figures.typingMs,
-                figures.openingPaintMs, figures.openingTypingMs, figures.openingLoadedMs);
+    std::printf("{\"load_ms\": %.3f, \"typing_ms\": %.3f, \"opening_paint_ms\": %.3f, "
+                "\"opening_typing_ms\": %.3f, \"opening_loaded_ms\": %.3f",
+                figures.loadMs, figures.typingMs, figures.openingPaintMs, figures.openingTypingMs,
+                figures.openingLoadedMs);
+    for (const Place place : kPlaces)
+        std::printf(", \"keystroke_%s_ms\": %.3f, \"results_%s_ms\": %.3f", kPlaceNames[place],
+                    figures.keystrokeMs[place], kPlaceNames[place], figures.resultsMs[place]);
+    std::printf("}\n");
     return 0;
 }

@@ -126,16 +126,17 @@ for lines in (1000, 10000, 100000, 1000000):
     rows.append((f"editor, {lines} lines", ""))
     compared("  load: text set to first paint", "load_ms")
     compared("  a keystroke right after, through its paint", "typing_ms")
-    compared("  keystroke at the end, through paint", "keystroke_end_ms")
-    compared("  keystroke in the middle, through paint", "keystroke_middle_ms")
+    for place in ("end", "middle", "start"):
+        compared(f"  keystroke {'at the ' if place != 'middle' else 'in the '}{place}, through paint",
+                 f"keystroke_{place}_ms")
     rows.append(("  opened as the application opens a stored document (in slices): first paint",
                  f"{opening['opening_paint_ms']:.2f} ms"))
     rows.append(("    a keystroke right after, through its paint",
                  f"{opening['opening_typing_ms']:.2f} ms"))
     rows.append(("    the whole text in", f"{opening['opening_loaded_ms']:.2f} ms"))
-    rows.append(("  keystroke at the end to visible results", f"{calculator['results_end_ms']:.2f} ms"))
-    rows.append(("  keystroke in the middle to visible results",
-                 f"{calculator['results_middle_ms']:.2f} ms"))
+    for place in ("end", "middle", "start"):
+        rows.append((f"  keystroke {'at the ' if place != 'middle' else 'in the '}{place} to visible results",
+                     f"{calculator[f'results_{place}_ms']:.2f} ms"))
     compared("  peak memory", "peak_mb", "MB")
 
 out = subprocess.run(
