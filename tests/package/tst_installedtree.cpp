@@ -44,6 +44,8 @@ private slots:
     void validatorsAcceptTheDesktopFiles();
     void manPageNamesEveryOption();
     void movedTreeFindsItsLibraries();
+    void programsNeverLoadFromTheCurrentDirectory_data();
+    void programsNeverLoadFromTheCurrentDirectory();
     void installedHelperStartsInstalledKalo();
     void installedKaloStartsAndSaves();
     void installedKaloShowsItsHelp();
@@ -205,6 +207,43 @@ void TstInstalledTree::movedTreeFindsItsLibraries()
         }
         QVERIFY2(resolved.startsWith(movedLibDir + u'/'), qPrintable(ldd.output));
     }
+}
+
+void TstInstalledTree::programsNeverLoadFromTheCurrentDirectory_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("kalo, built") << QStringLiteral(KALO_BUILT_PATH);
+    QTest::newRow("kalocalc, built") << QStringLiteral(KALOCALC_BUILT_PATH);
+    QTest::newRow("login launcher, built") << QStringLiteral(KALO2HELPER_BUILT_PATH);
+    QTest::newRow("kalo, installed") << installed(u"bin/kalo"_qs);
+    QTest::newRow("kalocalc, installed") << installed(u"bin/kalocalc"_qs);
+}
+
+// A folder holding a library of the same name as one a program needs, such as a download
+// folder, lends it nothing when the program is started from there, from the build tree as
+// run.sh does or from the installed tree.
+void TstInstalledTree::programsNeverLoadFromTheCurrentDirectory()
+{
+    QFETCH(QString, program);
+    QTemporaryDir folder;
+    for (const QString& name : {u"libQt6Core.so.6"_qs, u"libc.so.6"_qs, u"libtrayanchor.so.1"_qs}) {
+        QFile decoy(folder.filePath(name));
+        QVERIFY(decoy.open(QIODevice::WriteOnly));
+        decoy.write("not a library");
+    }
+    // The loader resolves the program's libraries, says where it found them, and stops.
+    QProcess loader;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LD_TRACE_LOADED_OBJECTS"_qs, u"1"_qs);
+    loader.setProcessEnvironment(environment);
+    loader.setWorkingDirectory(folder.path());
+    loader.setProcessChannelMode(QProcess::MergedChannels);
+    loader.start(program, {});
+    QVERIFY(loader.waitForFinished(30000));
+    const QString found = QString::fromLocal8Bit(loader.readAll());
+    QCOMPARE(loader.exitCode(), 0);
+    QVERIFY2(found.contains(u"libQt6Core.so.6 => /"_qs), qPrintable(found));
+    QVERIFY2(!found.contains(folder.path()) && !found.contains(u"=> ./"_qs), qPrintable(found));
 }
 
 // The login launcher, started from the installed tree as the autostart entry does, starts the
