@@ -106,6 +106,9 @@ def editor_run(kind, lines):
     return figures
 
 
+# Where the editor harness types, as it names the places, and as the table says them.
+PLACES = (("end", "at the end"), ("middle", "in the middle"), ("start", "at the start"))
+
 # Each figure as a ratio to QPlainTextEdit holding the same text in the same run; the bare
 # QTextEdit with the calculator's formats, whose layout grows with the document, up to 100,000
 # lines (a million would take minutes).
@@ -126,16 +129,15 @@ for lines in (1000, 10000, 100000, 1000000):
     rows.append((f"editor, {lines} lines", ""))
     compared("  load: text set to first paint", "load_ms")
     compared("  a keystroke right after, through its paint", "typing_ms")
-    for place in ("end", "middle", "start"):
-        compared(f"  keystroke {'at the ' if place != 'middle' else 'in the '}{place}, through paint",
-                 f"keystroke_{place}_ms")
+    for place, where in PLACES:
+        compared(f"  keystroke {where}, through paint", f"keystroke_{place}_ms")
     rows.append(("  opened as the application opens a stored document (in slices): first paint",
                  f"{opening['opening_paint_ms']:.2f} ms"))
     rows.append(("    a keystroke right after, through its paint",
                  f"{opening['opening_typing_ms']:.2f} ms"))
     rows.append(("    the whole text in", f"{opening['opening_loaded_ms']:.2f} ms"))
-    for place in ("end", "middle", "start"):
-        rows.append((f"  keystroke {'at the ' if place != 'middle' else 'in the '}{place} to visible results",
+    for place, where in PLACES:
+        rows.append((f"  keystroke {where} to visible results",
                      f"{calculator[f'results_{place}_ms']:.2f} ms"))
     compared("  peak memory", "peak_mb", "MB")
 

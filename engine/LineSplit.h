@@ -9,9 +9,6 @@ namespace LineSplit
 
 inline bool isLineTerminator(char16_t c)
 {
-    // Nearly every character lies between CR and U+0085, which one comparison tells.
-    if (char16_t(c - 0x0E) < 0x85 - 0x0E)
-        return false;
     return c == u'\n' || c == u'\r' || c == 0x0085 || c == 0x2028 || c == 0x2029;
 }
 

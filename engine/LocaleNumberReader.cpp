@@ -213,7 +213,7 @@ namespace DecimalNumber
 Decimal decimalNumberForLocale(QStringView text, const QLocale& locale)
 {
     const LocaleNumberReader& reader = LocaleNumberReader::forLocale(locale);
-    if (std::find(text.begin(), text.end(), QChar(u' ')) == text.end())
+    if (!text.contains(u' '))
         return readWithExponent(reader, text);
     QVarLengthArray<char16_t, 64> compact;
     for (const QChar c : text) {

@@ -4,7 +4,6 @@
 #include "WhiteSpace.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace
 {
@@ -60,13 +59,9 @@ OperandExpression OperandExpression::operandExpressionFromString(QStringView tex
 
     // A plain number, as nearly every operand is, is all expression, as the walk below would
     // find: it enters the expression at the first character and never leaves it.
-    constexpr std::uint64_t kNumberOrSpace = (0x3FFull << '0') | (1ull << '.') | (1ull << ',') |
-                                             (1ull << '-') | (1ull << '+') | (1ull << ' ');
-    const auto numberOrSpace = [](QChar c) {
-        return c.unicode() < 64 && ((kNumberOrSpace >> c.unicode()) & 1) != 0;
-    };
     if (!text.isEmpty() && isNumberCharacter(text[0]) &&
-        std::all_of(text.begin(), text.end(), numberOrSpace)) {
+        std::all_of(text.begin(), text.end(),
+                    [](QChar c) { return isNumberCharacter(c) || c == u' '; })) {
         result.m_prefix = presentPart(text.first(0));
         result.m_expression = presentPart(WhiteSpace::trimmed(text));
         result.m_postfix = presentPart(text.sliced(text.size()));

@@ -3,24 +3,12 @@
 
 #include "WhiteSpace.h"
 
-#include <cstdint>
-
 namespace
 {
 
 bool isAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
-}
-
-// A parenthesis or an operator: the only characters that can end a piece or change where one
-// can end.
-bool mayCut(QChar c)
-{
-    constexpr std::uint64_t kBelow64 = (1ull << '(') | (1ull << ')') | (1ull << '*') |
-                                       (1ull << '+') | (1ull << '-') | (1ull << '/');
-    const char16_t u = c.unicode();
-    return u < 64 ? ((kBelow64 >> u) & 1) != 0 : u == u'^';
 }
 
 } // namespace
@@ -59,17 +47,13 @@ std::optional<StringArithmeticSequence::Piece> StringArithmeticSequence::Pieces:
     qsizetype depth = 0;
     for (qsizetype i = start; i < m_text.size(); ++i) {
         const QChar c = m_text[i];
-        // Nearly every character is neither a parenthesis nor an operator.
-        if (!mayCut(c)) {
-            hasContent |= c != u' ';
-            continue;
-        }
         if (c == u'(')
             ++depth;
         else if (c == u')')
             --depth;
         if (!isOperator(c) || isExponentSign(m_text, i)) {
-            hasContent = true;
+            if (c != u' ')
+                hasContent = true;
             continue;
         }
         if (i > start && hasContent && depth == 0) {

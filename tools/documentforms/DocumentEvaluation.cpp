@@ -7,12 +7,21 @@
 void DocumentEvaluation::evaluate(const QString& text, const QLocale& locale,
                                   const RowHandler& onRow)
 {
+    EvaluationCheckpoint top;
+    evaluate(text, locale, top, onRow);
+}
+
+void DocumentEvaluation::evaluate(const QString& text, const QLocale& locale,
+                                  EvaluationCheckpoint& state, const RowHandler& onRow)
+{
     // On the calling thread: a worker and the hand-overs to it cost a short document more than
     // its evaluation, and printing keeps up with the rows anyway.
-    RowEvaluator rows(text, locale, KaloEngineOperation::totalKey());
+    state.paragraphPosition = 0;
+    RowEvaluator rows(text, locale, KaloEngineOperation::totalKey(), state);
     while (!rows.atEnd()) {
         const std::int32_t row = rows.state().row;
         const std::optional<Decimal> value = rows.next();
         onRow(row, rows.rowText(), value);
     }
+    state = rows.state();
 }

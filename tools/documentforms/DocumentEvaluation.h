@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Decimal.h"
+#include "EvaluationCheckpoints.h"
 
 #include <QLocale>
 #include <QString>
@@ -22,4 +23,9 @@ public:
 
     // Returns once the last row was handed over; rows come in order, one per paragraph.
     static void evaluate(const QString& text, const QLocale& locale, const RowHandler& onRow);
+    // The same for a part of a document that ends with a paragraph, taking up where the rows
+    // before it left `state`: their variables, running total and count. Leaves it as the rows
+    // of `text` leave it.
+    static void evaluate(const QString& text, const QLocale& locale, EvaluationCheckpoint& state,
+                         const RowHandler& onRow);
 };

@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DocumentStream.h"
 
-#include "KaloEngineOperation.h"
-#include "RowEvaluator.h"
-
 #include <QStringDecoder>
 
 #include <utility>
 
 DocumentStream::DocumentStream(const QLocale& locale, DocumentEvaluation::RowHandler onRow)
-    : m_locale(locale), m_onRow(std::move(onRow)), m_totalKey(KaloEngineOperation::totalKey())
+    : m_locale(locale), m_onRow(std::move(onRow))
 {
 }
 
@@ -55,12 +52,5 @@ QString DocumentStream::_decoded(QByteArrayView bytes)
 
 void DocumentStream::_evaluate(const QString& text)
 {
-    m_state.paragraphPosition = 0;
-    RowEvaluator rows(text, m_locale, m_totalKey, m_state);
-    while (!rows.atEnd()) {
-        const std::int32_t row = rows.state().row;
-        const std::optional<Decimal> value = rows.next();
-        m_onRow(row, rows.rowText(), value);
-    }
-    m_state = rows.state();
+    DocumentEvaluation::evaluate(text, m_locale, m_state, m_onRow);
 }

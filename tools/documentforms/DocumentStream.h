@@ -2,7 +2,6 @@
 #pragma once
 
 #include "DocumentEvaluation.h"
-#include "EvaluationCheckpoints.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -30,7 +29,6 @@ private:
 
     QLocale m_locale;
     DocumentEvaluation::RowHandler m_onRow;
-    QString m_totalKey;
     // The bytes after the last line feed so far.
     QByteArray m_pending;
     // The rows evaluated so far leave their variables, running total and row count here.
