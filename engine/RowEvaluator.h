@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Decimal.h"
+#include "Value.h"
 #include "EvaluationCheckpoints.h"
 #include "TextCalculator.h"
 
@@ -33,7 +33,7 @@ public:
     const EvaluationCheckpoint& state() const { return m_state; }
 
     // The next row's result, none when its line has no value. Not to be called at the end.
-    std::optional<Decimal> next();
+    Value next();
     // The paragraph of the row `next` took, without its terminator.
     QStringView rowText() const { return m_rowText; }
 

@@ -16,7 +16,7 @@ QString text(const QString& document, Form form, const QLocale& locale, int maxi
     printer.begin();
     DocumentEvaluation::evaluate(
         document, locale,
-        [&printer](std::int32_t, QStringView line, const std::optional<Decimal>& value) {
+        [&printer](std::int32_t, QStringView line, const Value& value) {
             printer.appendRow(line, value);
         });
     return printer.takeOutput();
