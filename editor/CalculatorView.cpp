@@ -131,6 +131,9 @@ const QLocale& CalculatorView::locale() const
 void CalculatorView::setLocale(const QLocale& locale)
 {
     m_resultViewController->setLocale(locale);
+    // Which characters make a number, and so where the spacing goes, depends on the locale.
+    m_textFormatter->setLocale(locale);
+    m_textFormatter->formatAttributedString(m_calcTextStorage, 0, m_textLength);
 }
 
 void CalculatorView::setKaloPalette(const KaloPalette* palette)

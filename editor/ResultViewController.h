@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Decimal.h"
 #include "KaloPalette.h"
-#include "LocaleNumberFormatter.h"
+#include "ResultText.h"
+#include "Value.h"
 
 #include <QFont>
 #include <QHash>
@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -53,8 +54,9 @@ public:
 
     std::int64_t resultsCount() const { return std::int64_t(m_rows.size()); }
     void setResultsCount(std::int64_t count);
-    void setResult(const std::optional<Decimal>& value, std::int64_t index);
-    const std::optional<Decimal>& resultAt(std::int64_t index) const;
+    void setResult(const Value& value, std::int64_t index);
+    // No result for a row out of range.
+    Value resultAt(std::int64_t index) const;
     // y in the container's document coordinates (top-down).
     void setBaselineY(double y, std::int64_t index);
     double baselineY(std::int64_t index) const;
@@ -84,8 +86,12 @@ public:
     void setContainerWidth(std::optional<double> width);
 
 private:
+    // A value without its reason's detail, which few rows have and which is kept aside: a
+    // document of a million lines keeps a row for each.
     struct Row {
-        std::optional<Decimal> value;
+        Decimal magnitude;
+        ValueKind kind = ValueKind::Number;
+        NoResultReason reason = NoResultReason::None;
         double baseline = 0;
     };
 
@@ -96,7 +102,7 @@ private:
     void _configure(NumberMomentaryButton* button);
     void _color(NumberMomentaryButton* button) const;
     void _release(std::int64_t index);
-    LocaleNumberFormatter _copyFormatter() const;
+    const ResultText& _resultText() const;
 
     QPointer<QWidget> m_containerView;
     QFont m_font;
@@ -110,6 +116,8 @@ private:
     std::optional<double> m_containerWidth;
 
     std::vector<Row> m_rows;
+    QHash<std::int64_t, QString> m_reasonDetails;
+    mutable std::unique_ptr<ResultText> m_resultTextCache;
     QHash<std::int64_t, NumberMomentaryButton*> m_shown;
     QList<NumberMomentaryButton*> m_spare;
     std::int64_t m_firstVisible = 0;

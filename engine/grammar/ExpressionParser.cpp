@@ -69,8 +69,9 @@ ExpressionParser::ExpressionParser(const LexedLine& line, VariableStack& stack,
 
 Value ExpressionParser::calculateLine()
 {
-    m_readCalculation = std::any_of(m_line.tokens.begin(), m_line.tokens.end(),
-                                    [](const Token& token) { return token.kind == TokenKind::Number; });
+    m_readCalculation =
+        std::any_of(m_line.tokens.begin(), m_line.tokens.end(),
+                    [](const Token& token) { return token.kind == TokenKind::Number; });
     Values values;
     _calculateStatements(0, std::int32_t(m_line.tokens.size()), false, 0, values);
     Value first = values.isEmpty() ? Value() : values.front();
@@ -314,8 +315,7 @@ ExpressionParser::Operand ExpressionParser::_juxtaposed(int depth)
                 continue;
             }
             if (reading.meaning == Meaning::UnknownFunction)
-                return _failure(NoResultReason::UnknownFunction,
-                                m_line.textOf(token).toString());
+                return _failure(NoResultReason::UnknownFunction, m_line.textOf(token).toString());
             if (reading.meaning == Meaning::Operator || reading.meaning == Meaning::NeedsArgument)
                 break;
         } else if (kind == TokenKind::Symbol || kind == TokenKind::Comma) {
@@ -341,8 +341,8 @@ ExpressionParser::Operand ExpressionParser::_power(int depth)
         Operand right = _marked(depth);
         if (negative)
             right.value = ArithmeticEvaluator::negated(right.value);
-        left = Operand{ArithmeticEvaluator::calculateOperand(left.value, right.value,
-                                                             BinaryOperator::Power)};
+        left = Operand{
+            ArithmeticEvaluator::calculateOperand(left.value, right.value, BinaryOperator::Power)};
     }
     return left;
 }
@@ -355,8 +355,8 @@ ExpressionParser::Operand ExpressionParser::_marked(int depth)
         if (token.kind == TokenKind::Factorial) {
             // "5!!" would be a double factorial or a factorial of a factorial; Kalo guesses
             // neither.
-            if (m_pos + 1 < m_end && m_line.tokens[std::size_t(m_pos + 1)].kind ==
-                                         TokenKind::Factorial)
+            if (m_pos + 1 < m_end &&
+                m_line.tokens[std::size_t(m_pos + 1)].kind == TokenKind::Factorial)
                 return _failure(NoResultReason::AmbiguousFactorial);
             operand.value = ArithmeticEvaluator::factorial(operand.value);
         } else if (token.kind == TokenKind::Percent) {
@@ -430,7 +430,8 @@ ExpressionParser::Operand ExpressionParser::_evaluateOperandExpression(int depth
                 m_readCalculation = true;
                 return _failure(NoResultReason::UnknownFunction, m_line.textOf(token).toString());
             case Meaning::NeedsArgument:
-                m_readCalculation = true;
+                // A line that is just "Sum" or "Mean" is a heading: it says why only where it
+                // holds a number too.
                 return _failure(NoResultReason::NeedsArgument, m_line.textOf(token).toString());
             case Meaning::Skipped:
             case Meaning::Operator:
@@ -482,9 +483,8 @@ ExpressionParser::Operand ExpressionParser::_call(const OperandFunctions::Functi
     Operand argument = _marked(depth + 1);
     if (negative)
         argument.value = ArithmeticEvaluator::negated(argument.value);
-    return Operand{
-        OperandExpressionEvaluator::evaluateOperandExpression(function, {&argument.value, 1},
-                                                              false)};
+    return Operand{OperandExpressionEvaluator::evaluateOperandExpression(
+        function, {&argument.value, 1}, false)};
 }
 
 // The end of the word at `at` with the digits and words glued to it, as in "R1", "net_2" or
@@ -596,8 +596,8 @@ ExpressionParser::WordReading ExpressionParser::_readWord(std::int32_t at, bool 
         }
         // e is Euler's number where it stands alone: after a number it is a word, so that
         // "2e" and "5 e-3" read as they always did.
-        if (count == 1 && text == u"e" && !(at > 0 && tokens[std::size_t(at - 1)].kind ==
-                                                            TokenKind::Number)) {
+        if (count == 1 && text == u"e" &&
+            !(at > 0 && tokens[std::size_t(at - 1)].kind == TokenKind::Number)) {
             WordReading reading{Meaning::Constant, 1};
             reading.value = Value::number(DecimalE());
             return reading;

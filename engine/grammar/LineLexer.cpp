@@ -140,9 +140,8 @@ public:
         u128 coefficient = m_coefficient;
         if (m_roundingDigit >= 5)
             ++coefficient;
-        const long long exponent =
-            std::clamp(powerOfTen + m_droppedIntegerDigits - m_fractionDigits, -1'000'000LL,
-                       1'000'000LL);
+        const long long exponent = std::clamp(
+            powerOfTen + m_droppedIntegerDigits - m_fractionDigits, -1'000'000LL, 1'000'000LL);
         return Decimal::fromMantissa(coefficient, int(exponent), false);
     }
 
@@ -191,15 +190,19 @@ qsizetype integerPartEnd(QStringView text, qsizetype i, int firstCount,
     std::array<qsizetype, kMaxGroups> ends{};
     int groups = 0;
     char16_t separator = 0;
+    // Spaces of any width are one separator: copied text mixes them.
+    const auto kindOf = [](char16_t c) {
+        return c == u' ' || c == 0x00A0 || c == 0x202F || c == 0x2009 ? char16_t(u' ') : c;
+    };
     while (groups < kMaxGroups && i < text.size()) {
         const char16_t c = text[i].unicode();
-        if (!symbols.isGroupingSeparator(c) || (separator != 0 && c != separator))
+        if (!symbols.isGroupingSeparator(c) || (separator != 0 && kindOf(c) != separator))
             break;
         int count = 0;
         const qsizetype end = digitRunEnd(text, i + 1, count);
         if (count != 3 && !(count == 2 && symbols.groupsByTwos() && c != u' '))
             break;
-        separator = c;
+        separator = kindOf(c);
         counts[groups] = count;
         ends[groups] = end;
         ++groups;
@@ -208,9 +211,8 @@ qsizetype integerPartEnd(QStringView text, qsizetype i, int firstCount,
     const auto valid = [&](int taken) {
         if (taken == 0)
             return true;
-        const bool western = firstCount <= 3 &&
-                             std::all_of(counts.begin(), counts.begin() + taken,
-                                         [](int count) { return count == 3; });
+        const bool western = firstCount <= 3 && std::all_of(counts.begin(), counts.begin() + taken,
+                                                            [](int count) { return count == 3; });
         if (western)
             return true;
         return firstCount <= 2 && counts[taken - 1] == 3 &&
@@ -267,10 +269,6 @@ qsizetype readBasedInteger(QStringView text, qsizetype i, Decimal& value)
     }
     if (!big)
         value = Decimal::fromMantissa(small, 0, false);
-    // "0x1F" followed by a letter or digit is some other word, not a number.
-    int length = 0;
-    if (end < text.size() && continuesWord(codePointAt(text, end, length)))
-        return -1;
     return end;
 }
 
@@ -280,11 +278,17 @@ qsizetype exponentEnd(QStringView text, qsizetype i, long long& exponent)
 {
     if (i >= text.size() || (text[i] != u'e' && text[i] != u'E'))
         return i;
-    qsizetype j = i + 1;
+    // Some locales write an invisible direction mark before the exponent's sign.
+    const auto skipMarks = [&text](qsizetype at) {
+        while (at < text.size() && isDirectionMark(text[at].unicode()))
+            ++at;
+        return at;
+    };
+    qsizetype j = skipMarks(i + 1);
     bool negative = false;
     if (j < text.size() && (text[j] == u'+' || text[j] == u'-' || text[j] == QChar(0x2212))) {
         negative = text[j] != u'+';
-        ++j;
+        j = skipMarks(j + 1);
     }
     if (!digitStartsAt(text, j))
         return i;
@@ -373,8 +377,7 @@ TokenKind operatorKind(char16_t c)
 bool endsOperand(TokenKind kind)
 {
     return kind == TokenKind::Number || kind == TokenKind::CloseParen ||
-           kind == TokenKind::Percent || kind == TokenKind::Degree ||
-           kind == TokenKind::Factorial;
+           kind == TokenKind::Percent || kind == TokenKind::Degree || kind == TokenKind::Factorial;
 }
 
 bool equalsFolded(QStringView word, QStringView lowerCase)
@@ -444,8 +447,7 @@ void assignWordRoles(LexedLine& line)
             token.kind = TokenKind::Times;
             token.letterTimes = true;
             token.role = TokenRole::Operator;
-        } else if (equalsFolded(word, u"mod") && endsOperand(before) &&
-                   after != TokenKind::Label) {
+        } else if (equalsFolded(word, u"mod") && endsOperand(before) && after != TokenKind::Label) {
             token.role = TokenRole::Operator;
         } else if (before == TokenKind::Percent && isPercentWord(word)) {
             token.role = TokenRole::Operator;

@@ -144,9 +144,9 @@ std::optional<ResultForm> ResultText::shownForm(const Value& value) const
         form = _scientificForm(magnitude, maximumFractionDigits());
     } else if (const std::optional<int> small = _smallFractionDigits(magnitude)) {
         form = _plainForm(magnitude, formatterWithDigits(m_locale, *small));
-    } else if (magnitude.isZero() || !DecimalRound(magnitude, maximumFractionDigits(),
-                                                   RoundingMode::RoundBankers)
-                                          .isZero()) {
+    } else if (magnitude.isZero() ||
+               !DecimalRound(magnitude, maximumFractionDigits(), RoundingMode::RoundBankers)
+                    .isZero()) {
         form = _plainForm(magnitude, m_number);
     } else {
         form = _scientificForm(magnitude, maximumFractionDigits());
@@ -214,9 +214,9 @@ ResultForm ResultText::_scientificForm(const Decimal& magnitude, int fractionDig
         mantissa = DecimalRound(magnitude.decimalNumberByMultiplyingByPowerOf10(-exponent),
                                 fractionDigits, RoundingMode::RoundBankers);
     }
-    const LocaleNumberFormatter& formatter =
-        fractionDigits == maximumFractionDigits() ? m_number
-                                                  : formatterWithDigits(m_locale, fractionDigits);
+    const LocaleNumberFormatter& formatter = fractionDigits == maximumFractionDigits()
+                                                 ? m_number
+                                                 : formatterWithDigits(m_locale, fractionDigits);
     ResultForm form;
     form.text = formatter.stringFromDecimal(mantissa) + QChar(kExponentSymbol) +
                 m_number.stringFromInteger(exponent);
@@ -231,6 +231,7 @@ ResultForm ResultText::_withKind(ResultForm form, ValueKind kind) const
     case ValueKind::Percentage:
         form.text = m_percent.prefix + form.text + m_percent.suffix;
         form.integerLength += m_percent.prefix.size();
+        form.prefixLength = m_percent.prefix.size();
         break;
     case ValueKind::Degrees:
         form.text += u'°';

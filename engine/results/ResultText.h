@@ -17,6 +17,8 @@
 struct ResultForm {
     QString text;
     qsizetype integerLength = 0;
+    // What the kind writes before the number, as Turkish does its percent sign: "%10".
+    qsizetype prefixLength = 0;
     bool scientific = false;
 
     QStringView integerPart() const { return QStringView(text).first(integerLength); }
@@ -46,6 +48,8 @@ public:
     ResultText(const QLocale& locale, int maximumFractionDigits);
 
     int maximumFractionDigits() const { return m_number.maximumFractionDigits(); }
+    // The plain numbers of the shown form, without kind.
+    const LocaleNumberFormatter& numberFormatter() const { return m_number; }
 
     // None for a value without a result.
     std::optional<ResultForm> shownForm(const Value& value) const;
