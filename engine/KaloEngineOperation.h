@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Value.h"
 #include "EvaluationCheckpoints.h"
+#include "Value.h"
 
 #include <QList>
 #include <QLocale>

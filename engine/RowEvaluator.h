@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Value.h"
 #include "EvaluationCheckpoints.h"
 #include "TextCalculator.h"
+#include "Value.h"
 
 #include <QLocale>
 #include <QString>

@@ -27,7 +27,7 @@ enum class TokenKind : std::uint8_t {
 
 // How the editor draws a token: what the engine reads it as.
 enum class TokenRole : std::uint8_t {
-    Plain,    // words, comments, labels, symbols: text the calculation skips or names
+    Plain, // words, comments, labels, symbols: text the calculation skips or names
     Number,
     Operator, // arithmetic, also the words read as operators (mod, x, of, off, on, as)
     Unit,     // the word written right after a number, as in "5kg"

@@ -65,9 +65,9 @@ Value sum(const Value& a, const Value& b, bool subtracting)
     if (a.isPercentage() && !b.isPercentage())
         return Value::checked(combine(shareOf(a.magnitude(), b.magnitude()), b.magnitude()),
                               b.kind());
-    return Value::checked(combine(a.magnitude(), b.magnitude()),
-                          angleOr(a, b, a.isPercentage() ? ValueKind::Percentage
-                                                         : ValueKind::Number));
+    return Value::checked(
+        combine(a.magnitude(), b.magnitude()),
+        angleOr(a, b, a.isPercentage() ? ValueKind::Percentage : ValueKind::Number));
 }
 
 Value product(const Value& a, const Value& b)
@@ -81,8 +81,7 @@ Value product(const Value& a, const Value& b)
     }
     if (a.isDegrees() && b.isDegrees())
         return Value::checked(multiply(a.magnitude(), b.magnitude()), ValueKind::Number);
-    return Value::checked(multiply(a.magnitude(), b.magnitude()),
-                          angleOr(a, b, ValueKind::Number));
+    return Value::checked(multiply(a.magnitude(), b.magnitude()), angleOr(a, b, ValueKind::Number));
 }
 
 Value quotient(const Value& a, const Value& b)
@@ -91,12 +90,10 @@ Value quotient(const Value& a, const Value& b)
         return Value::noResult(NoResultReason::DivisionByZero);
     // x / p%: x is that share of the result.
     if (b.isPercentage() && !a.isPercentage())
-        return Value::checked(divide(multiply(a.magnitude(), hundred()), b.magnitude()),
-                              a.kind());
+        return Value::checked(divide(multiply(a.magnitude(), hundred()), b.magnitude()), a.kind());
     if (a.isPercentage())
         return Value::checked(divide(fractionOf(a), fractionOf(b)), ValueKind::Number);
-    const ValueKind kind =
-        a.isDegrees() && !b.isDegrees() ? ValueKind::Degrees : ValueKind::Number;
+    const ValueKind kind = a.isDegrees() && !b.isDegrees() ? ValueKind::Degrees : ValueKind::Number;
     return Value::checked(divide(a.magnitude(), b.magnitude()), kind);
 }
 

@@ -12,9 +12,9 @@ enum class BinaryOperator : std::uint8_t {
     Divide,
     Power,
     Modulo,
-    PercentOf,  // 20% of 50
-    PercentOff, // 20% off 50
-    PercentOn,  // 20% on 50
+    PercentOf,   // 20% of 50
+    PercentOff,  // 20% off 50
+    PercentOn,   // 20% on 50
     AsPercentOf, // 10 as % of 50
 };
 

@@ -7,24 +7,24 @@
 
 // Why a line, a statement or an operand has no value.
 enum class NoResultReason : std::uint8_t {
-    None,                // nothing to say: an empty line, a line of words
+    None, // nothing to say: an empty line, a line of words
     DivisionByZero,
-    OutsideDomain,       // detail: the function, as written
-    Undefined,           // detail: the function (tan 90°)
-    BeyondRange,         // larger than the numbers reach
-    TwoNumbers,          // two numbers with no operator between them
-    UnknownFunction,     // detail: the name written before "("
-    UnknownName,         // detail: the name
-    NoValue,             // detail: a variable assigned from a line without a result
-    NeedsArgument,       // detail: a function written without anything to work on
-    Incomplete,          // an operator without its operand, an empty statement
+    OutsideDomain,   // detail: the function, as written
+    Undefined,       // detail: the function (tan 90°)
+    BeyondRange,     // larger than the numbers reach
+    TwoNumbers,      // two numbers with no operator between them
+    UnknownFunction, // detail: the name written before "("
+    UnknownName,     // detail: the name
+    NoValue,         // detail: a variable assigned from a line without a result
+    NeedsArgument,   // detail: a function written without anything to work on
+    Incomplete,      // an operator without its operand, an empty statement
     UnclosedParenthesis,
     UnopenedParenthesis,
-    TooDeep,             // parentheses nested beyond what is evaluated
-    NotWhole,            // detail: what needs a whole number (!, round's places, a base)
-    AmbiguousFactorial,  // 5!!
-    NeedsPercentage,     // detail: the word, as "of" in "5 of 20"
-    Cancelled,           // the evaluation was dropped for a newer text
+    TooDeep,            // parentheses nested beyond what is evaluated
+    NotWhole,           // detail: what needs a whole number (!, round's places, a base)
+    AmbiguousFactorial, // 5!!
+    NeedsPercentage,    // detail: the word, as "of" in "5 of 20"
+    Cancelled,          // the evaluation was dropped for a newer text
 };
 
 // The reason with what it is about. The message a person reads is made from it only when it is

@@ -87,8 +87,8 @@ Value rounded(Arguments values, bool)
         const Decimal& count = values[1].magnitude();
         if (!DecimalIsWhole(count))
             return Value::noResult(NoResultReason::NotWhole, QStringLiteral("round"));
-        digits = static_cast<long long>(std::min(count.unsignedIntegerValue(),
-                                                 kLargestRoundingDigits));
+        digits =
+            static_cast<long long>(std::min(count.unsignedIntegerValue(), kLargestRoundingDigits));
         if (count.isNegative())
             digits = -digits;
     }
@@ -252,8 +252,7 @@ const Function* functionNamed(QStringView lowerCaseName)
 } // namespace OperandFunctions
 
 Value OperandExpressionEvaluator::evaluateOperandExpression(
-    const OperandFunctions::Function& function, std::span<const Value> values,
-    bool resultInDegrees)
+    const OperandFunctions::Function& function, std::span<const Value> values, bool resultInDegrees)
 {
     for (const Value& value : values) {
         if (!value)

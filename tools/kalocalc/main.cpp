@@ -131,14 +131,13 @@ int run(int argc, char* argv[])
         bool readable = openDocument(file, name);
         if (readable) {
             printer.begin();
-            DocumentStream document(
-                options->locale,
-                [&printer](std::int32_t, QStringView line, const Value& value) {
-                    printer.appendRow(line, value);
-                    // Print as we go: a long document needs no second copy.
-                    if (printer.pendingOutputSize() > kFlushSize)
-                        writeOut(printer.takeOutput());
-                });
+            DocumentStream document(options->locale,
+                                    [&printer](std::int32_t, QStringView line, const Value& value) {
+                                        printer.appendRow(line, value);
+                                        // Print as we go: a long document needs no second copy.
+                                        if (printer.pendingOutputSize() > kFlushSize)
+                                            writeOut(printer.takeOutput());
+                                    });
             qint64 read = 0;
             while ((read = file.read(piece.data(), piece.size())) > 0)
                 document.append(QByteArrayView(piece.constData(), read));
