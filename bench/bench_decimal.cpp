@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Decimal figures, one call each: the plain arithmetic every line does, and the functions at 38
+// digits. Part of bench_engine.
+#include "Decimal.h"
+#include "DecimalFunctions.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+Decimal D(const char* text)
+{
+    return Decimal::decimalNumberWithString(std::string_view(text));
+}
+
+template<Decimal (*operation)(const Decimal&, const Decimal&, RoundingMode)>
+void binary(benchmark::State& state, const char* a, const char* b)
+{
+    Decimal x = D(a);
+    Decimal y = D(b);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(y);
+        benchmark::DoNotOptimize(operation(x, y, RoundingMode::RoundPlain));
+    }
+}
+
+template<Decimal (*function)(const Decimal&)> void unary(benchmark::State& state, const char* a)
+{
+    Decimal x = D(a);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(function(x));
+    }
+}
+
+void power(benchmark::State& state, const char* base, const char* exponent)
+{
+    Decimal x = D(base);
+    Decimal y = D(exponent);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(DecimalRaiseToPower(x, y));
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(binary<DecimalAdd>, add_short, "12.5", "3.75")->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(binary<DecimalMultiply>, multiply_short, "12.5", "3.75")
+    ->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(binary<DecimalMultiply>, multiply_38_digits,
+                  "1.2345678901234567890123456789012345678",
+                  "9.8765432109876543210987654321098765432")
+    ->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(binary<DecimalDivide>, divide_short, "1", "7")->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(unary<DecimalSquareRoot>, sqrt, "2")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(unary<DecimalLn>, ln, "2")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(unary<DecimalExp>, exp, "1.5")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(power, power_integer, "2", "-150")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(power, power_half, "3", "0.5")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(power, power_fraction, "1.5", "2.5")->Unit(benchmark::kMicrosecond);
