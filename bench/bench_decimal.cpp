@@ -14,8 +14,10 @@ Decimal D(const char* text)
     return Decimal::decimalNumberWithString(std::string_view(text));
 }
 
-template<Decimal (*operation)(const Decimal&, const Decimal&, RoundingMode)>
-void binary(benchmark::State& state, const char* a, const char* b)
+using Binary = Decimal (*)(const Decimal&, const Decimal&, RoundingMode);
+using Unary = Decimal (*)(const Decimal&);
+
+void binary(benchmark::State& state, Binary operation, const char* a, const char* b)
 {
     Decimal x = D(a);
     Decimal y = D(b);
@@ -26,7 +28,7 @@ void binary(benchmark::State& state, const char* a, const char* b)
     }
 }
 
-template<Decimal (*function)(const Decimal&)> void unary(benchmark::State& state, const char* a)
+void unary(benchmark::State& state, Unary function, const char* a)
 {
     Decimal x = D(a);
     for (auto _ : state) {
@@ -47,17 +49,17 @@ void power(benchmark::State& state, const char* base, const char* exponent)
 
 } // namespace
 
-BENCHMARK_CAPTURE(binary<DecimalAdd>, add_short, "12.5", "3.75")->Unit(benchmark::kNanosecond);
-BENCHMARK_CAPTURE(binary<DecimalMultiply>, multiply_short, "12.5", "3.75")
+BENCHMARK_CAPTURE(binary, add_short, DecimalAdd, "12.5", "3.75")->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(binary, multiply_short, DecimalMultiply, "12.5", "3.75")
     ->Unit(benchmark::kNanosecond);
-BENCHMARK_CAPTURE(binary<DecimalMultiply>, multiply_38_digits,
+BENCHMARK_CAPTURE(binary, multiply_38_digits, DecimalMultiply,
                   "1.2345678901234567890123456789012345678",
                   "9.8765432109876543210987654321098765432")
     ->Unit(benchmark::kNanosecond);
-BENCHMARK_CAPTURE(binary<DecimalDivide>, divide_short, "1", "7")->Unit(benchmark::kNanosecond);
-BENCHMARK_CAPTURE(unary<DecimalSquareRoot>, sqrt, "2")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(unary<DecimalLn>, ln, "2")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(unary<DecimalExp>, exp, "1.5")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(binary, divide_short, DecimalDivide, "1", "7")->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(unary, sqrt, DecimalSquareRoot, "2")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(unary, ln, DecimalLn, "2")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(unary, exp, DecimalExp, "1.5")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(power, power_integer, "2", "-150")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(power, power_half, "3", "0.5")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(power, power_fraction, "1.5", "2.5")->Unit(benchmark::kMicrosecond);
