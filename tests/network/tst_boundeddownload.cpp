@@ -292,4 +292,4 @@ void BoundedDownloadTest::abandonClosesTheConnection()
 }
 
 KALO_TEST_GUILESS_MAIN(BoundedDownloadTest)
-#include "tst_bulletinfeed_boundeddownload.moc"
+#include "tst_boundeddownload.moc"

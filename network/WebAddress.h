@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "BulletinFeedExport.h"
-
 #include <QUrl>
 
 // What Kalo may fetch or hand to the browser. An address from the network or the settings
@@ -11,10 +9,10 @@ namespace WebAddress
 {
 
 // An http or https address with a host.
-BULLETINFEED_EXPORT bool isWebAddress(const QUrl& url);
+bool isWebAddress(const QUrl& url);
 
 // Same scheme, host and port (a missing port counts as the scheme's own): where credentials
 // meant for one address may also go.
-BULLETINFEED_EXPORT bool isSameOrigin(const QUrl& a, const QUrl& b);
+bool isSameOrigin(const QUrl& a, const QUrl& b);
 
 } // namespace WebAddress

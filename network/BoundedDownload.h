@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "BulletinFeedExport.h"
-
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -18,7 +16,7 @@ class QNetworkRequest;
 class QTimer;
 
 // What came of one download.
-struct BULLETINFEED_EXPORT DownloadResult {
+struct DownloadResult {
     enum Status {
         Succeeded,
         Refused,        // not an http or https address
@@ -52,7 +50,7 @@ struct BULLETINFEED_EXPORT DownloadResult {
 // down to http or to another scheme, and a request that carries credentials (an Authorization
 // header) follows no redirect to another origin. No cookies are sent or kept, nothing is
 // cached, and the answer is never compressed, so its size is the size that arrives.
-class BULLETINFEED_EXPORT BoundedDownload : public QObject
+class BoundedDownload : public QObject
 {
     Q_OBJECT
 
