@@ -2,7 +2,7 @@
 #include "ExpressionParser.h"
 
 #include "ArithmeticEvaluator.h"
-#include "DecimalStopgap.h"
+#include "DecimalFunctions.h"
 
 #include <algorithm>
 

@@ -3,7 +3,6 @@
 
 #include "ArithmeticEvaluator.h"
 #include "DecimalFunctions.h"
-#include "DecimalStopgap.h"
 
 #include <algorithm>
 

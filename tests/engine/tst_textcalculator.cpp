@@ -448,6 +448,10 @@ void TestTextCalculator::functions_data()
     row("asin 2", u"asin 2"_qs, QString());
     row("acos below -1", u"acos(-1.5)"_qs, QString());
     row("acosh below 1", u"acosh 0.5"_qs, QString());
+    row("exp beyond the range", u"exp 23100"_qs, QString());
+    row("factorial beyond the range", u"3249!"_qs, QString());
+    row("factorial rounded to 38 digits", u"39!"_qs,
+        u"20397882081197443358640281739902897357000000000"_qs);
     row("atanh of 1", u"atanh 1"_qs, QString());
     row("factorial of a fraction", u"2.5!"_qs, QString());
     row("factorial of a negative", u"(-1)!"_qs, QString());
