@@ -128,12 +128,6 @@ void ResultViewController::setResultsCount(std::int64_t count)
         }
     }
     m_rows.resize(std::size_t(count));
-    for (auto it = m_reasonDetails.begin(); it != m_reasonDetails.end();) {
-        if (it.key() >= count)
-            it = m_reasonDetails.erase(it);
-        else
-            ++it;
-    }
 }
 
 void ResultViewController::setResult(const Value& value, std::int64_t index)
@@ -144,10 +138,7 @@ void ResultViewController::setResult(const Value& value, std::int64_t index)
     row.magnitude = value.magnitude();
     row.kind = value.kind();
     row.reason = value.reason();
-    if (value.noResult().detail.isEmpty())
-        m_reasonDetails.remove(index);
-    else
-        m_reasonDetails.insert(index, value.noResult().detail);
+    row.detailId = value.noResult().detailId;
     if (NumberMomentaryButton* button = m_shown.value(index)) {
         button->setNumberValue(value);
         _reframeResultAtIndex(index);
@@ -161,7 +152,10 @@ Value ResultViewController::resultAt(std::int64_t index) const
     const Row& row = m_rows[std::size_t(index)];
     if (!row.magnitude.isNaN())
         return Value::ofKind(row.magnitude, row.kind);
-    return Value::noResult(row.reason, m_reasonDetails.value(index));
+    NoResult noResult;
+    noResult.reason = row.reason;
+    noResult.detailId = row.detailId;
+    return Value::noResult(noResult);
 }
 
 void ResultViewController::setBaselineY(double y, std::int64_t index)

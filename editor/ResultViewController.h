@@ -86,12 +86,13 @@ public:
     void setContainerWidth(std::optional<double> width);
 
 private:
-    // A value without its reason's detail, which few rows have and which is kept aside: a
-    // document of a million lines keeps a row for each.
+    // A value, taken apart so that it packs with the baseline: a document of a million lines
+    // keeps a row for each.
     struct Row {
         Decimal magnitude;
         ValueKind kind = ValueKind::Number;
         NoResultReason reason = NoResultReason::None;
+        std::uint32_t detailId = 0;
         double baseline = 0;
     };
 
@@ -116,7 +117,6 @@ private:
     std::optional<double> m_containerWidth;
 
     std::vector<Row> m_rows;
-    QHash<std::int64_t, QString> m_reasonDetails;
     mutable std::unique_ptr<ResultText> m_resultTextCache;
     QHash<std::int64_t, NumberMomentaryButton*> m_shown;
     QList<NumberMomentaryButton*> m_spare;

@@ -419,3 +419,8 @@ std::uint64_t Decimal::unsignedIntegerValue() const
     }
     return v > kMax ? kMax : static_cast<u64>(v);
 }
+
+int Decimal::coefficientDigits() const
+{
+    return m_coefficient == 0 ? 1 : DecimalInternals::digitCount(m_coefficient);
+}

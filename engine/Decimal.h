@@ -64,6 +64,8 @@ public:
     bool isZero() const { return !m_nan && m_coefficient == 0; }
     unsigned __int128 coefficient() const { return m_coefficient; }
     int exponent() const { return m_exponent; }
+    // How many digits the coefficient has; 1 for zero.
+    int coefficientDigits() const;
 
     // The default behaviour: round half away from zero, no scale.
     Decimal decimalNumberByAdding(const Decimal& other) const;
@@ -87,6 +89,8 @@ public:
     // Plain text: optional "-", all the digits, "." as decimal point, no exponent.
     // Not a number is "NaN".
     QString stringValue() const;
+    // The same, appended to `out` without a text of its own.
+    void appendStringValue(QString& out) const;
     std::string toStdString() const;
 
 private:

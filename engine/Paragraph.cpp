@@ -14,9 +14,15 @@ Bounds paragraphBoundsAt(QStringView text, qsizetype index)
     qsizetype start = index;
     while (start > 0 && !isParagraphTerminator(text[start - 1].unicode()))
         --start;
+    // Every character of a line is looked at here, so the test is one comparison for nearly all.
+    const char16_t* units = text.utf16();
     qsizetype contentsEnd = index;
-    while (contentsEnd < length && !isParagraphTerminator(text[contentsEnd].unicode()))
+    while (contentsEnd < length) {
+        const char16_t c = units[contentsEnd];
+        if ((c <= u'\r' || c == 0x2029) && isParagraphTerminator(c))
+            break;
         ++contentsEnd;
+    }
     qsizetype end = contentsEnd;
     if (end < length)
         end += (text[end] == u'\r' && end + 1 < length && text[end + 1] == u'\n') ? 2 : 1;

@@ -26,7 +26,12 @@ Value RowEvaluator::next()
     ++m_state.row;
     if (m_rowText.isEmpty())
         m_state.total = Value::number(Decimal::zero());
-    m_state.variables.insert(m_totalKey, m_state.total);
+    // Found once and set in place: every line stores the total.
+    const auto stored = m_state.variables.find(m_totalKey);
+    if (stored != m_state.variables.end())
+        *stored = m_state.total;
+    else
+        m_state.variables.insert(m_totalKey, m_state.total);
     Value value =
         m_calculator.calculateResultInText(WhiteSpace::trimmed(m_rowText), m_state.variables);
     if (value)

@@ -63,15 +63,13 @@ bool isDigitsOnly(QStringView text)
 
 ExpressionParser::ExpressionParser(const LexedLine& line, VariableStack& stack,
                                    const std::atomic<bool>* cancelled)
-    : m_line(line), m_stack(stack), m_cancelled(cancelled)
+    : m_line(line), m_tokens(line.tokens.data()), m_stack(stack), m_cancelled(cancelled)
 {
 }
 
 Value ExpressionParser::calculateLine()
 {
-    m_readCalculation =
-        std::any_of(m_line.tokens.begin(), m_line.tokens.end(),
-                    [](const Token& token) { return token.kind == TokenKind::Number; });
+    m_readCalculation = m_line.hasNumbers;
     Values values;
     _calculateStatements(0, std::int32_t(m_line.tokens.size()), false, 0, values);
     Value first = values.isEmpty() ? Value() : values.front();
@@ -85,34 +83,29 @@ ExpressionParser::Operand ExpressionParser::_failure(NoResultReason reason, QStr
     return Operand{Value::noResult(reason, std::move(detail))};
 }
 
-TokenKind ExpressionParser::_kindAt(std::int32_t at) const
-{
-    const Token& token = m_line.tokens[std::size_t(at)];
-    // "3 x 4" multiplies only where no variable x is assigned.
-    if (token.letterTimes && m_stack.contains(QStringLiteral("x")))
-        return TokenKind::Word;
-    return token.kind;
-}
-
 QStringView ExpressionParser::_textOf(std::int32_t from, std::int32_t to) const
 {
-    const Token& first = m_line.tokens[std::size_t(from)];
-    const Token& last = m_line.tokens[std::size_t(to - 1)];
+    const Token& first = m_tokens[from];
+    const Token& last = m_tokens[to - 1];
     return m_line.text.sliced(first.start, last.end() - first.start);
 }
 
 void ExpressionParser::_skipComments()
 {
-    while (m_pos < m_end && (m_line.tokens[std::size_t(m_pos)].kind == TokenKind::Comment ||
-                             m_line.tokens[std::size_t(m_pos)].kind == TokenKind::Label))
+    if (!m_line.hasComments)
+        return;
+    while (m_pos < m_end &&
+           (m_tokens[m_pos].kind == TokenKind::Comment || m_tokens[m_pos].kind == TokenKind::Label))
         ++m_pos;
 }
 
 std::int32_t ExpressionParser::_statementEnd(std::int32_t from, std::int32_t to,
                                              bool arguments) const
 {
+    if (!m_line.hasSeparators)
+        return to;
     for (std::int32_t i = from; i < to; ++i) {
-        const Token& token = m_line.tokens[std::size_t(i)];
+        const Token& token = m_tokens[i];
         if (token.kind == TokenKind::OpenParen && token.link > i && token.link < to)
             i = token.link;
         else if (token.kind == TokenKind::Semicolon ||
@@ -142,8 +135,8 @@ Value ExpressionParser::_calculateStatement(std::int32_t from, std::int32_t to, 
     // "a = b = 5" gives a the value of b, and "a == 5" gives it none.
     std::int32_t equals[2] = {-1, -1};
     int found = 0;
-    for (std::int32_t i = from; i < to && found < 2; ++i) {
-        const Token& token = m_line.tokens[std::size_t(i)];
+    for (std::int32_t i = from; m_line.hasEquals && i < to && found < 2; ++i) {
+        const Token& token = m_tokens[i];
         if (token.kind == TokenKind::OpenParen && token.link > i && token.link < to)
             i = token.link;
         else if (token.kind == TokenKind::Equals)
@@ -160,11 +153,9 @@ Value ExpressionParser::_calculateStatement(std::int32_t from, std::int32_t to, 
         } else {
             std::int32_t nameFrom = from;
             std::int32_t nameTo = equals[0];
-            while (nameFrom < nameTo &&
-                   m_line.tokens[std::size_t(nameFrom)].kind == TokenKind::Comment)
+            while (nameFrom < nameTo && m_tokens[nameFrom].kind == TokenKind::Comment)
                 ++nameFrom;
-            while (nameTo > nameFrom &&
-                   m_line.tokens[std::size_t(nameTo - 1)].kind == TokenKind::Comment)
+            while (nameTo > nameFrom && m_tokens[nameTo - 1].kind == TokenKind::Comment)
                 --nameTo;
             if (nameTo > nameFrom)
                 name = _textOf(nameFrom, nameTo).toString().toLower();
@@ -190,13 +181,13 @@ Value ExpressionParser::_calculateStatement(std::int32_t from, std::int32_t to, 
 
 Value ExpressionParser::_calculateOperationSequence(int depth)
 {
-    Operand result = _sum(depth);
+    Operand result = _parse(kSum, depth);
     if (!result.value)
         return result.value;
     _skipComments();
     if (_isAsPercentOf(m_pos)) {
         m_pos += 3;
-        const Operand whole = _sum(depth);
+        const Operand whole = _parse(kSum, depth);
         result.value = ArithmeticEvaluator::calculateOperand(result.value, whole.value,
                                                              BinaryOperator::AsPercentOf);
         if (!result.value)
@@ -204,7 +195,7 @@ Value ExpressionParser::_calculateOperationSequence(int depth)
         _skipComments();
     }
     if (m_pos < m_end) {
-        const Token& rest = m_line.tokens[std::size_t(m_pos)];
+        const Token& rest = m_tokens[m_pos];
         if (rest.kind == TokenKind::CloseParen && rest.link < 0)
             return Value::noResult(NoResultReason::UnopenedParenthesis);
         return Value::noResult(NoResultReason::Incomplete);
@@ -224,61 +215,11 @@ bool ExpressionParser::_isAsPercentOf(std::int32_t at) const
            equalsFolded(m_line.textOf(tokens[std::size_t(at + 2)]), u"of");
 }
 
-ExpressionParser::Operand ExpressionParser::_sum(int depth)
-{
-    Operand left = _product(depth);
-    while (left.value) {
-        _skipComments();
-        if (m_pos >= m_end)
-            break;
-        const TokenKind kind = _kindAt(m_pos);
-        if (kind != TokenKind::Plus && kind != TokenKind::Minus)
-            break;
-        ++m_pos;
-        const Operand right = _product(depth);
-        left = Operand{ArithmeticEvaluator::calculateOperand(
-            left.value, right.value,
-            kind == TokenKind::Plus ? BinaryOperator::Add : BinaryOperator::Subtract)};
-    }
-    return left;
-}
-
-ExpressionParser::Operand ExpressionParser::_product(int depth)
-{
-    Operand left = _signed(depth);
-    while (left.value) {
-        _skipComments();
-        if (m_pos >= m_end)
-            break;
-        const TokenKind kind = _kindAt(m_pos);
-        BinaryOperator operation;
-        if (kind == TokenKind::Times) {
-            operation = BinaryOperator::Multiply;
-        } else if (kind == TokenKind::Divide) {
-            operation = BinaryOperator::Divide;
-        } else if (kind == TokenKind::Word) {
-            const QStringView word = m_line.textOf(m_line.tokens[std::size_t(m_pos)]);
-            if (equalsFolded(word, u"mod"))
-                operation = BinaryOperator::Modulo;
-            else if (left.value.isPercentage() && isPercentWord(word))
-                operation = percentOperator(word);
-            else
-                break;
-        } else {
-            break;
-        }
-        ++m_pos;
-        const Operand right = _signed(depth);
-        left = Operand{ArithmeticEvaluator::calculateOperand(left.value, right.value, operation)};
-    }
-    return left;
-}
-
 bool ExpressionParser::_signs()
 {
     bool negative = false;
     while (m_pos < m_end) {
-        const TokenKind kind = m_line.tokens[std::size_t(m_pos)].kind;
+        const TokenKind kind = m_tokens[m_pos].kind;
         if (kind == TokenKind::Minus)
             negative = !negative;
         else if (kind != TokenKind::Plus && kind != TokenKind::Comment)
@@ -288,61 +229,111 @@ bool ExpressionParser::_signs()
     return negative;
 }
 
-ExpressionParser::Operand ExpressionParser::_signed(int depth)
+// One loop for every binary level, climbing by precedence: an operand, then each operator
+// that binds at least as tightly as `minimum`, its right side read one level tighter (left to
+// right within a level, powers too).
+ExpressionParser::Operand ExpressionParser::_parse(int minimum, int depth)
 {
-    const bool negative = _signs();
-    Operand operand = _juxtaposed(depth);
-    if (negative)
-        operand.value = ArithmeticEvaluator::negated(operand.value);
-    return operand;
-}
-
-ExpressionParser::Operand ExpressionParser::_juxtaposed(int depth)
-{
-    Operand left = _power(depth);
+    Operand left;
+    const TokenKind first = m_pos < m_end ? m_tokens[m_pos].kind : TokenKind::Label;
+    if (first == TokenKind::Plus || first == TokenKind::Minus) {
+        // A sign takes what juxtaposition and powers make: -5^2 is -25, -2 pi is -(2 pi).
+        const bool negative = _signs();
+        left = _parse(kJuxtaposition, depth);
+        if (negative)
+            left.value = ArithmeticEvaluator::negated(left.value);
+        left.literal = false;
+    } else {
+        left = _marked(depth);
+    }
     while (left.value) {
         _skipComments();
         if (m_pos >= m_end)
             break;
-        const Token& token = m_line.tokens[std::size_t(m_pos)];
-        const TokenKind kind = _kindAt(m_pos);
-        if (kind == TokenKind::Number && !left.group)
-            return _failure(NoResultReason::TwoNumbers);
-        if (kind == TokenKind::Word) {
+        int precedence = 0;
+        BinaryOperator operation = BinaryOperator::Multiply;
+        bool juxtaposed = false;
+        switch (_kindAt(m_pos)) {
+        case TokenKind::Plus:
+            precedence = kSum;
+            operation = BinaryOperator::Add;
+            break;
+        case TokenKind::Minus:
+            precedence = kSum;
+            operation = BinaryOperator::Subtract;
+            break;
+        case TokenKind::Times:
+            precedence = kProduct;
+            break;
+        case TokenKind::Divide:
+            precedence = kProduct;
+            operation = BinaryOperator::Divide;
+            break;
+        case TokenKind::Power:
+            precedence = kPower;
+            operation = BinaryOperator::Power;
+            break;
+        case TokenKind::Number:
+            // Two numbers with no operator between them are no number; a group before one
+            // multiplies it.
+            if (!left.group)
+                return _failure(NoResultReason::TwoNumbers);
+            juxtaposed = true;
+            break;
+        case TokenKind::OpenParen:
+            juxtaposed = true;
+            break;
+        case TokenKind::Symbol:
+        case TokenKind::Comma:
+            ++m_pos;
+            continue;
+        case TokenKind::Word: {
+            const QStringView word = m_line.textOf(m_tokens[m_pos]);
+            if (equalsFolded(word, u"mod")) {
+                precedence = kProduct;
+                operation = BinaryOperator::Modulo;
+                break;
+            }
+            if (left.value.isPercentage() && isPercentWord(word)) {
+                precedence = kProduct;
+                operation = percentOperator(word);
+                break;
+            }
             const WordReading reading = _readWord(m_pos, true, left.value.isPercentage());
             if (reading.meaning == Meaning::Skipped) {
                 m_pos += reading.tokens;
                 continue;
             }
             if (reading.meaning == Meaning::UnknownFunction)
-                return _failure(NoResultReason::UnknownFunction, m_line.textOf(token).toString());
+                return _failure(NoResultReason::UnknownFunction, word.toString());
             if (reading.meaning == Meaning::Operator || reading.meaning == Meaning::NeedsArgument)
-                break;
-        } else if (kind == TokenKind::Symbol || kind == TokenKind::Comma) {
-            ++m_pos;
-            continue;
-        } else if (kind != TokenKind::Number && kind != TokenKind::OpenParen) {
+                return left;
+            juxtaposed = true;
             break;
         }
-        const Operand right = _power(depth);
-        left = Operand{ArithmeticEvaluator::calculateOperand(left.value, right.value,
-                                                             BinaryOperator::Multiply),
-                       false, right.group};
-    }
-    return left;
-}
-
-ExpressionParser::Operand ExpressionParser::_power(int depth)
-{
-    Operand left = _marked(depth);
-    while (left.value && m_pos < m_end && _kindAt(m_pos) == TokenKind::Power) {
-        ++m_pos;
-        const bool negative = _signs();
-        Operand right = _marked(depth);
-        if (negative)
-            right.value = ArithmeticEvaluator::negated(right.value);
-        left = Operand{
-            ArithmeticEvaluator::calculateOperand(left.value, right.value, BinaryOperator::Power)};
+        default:
+            return left;
+        }
+        if (juxtaposed)
+            precedence = kJuxtaposition;
+        if (precedence < minimum)
+            break;
+        Operand right;
+        if (juxtaposed) {
+            right = _parse(kJuxtaposition + 1, depth);
+        } else if (precedence == kPower) {
+            ++m_pos;
+            const bool negative = _signs();
+            right = _marked(depth);
+            if (negative)
+                right.value = ArithmeticEvaluator::negated(right.value);
+        } else {
+            ++m_pos;
+            right = _parse(precedence + 1, depth);
+        }
+        const bool group = juxtaposed && right.group;
+        left = Operand{ArithmeticEvaluator::calculateOperand(left.value, right.value, operation),
+                       false, group};
     }
     return left;
 }
@@ -351,12 +342,11 @@ ExpressionParser::Operand ExpressionParser::_marked(int depth)
 {
     Operand operand = _evaluateOperandExpression(depth);
     while (operand.value && m_pos < m_end) {
-        const Token& token = m_line.tokens[std::size_t(m_pos)];
+        const Token& token = m_tokens[m_pos];
         if (token.kind == TokenKind::Factorial) {
             // "5!!" would be a double factorial or a factorial of a factorial; Kalo guesses
             // neither.
-            if (m_pos + 1 < m_end &&
-                m_line.tokens[std::size_t(m_pos + 1)].kind == TokenKind::Factorial)
+            if (m_pos + 1 < m_end && m_tokens[m_pos + 1].kind == TokenKind::Factorial)
                 return _failure(NoResultReason::AmbiguousFactorial);
             operand.value = ArithmeticEvaluator::factorial(operand.value);
         } else if (token.kind == TokenKind::Percent) {
@@ -373,7 +363,7 @@ ExpressionParser::Operand ExpressionParser::_marked(int depth)
 
 ExpressionParser::Operand ExpressionParser::_group(int depth, bool arguments, Values& values)
 {
-    const Token& open = m_line.tokens[std::size_t(m_pos)];
+    const Token& open = m_tokens[m_pos];
     if (open.link < 0 || open.link >= m_end)
         return _failure(NoResultReason::UnclosedParenthesis);
     if (depth + 1 > kMaxNestingDepth)
@@ -394,7 +384,7 @@ ExpressionParser::Operand ExpressionParser::_evaluateOperandExpression(int depth
     // The first word passed over, for the reason when no operand follows it.
     std::int32_t skipped = -1;
     while (m_pos < m_end) {
-        const Token& token = m_line.tokens[std::size_t(m_pos)];
+        const Token& token = m_tokens[m_pos];
         switch (_kindAt(m_pos)) {
         case TokenKind::Comment:
         case TokenKind::Label:
@@ -452,8 +442,7 @@ ExpressionParser::Operand ExpressionParser::_evaluateOperandExpression(int depth
         break;
     }
     if (skipped >= 0)
-        return _failure(NoResultReason::UnknownName,
-                        m_line.textOf(m_line.tokens[std::size_t(skipped)]).toString());
+        return _failure(NoResultReason::UnknownName, m_line.textOf(m_tokens[skipped]).toString());
     return _failure(NoResultReason::Incomplete);
 }
 
@@ -461,15 +450,14 @@ ExpressionParser::Operand ExpressionParser::_call(const OperandFunctions::Functi
                                                   int depth)
 {
     _skipComments();
-    if (m_pos < m_end && m_line.tokens[std::size_t(m_pos)].kind == TokenKind::OpenParen) {
+    if (m_pos < m_end && m_tokens[m_pos].kind == TokenKind::OpenParen) {
         Values values;
         const Operand group = _group(depth, true, values);
         if (values.isEmpty())
             return group;
         // acos(0.5)° asks for the angle in degrees.
         bool inDegrees = false;
-        if (function.givesAngle && m_pos < m_end &&
-            m_line.tokens[std::size_t(m_pos)].kind == TokenKind::Degree) {
+        if (function.givesAngle && m_pos < m_end && m_tokens[m_pos].kind == TokenKind::Degree) {
             inDegrees = true;
             ++m_pos;
         }
@@ -493,7 +481,7 @@ std::int32_t ExpressionParser::_gluedEnd(std::int32_t at) const
 {
     std::int32_t end = at + 1;
     while (end < m_end) {
-        const Token& token = m_line.tokens[std::size_t(end)];
+        const Token& token = m_tokens[end];
         if (token.spaceBefore)
             break;
         if (token.kind == TokenKind::Number) {

@@ -80,11 +80,10 @@ private:
     Value _calculateStatement(std::int32_t from, std::int32_t to, int depth);
     Value _calculateOperationSequence(int depth);
 
-    Operand _sum(int depth);
-    Operand _product(int depth);
-    Operand _signed(int depth);
-    Operand _juxtaposed(int depth);
-    Operand _power(int depth);
+    // The binding of the binary levels, loosest first.
+    enum Precedence { kSum = 1, kProduct, kJuxtaposition, kPower };
+
+    Operand _parse(int minimum, int depth);
     Operand _marked(int depth);
     Operand _evaluateOperandExpression(int depth);
     Operand _group(int depth, bool arguments, Values& values);
@@ -94,13 +93,20 @@ private:
     bool _lookUp(std::int32_t from, std::int32_t to, Value& value);
     std::int32_t _gluedEnd(std::int32_t at) const;
     bool _isAsPercentOf(std::int32_t at) const;
-    TokenKind _kindAt(std::int32_t at) const;
+    // "3 x 4" multiplies only where no variable x is assigned.
+    TokenKind _kindAt(std::int32_t at) const
+    {
+        const Token& token = m_tokens[at];
+        return token.letterTimes && m_stack.contains(QStringLiteral("x")) ? TokenKind::Word
+                                                                          : token.kind;
+    }
     bool _signs();
     void _skipComments();
     QStringView _textOf(std::int32_t from, std::int32_t to) const;
     Operand _failure(NoResultReason reason, QString detail = QString()) const;
 
     const LexedLine& m_line;
+    const Token* m_tokens;
     VariableStack& m_stack;
     const std::atomic<bool>* m_cancelled;
     std::int32_t m_pos = 0;

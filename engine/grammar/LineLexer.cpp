@@ -462,9 +462,9 @@ void assignWordRoles(LexedLine& line)
     }
 }
 
-void matchParentheses(std::vector<Token>& tokens)
+void matchParentheses(std::vector<Token>& tokens, std::vector<std::int32_t>& open)
 {
-    std::vector<std::int32_t> open;
+    open.clear();
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].kind == TokenKind::OpenParen) {
             open.push_back(std::int32_t(i));
@@ -478,11 +478,69 @@ void matchParentheses(std::vector<Token>& tokens)
 
 } // namespace
 
+namespace
+{
+
+bool isAsciiLetter(char16_t c)
+{
+    return (c | 0x20) >= u'a' && (c | 0x20) <= u'z';
+}
+
+// The common number: ASCII digits that fit 64 bits, perhaps with a decimal separator, and
+// nothing after it that could continue it. Its end, or -1 to leave it to readNumber.
+qsizetype readPlainNumber(QStringView text, qsizetype i, const NumberSymbols& symbols,
+                          Decimal& value)
+{
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    std::uint64_t digits = 0;
+    int count = 0;
+    int fraction = 0;
+    qsizetype j = i;
+    // Digits beyond 19 overflow the sum, which is then not used.
+    const auto scan = [&](bool inFraction) {
+        const qsizetype from = j;
+        while (j < n && unsigned(p[j] - u'0') <= 9) {
+            digits = digits * 10 + std::uint64_t(p[j] - u'0');
+            ++j;
+        }
+        count += int(j - from);
+        fraction += inFraction ? int(j - from) : 0;
+        return count <= 19;
+    };
+    if (!scan(false))
+        return -1;
+    // 0x, 0b and 0o.
+    if (count == 1 && digits == 0 && j < n &&
+        ((p[j] | 0x20) == u'x' || (p[j] | 0x20) == u'b' || (p[j] | 0x20) == u'o'))
+        return -1;
+    if (j + 1 < n && symbols.isDecimalSeparator(p[j]) && isAsciiDigit(p[j + 1])) {
+        ++j;
+        if (!scan(true))
+            return -1;
+    }
+    if (j < n) {
+        const char16_t c = p[j];
+        // An exponent, digits of another script, or a separator before more digits.
+        if (c == u'e' || c == u'E' || c >= 0x80)
+            return -1;
+        if ((symbols.isGroupingSeparator(c) || symbols.isDecimalSeparator(c)) && j + 1 < n &&
+            digitStartsAt(text, j + 1))
+            return -1;
+    }
+    value = Decimal::fromMantissa(digits, -fraction, false);
+    return j;
+}
+
+} // namespace
+
 void LineLexer::lex(QStringView text, LexedLine& line) const
 {
     line.clear();
     line.text = text;
     bool spaceBefore = false;
+    // Which kinds of token the line has, one bit each, told to the line at the end.
+    std::uint32_t kinds = 0;
     const auto push = [&](TokenKind kind, qsizetype start, qsizetype end) {
         Token token;
         token.kind = kind;
@@ -492,13 +550,58 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
         token.length = std::int32_t(end - start);
         line.tokens.push_back(token);
         spaceBefore = false;
+        kinds |= 1u << unsigned(kind);
     };
 
-    qsizetype i = labelEnd(text, m_symbols);
+    // Only a line with a colon has a label, and most have none.
+    qsizetype i = text.contains(u':') ? labelEnd(text, m_symbols) : 0;
     if (i > 0)
         push(TokenKind::Label, 0, i);
-    while (i < text.size()) {
-        const char16_t c = text[i].unicode();
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
+    const auto pushNumber = [&](qsizetype start, qsizetype end, const Decimal& value) {
+        push(TokenKind::Number, start, end);
+        line.tokens.back().link = std::int32_t(line.numbers.size());
+        line.numbers.push_back(value);
+    };
+    while (i < size) {
+        const char16_t c = units[i];
+        if (c < 0x80) {
+            // The characters of nearly every line, told apart without a table lookup of Unicode.
+            if (c == u' ' || c == u'\t') {
+                spaceBefore = true;
+                ++i;
+                continue;
+            }
+            if (isAsciiDigit(c)) {
+                Decimal value;
+                qsizetype end = readPlainNumber(text, i, m_symbols, value);
+                if (end < 0)
+                    end = readNumber(text, i, m_symbols, value);
+                pushNumber(i, end, value);
+                i = end;
+                continue;
+            }
+            if (const TokenKind kind = operatorKind(c); kind != TokenKind::Symbol && c != u'*') {
+                push(kind, i, i + 1);
+                ++i;
+                continue;
+            }
+            if (isAsciiLetter(c) || c == u'_') {
+                qsizetype end = i + 1;
+                while (end < size && (isAsciiLetter(units[end]) || units[end] == u'_'))
+                    ++end;
+                while (end < size && units[end] >= 0x80) {
+                    int next = 0;
+                    if (!continuesWord(codePointAt(text, end, next)))
+                        break;
+                    end += next;
+                }
+                push(TokenKind::Word, i, end);
+                i = end;
+                continue;
+            }
+        }
         if (isSpace(c)) {
             spaceBefore = true;
             ++i;
@@ -509,9 +612,7 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
         if (digit || (m_symbols.isDecimalSeparator(c) && digitStartsAt(text, i + 1))) {
             Decimal value;
             const qsizetype end = readNumber(text, i, m_symbols, value);
-            push(TokenKind::Number, i, end);
-            line.tokens.back().link = std::int32_t(line.numbers.size());
-            line.numbers.push_back(value);
+            pushNumber(i, end, value);
             i = end;
             continue;
         }
@@ -524,7 +625,7 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
         const char32_t codePoint = codePointAt(text, i, length);
         if (startsWord(codePoint)) {
             qsizetype end = i + length;
-            while (end < text.size()) {
+            while (end < size) {
                 int next = 0;
                 if (!continuesWord(codePointAt(text, end, next)))
                     break;
@@ -534,7 +635,7 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
             i = end;
             continue;
         }
-        if (c == u'*' && i + 1 < text.size() && text[i + 1] == u'*') {
+        if (c == u'*' && i + 1 < size && units[i + 1] == u'*') {
             push(TokenKind::Power, i, i + 2);
             i += 2;
             continue;
@@ -542,6 +643,15 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
         push(operatorKind(c), i, i + length);
         i += length;
     }
-    matchParentheses(line.tokens);
-    assignWordRoles(line);
+    const auto has = [kinds](TokenKind kind) { return (kinds & (1u << unsigned(kind))) != 0; };
+    line.hasParentheses = has(TokenKind::OpenParen);
+    line.hasWords = has(TokenKind::Word);
+    line.hasComments = has(TokenKind::Comment) || has(TokenKind::Label);
+    line.hasNumbers = has(TokenKind::Number);
+    line.hasEquals = has(TokenKind::Equals);
+    line.hasSeparators = has(TokenKind::Semicolon) || has(TokenKind::Comma);
+    if (line.hasParentheses)
+        matchParentheses(line.tokens, line.openParentheses);
+    if (line.hasWords)
+        assignWordRoles(line);
 }

@@ -15,12 +15,22 @@ struct LexedLine {
     QStringView text;
     std::vector<Token> tokens;
     std::vector<Decimal> numbers;
+    // What kinds of tokens the line has, so that the parser skips looking for the others.
+    bool hasParentheses = false;
+    bool hasWords = false;
+    bool hasComments = false;
+    bool hasNumbers = false;
+    bool hasEquals = false;
+    bool hasSeparators = false;
+    // The lexer's room for the parentheses still open, kept between lines.
+    std::vector<std::int32_t> openParentheses;
 
     QStringView textOf(const Token& token) const { return text.sliced(token.start, token.length); }
     void clear()
     {
         tokens.clear();
         numbers.clear();
+        hasParentheses = hasWords = hasComments = hasNumbers = hasEquals = hasSeparators = false;
     }
 };
 

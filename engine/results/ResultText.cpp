@@ -27,28 +27,12 @@ constexpr long long kRawPlainAbove = 165;
 // The power of ten of the value's leading digit.
 long long leadingExponent(const Decimal& value)
 {
-    int digits = 0;
-    for (unsigned __int128 c = value.coefficient(); c != 0; c /= 10)
-        ++digits;
-    return value.exponent() + digits - 1;
+    return value.exponent() + value.coefficientDigits() - 1;
 }
 
 QString fromIcu(const icu::UnicodeString& text)
 {
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
-}
-
-QString kindSuffixRaw(ValueKind kind)
-{
-    switch (kind) {
-    case ValueKind::Percentage:
-        return QStringLiteral("%");
-    case ValueKind::Degrees:
-        return QStringLiteral("°");
-    case ValueKind::Number:
-        break;
-    }
-    return QString();
 }
 
 // "1.0715086071862673209484250490600018105E301": every digit of the coefficient.
@@ -180,14 +164,31 @@ QString ResultText::copyForm(const Value& value) const
 
 QString ResultText::rawForm(const Value& value)
 {
+    QString text;
+    appendRawForm(value, text);
+    return text;
+}
+
+void ResultText::appendRawForm(const Value& value, QString& out)
+{
     if (!value)
-        return QString();
+        return;
     const Decimal& magnitude = value.magnitude();
     const long long exponent = magnitude.isZero() ? 0 : leadingExponent(magnitude);
-    const QString digits = exponent < kRawPlainBelow || exponent > kRawPlainAbove
-                               ? rawScientific(magnitude)
-                               : magnitude.stringValue();
-    return digits + kindSuffixRaw(value.kind());
+    if (exponent < kRawPlainBelow || exponent > kRawPlainAbove)
+        out += rawScientific(magnitude);
+    else
+        magnitude.appendStringValue(out);
+    switch (value.kind()) {
+    case ValueKind::Percentage:
+        out += u'%';
+        break;
+    case ValueKind::Degrees:
+        out += u'°';
+        break;
+    case ValueKind::Number:
+        break;
+    }
 }
 
 ResultForm ResultText::_plainForm(const Decimal& magnitude,

@@ -63,6 +63,8 @@ public:
     // magnitudes of 1E-130 to 1E165 the digits in scientific form ("1.0715E301"); "%" after a
     // percentage, "°" after an angle. Empty without a result.
     static QString rawForm(const Value& value);
+    // The same, appended to `out`.
+    static void appendRawForm(const Value& value, QString& out);
 
 private:
     struct Affixes {

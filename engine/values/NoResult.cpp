@@ -2,13 +2,71 @@
 #include "NoResult.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QMutex>
+#include <QStringList>
+
+namespace
+{
+
+// Every name a reason has been about, by number; 0 is none. Reasons come from the engine's
+// threads and are read on the main thread, so the table is shared and locked. It only grows,
+// with the distinct words that ever failed a line.
+class Details
+{
+public:
+    std::uint32_t intern(const QString& detail)
+    {
+        if (detail.isEmpty())
+            return 0;
+        const QMutexLocker locker(&m_mutex);
+        const auto found = m_ids.constFind(detail);
+        if (found != m_ids.constEnd())
+            return *found;
+        m_texts.append(detail);
+        const auto id = std::uint32_t(m_texts.size());
+        m_ids.insert(detail, id);
+        return id;
+    }
+
+    QString text(std::uint32_t id)
+    {
+        if (id == 0)
+            return QString();
+        const QMutexLocker locker(&m_mutex);
+        return m_texts.value(qsizetype(id) - 1);
+    }
+
+private:
+    QMutex m_mutex;
+    QHash<QString, std::uint32_t> m_ids;
+    QStringList m_texts;
+};
+
+Details& details()
+{
+    static Details table;
+    return table;
+}
+
+} // namespace
+
+NoResult::NoResult(NoResultReason reason_, const QString& detail)
+    : reason(reason_), detailId(details().intern(detail))
+{
+}
+
+QString NoResult::detail() const
+{
+    return details().text(detailId);
+}
 
 namespace NoResultText
 {
 
 QString message(const NoResult& noResult)
 {
-    const QString& detail = noResult.detail;
+    const QString detail = noResult.detail();
     switch (noResult.reason) {
     case NoResultReason::None:
     case NoResultReason::Cancelled:

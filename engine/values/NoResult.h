@@ -28,11 +28,17 @@ enum class NoResultReason : std::uint8_t {
 };
 
 // The reason with what it is about. The message a person reads is made from it only when it is
-// shown (NoResultText), so carrying one costs little.
+// shown (NoResultText). What it is about, a name or a function, is kept once for the process
+// and referred to by number, so that a value with a reason copies as cheaply as a number: the
+// evaluation hands values on at every step.
 struct NoResult {
     NoResultReason reason = NoResultReason::None;
-    QString detail;
+    std::uint32_t detailId = 0;
 
+    NoResult() = default;
+    NoResult(NoResultReason reason_, const QString& detail = QString());
+
+    QString detail() const;
     bool operator==(const NoResult&) const = default;
 };
 

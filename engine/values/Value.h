@@ -30,10 +30,16 @@ public:
     }
     static Value degrees(const Decimal& magnitude) { return Value(magnitude, ValueKind::Degrees); }
     static Value ofKind(const Decimal& magnitude, ValueKind kind) { return Value(magnitude, kind); }
-    static Value noResult(NoResultReason reason, QString detail = QString())
+    static Value noResult(const NoResult& noResult)
     {
         Value value;
-        value.m_noResult = {reason, std::move(detail)};
+        value.m_noResult = noResult;
+        return value;
+    }
+    static Value noResult(NoResultReason reason, const QString& detail = QString())
+    {
+        Value value;
+        value.m_noResult = NoResult(reason, detail);
         return value;
     }
     // A magnitude that is not a number has a reason: it lies beyond the range.

@@ -564,7 +564,7 @@ void TestTextCalculator::reasons()
     const Value value = m_calculator.calculateResultInText(line, stack);
     QVERIFY(!value);
     QCOMPARE(int(value.reason()), reason);
-    QCOMPARE(value.noResult().detail, detail);
+    QCOMPARE(value.noResult().detail(), detail);
     QCOMPARE(NoResultText::message(value.noResult()).isEmpty(),
              NoResultReason(reason) == NoResultReason::None);
 }

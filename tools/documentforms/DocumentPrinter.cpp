@@ -34,14 +34,17 @@ void DocumentPrinter::appendRow(QStringView line, const Value& value)
     if (m_form == Form::Csv) {
         m_output += Csv::field(line);
         m_output += u',';
-        m_output += _resultText(value);
+        ResultText::appendRawForm(value, m_output);
         m_output += Csv::recordEnd;
         return;
     }
     m_output += line;
     if (value) {
         m_output += u"\t= ";
-        m_output += _resultText(value);
+        if (m_resultText)
+            m_output += m_resultText->copyForm(value);
+        else
+            ResultText::appendRawForm(value, m_output);
     } else if (m_showsReasons) {
         const QString reason = NoResultText::message(value.noResult());
         if (!reason.isEmpty()) {
@@ -55,9 +58,4 @@ void DocumentPrinter::appendRow(QStringView line, const Value& value)
 QString DocumentPrinter::takeOutput()
 {
     return std::exchange(m_output, QString());
-}
-
-QString DocumentPrinter::_resultText(const Value& value) const
-{
-    return m_resultText ? m_resultText->copyForm(value) : ResultText::rawForm(value);
 }

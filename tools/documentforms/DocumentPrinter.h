@@ -41,7 +41,6 @@ private:
     enum class Form { CopyForm, Raw, Csv };
 
     DocumentPrinter() = default;
-    QString _resultText(const Value& value) const;
 
     Form m_form = Form::Raw;
     std::optional<ResultText> m_resultText;
