@@ -582,7 +582,11 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
                 i = end;
                 continue;
             }
-            if (const TokenKind kind = operatorKind(c); kind != TokenKind::Symbol && c != u'*') {
+            // A comma is a decimal separator too, in many locales: ",5".
+            const bool startsNumber = (c == u'.' || c == u',') && m_symbols.isDecimalSeparator(c) &&
+                                      i + 1 < size && digitStartsAt(text, i + 1);
+            if (const TokenKind kind = operatorKind(c);
+                kind != TokenKind::Symbol && c != u'*' && !startsNumber) {
                 push(kind, i, i + 1);
                 ++i;
                 continue;
