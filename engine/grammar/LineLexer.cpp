@@ -593,11 +593,11 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
             }
             if (isAsciiLetter(c) || c == u'_') {
                 qsizetype end = i + 1;
-                while (end < size && (isAsciiLetter(units[end]) || units[end] == u'_'))
-                    ++end;
-                while (end < size && units[end] >= 0x80) {
-                    int next = 0;
-                    if (!continuesWord(codePointAt(text, end, next)))
+                while (end < size) {
+                    const char16_t d = units[end];
+                    int next = 1;
+                    if (!(isAsciiLetter(d) || d == u'_') &&
+                        (d < 0x80 || !continuesWord(codePointAt(text, end, next))))
                         break;
                     end += next;
                 }
