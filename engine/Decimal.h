@@ -5,6 +5,10 @@
 #include <QStringView>
 
 #include <cstdint>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +50,16 @@ public:
 
     // initWithMantissa:exponent:isNegative: the value is rounded into range like any result.
     static Decimal fromMantissa(unsigned __int128 mantissa, int exponent, bool isNegative);
+
+    // The same for a coefficient of at most 19 digits and an exponent from -19 to 0, always in
+    // range and exact: made in place, as the numbers of a line are read.
+    static Decimal fromShortMantissa(std::uint64_t mantissa, int exponent)
+    {
+        Decimal d;
+        d.m_coefficient = mantissa;
+        d.setTail(exponent, false);
+        return d;
+    }
 
     static Decimal notANumber() { return {}; }
     static Decimal zero() { return fromMantissa(0, 0, false); }
@@ -94,6 +108,21 @@ public:
     std::string toStdString() const;
 
 private:
+    // The exponent and the flags of a number, with the padding after them, in one store of
+    // sixteen bytes: a value is copied whole right after it is made, and a copy that reads
+    // across several small stores waits until they are written.
+    void setTail(int exponent, bool negative)
+    {
+#ifdef __SSE2__
+        const int packed = int(std::uint16_t(exponent)) | int(negative) << 16;
+        _mm_store_si128(reinterpret_cast<__m128i*>(&m_exponent), _mm_cvtsi32_si128(packed));
+#else
+        m_exponent = static_cast<std::int16_t>(exponent);
+        m_negative = negative;
+        m_nan = false;
+#endif
+    }
+
     unsigned __int128 m_coefficient = 0;
     std::int16_t m_exponent = 0;
     bool m_negative = false;

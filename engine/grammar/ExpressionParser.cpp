@@ -78,9 +78,10 @@ Value ExpressionParser::calculateLine()
     return first;
 }
 
-ExpressionParser::Operand ExpressionParser::_failure(NoResultReason reason, QString detail) const
+Value ExpressionParser::_failure(NoResultReason reason, const QString& detail)
 {
-    return Operand{Value::noResult(reason, std::move(detail))};
+    m_group = false;
+    return Value::noResult(reason, detail);
 }
 
 QStringView ExpressionParser::_textOf(std::int32_t from, std::int32_t to) const
@@ -181,17 +182,16 @@ Value ExpressionParser::_calculateStatement(std::int32_t from, std::int32_t to, 
 
 Value ExpressionParser::_calculateOperationSequence(int depth)
 {
-    Operand result = _parse(kSum, depth);
-    if (!result.value)
-        return result.value;
+    Value result = _parse(kSum, depth);
+    if (!result)
+        return result;
     _skipComments();
     if (_isAsPercentOf(m_pos)) {
         m_pos += 3;
-        const Operand whole = _parse(kSum, depth);
-        result.value = ArithmeticEvaluator::calculateOperand(result.value, whole.value,
-                                                             BinaryOperator::AsPercentOf);
-        if (!result.value)
-            return result.value;
+        const Value whole = _parse(kSum, depth);
+        result = ArithmeticEvaluator::calculateOperand(result, whole, BinaryOperator::AsPercentOf);
+        if (!result)
+            return result;
         _skipComments();
     }
     if (m_pos < m_end) {
@@ -200,7 +200,7 @@ Value ExpressionParser::_calculateOperationSequence(int depth)
             return Value::noResult(NoResultReason::UnopenedParenthesis);
         return Value::noResult(NoResultReason::Incomplete);
     }
-    return result.value;
+    return result;
 }
 
 bool ExpressionParser::_isAsPercentOf(std::int32_t at) const
@@ -232,24 +232,28 @@ bool ExpressionParser::_signs()
 // One loop for every binary level, climbing by precedence: an operand, then each operator
 // that binds at least as tightly as `minimum`, its right side read one level tighter (left to
 // right within a level, powers too).
-ExpressionParser::Operand ExpressionParser::_parse(int minimum, int depth)
+Value ExpressionParser::_parse(int minimum, int depth)
 {
-    Operand left;
+    Value left;
     const TokenKind first = m_pos < m_end ? m_tokens[m_pos].kind : TokenKind::Label;
     if (first == TokenKind::Plus || first == TokenKind::Minus) {
         // A sign takes what juxtaposition and powers make: -5^2 is -25, -2 pi is -(2 pi).
         const bool negative = _signs();
         left = _parse(kJuxtaposition, depth);
         if (negative)
-            left.value = ArithmeticEvaluator::negated(left.value);
-        left.literal = false;
+            left = ArithmeticEvaluator::negated(left);
     } else {
         left = _marked(depth);
     }
-    while (left.value) {
+    // Whether the operand so far ends with a closing parenthesis: a number may follow it.
+    bool leftGroup = m_group;
+    while (left) {
         _skipComments();
         if (m_pos >= m_end)
             break;
+        // A dropped run stops within a long line too, not only at its operands' words.
+        if ((++m_steps & 0x3FF) == 0 && m_cancelled && m_cancelled->load(std::memory_order_relaxed))
+            return _failure(NoResultReason::Cancelled);
         int precedence = 0;
         BinaryOperator operation = BinaryOperator::Multiply;
         bool juxtaposed = false;
@@ -276,7 +280,7 @@ ExpressionParser::Operand ExpressionParser::_parse(int minimum, int depth)
         case TokenKind::Number:
             // Two numbers with no operator between them are no number; a group before one
             // multiplies it.
-            if (!left.group)
+            if (!leftGroup)
                 return _failure(NoResultReason::TwoNumbers);
             juxtaposed = true;
             break;
@@ -294,12 +298,12 @@ ExpressionParser::Operand ExpressionParser::_parse(int minimum, int depth)
                 operation = BinaryOperator::Modulo;
                 break;
             }
-            if (left.value.isPercentage() && isPercentWord(word)) {
+            if (left.isPercentage() && isPercentWord(word)) {
                 precedence = kProduct;
                 operation = percentOperator(word);
                 break;
             }
-            const WordReading reading = _readWord(m_pos, true, left.value.isPercentage());
+            const WordReading reading = _readWord(m_pos, true, left.isPercentage());
             if (reading.meaning == Meaning::Skipped) {
                 m_pos += reading.tokens;
                 continue;
@@ -307,18 +311,21 @@ ExpressionParser::Operand ExpressionParser::_parse(int minimum, int depth)
             if (reading.meaning == Meaning::UnknownFunction)
                 return _failure(NoResultReason::UnknownFunction, word.toString());
             if (reading.meaning == Meaning::Operator || reading.meaning == Meaning::NeedsArgument)
-                return left;
+                break;
             juxtaposed = true;
             break;
         }
         default:
-            return left;
+            precedence = -1;
+            break;
         }
+        if (precedence < 0)
+            break;
         if (juxtaposed)
             precedence = kJuxtaposition;
         if (precedence < minimum)
             break;
-        Operand right;
+        Value right;
         if (juxtaposed) {
             right = _parse(kJuxtaposition + 1, depth);
         } else if (precedence == kPower) {
@@ -326,33 +333,42 @@ ExpressionParser::Operand ExpressionParser::_parse(int minimum, int depth)
             const bool negative = _signs();
             right = _marked(depth);
             if (negative)
-                right.value = ArithmeticEvaluator::negated(right.value);
+                right = ArithmeticEvaluator::negated(right);
         } else {
             ++m_pos;
             right = _parse(precedence + 1, depth);
         }
-        const bool group = juxtaposed && right.group;
-        left = Operand{ArithmeticEvaluator::calculateOperand(left.value, right.value, operation),
-                       false, group};
+        leftGroup = juxtaposed && m_group;
+        left = ArithmeticEvaluator::calculateOperand(left, right, operation);
     }
+    m_group = leftGroup;
     return left;
 }
 
-ExpressionParser::Operand ExpressionParser::_marked(int depth)
+Value ExpressionParser::_marked(int depth)
 {
-    Operand operand = _evaluateOperandExpression(depth);
-    while (operand.value && m_pos < m_end) {
+    Value operand;
+    if (m_pos < m_end && m_tokens[m_pos].kind == TokenKind::Number) {
+        // The operand of nearly every step, read here without the search for words.
+        operand =
+            Value::checked(m_line.numbers[std::size_t(m_tokens[m_pos].link)], ValueKind::Number);
+        m_group = false;
+        ++m_pos;
+    } else {
+        operand = _evaluateOperandExpression(depth);
+    }
+    while (operand && m_pos < m_end) {
         const Token& token = m_tokens[m_pos];
         if (token.kind == TokenKind::Factorial) {
             // "5!!" would be a double factorial or a factorial of a factorial; Kalo guesses
             // neither.
             if (m_pos + 1 < m_end && m_tokens[m_pos + 1].kind == TokenKind::Factorial)
                 return _failure(NoResultReason::AmbiguousFactorial);
-            operand.value = ArithmeticEvaluator::factorial(operand.value);
+            operand = ArithmeticEvaluator::factorial(operand);
         } else if (token.kind == TokenKind::Percent) {
-            operand.value = ArithmeticEvaluator::asPercentage(operand.value);
+            operand = ArithmeticEvaluator::asPercentage(operand);
         } else if (token.kind == TokenKind::Degree) {
-            operand.value = ArithmeticEvaluator::inDegrees(operand.value);
+            operand = ArithmeticEvaluator::inDegrees(operand);
         } else {
             break;
         }
@@ -361,7 +377,7 @@ ExpressionParser::Operand ExpressionParser::_marked(int depth)
     return operand;
 }
 
-ExpressionParser::Operand ExpressionParser::_group(int depth, bool arguments, Values& values)
+Value ExpressionParser::_group(int depth, bool arguments, Values& values)
 {
     const Token& open = m_tokens[m_pos];
     if (open.link < 0 || open.link >= m_end)
@@ -369,15 +385,29 @@ ExpressionParser::Operand ExpressionParser::_group(int depth, bool arguments, Va
     if (depth + 1 > kMaxNestingDepth)
         return _failure(NoResultReason::TooDeep);
     const std::int32_t close = open.link;
+    if (!arguments && !m_line.hasSeparators && !m_line.hasEquals) {
+        // Nearly every group is one expression: worked out without the statements around it.
+        const std::int32_t savedEnd = m_end;
+        ++m_pos;
+        m_end = close;
+        _skipComments();
+        const Value value = m_pos < m_end ? _calculateOperationSequence(depth + 1)
+                                          : Value::noResult(NoResultReason::Incomplete);
+        m_end = savedEnd;
+        m_pos = close + 1;
+        m_group = true;
+        return value;
+    }
     if (close == m_pos + 1)
         values.append(Value::noResult(NoResultReason::Incomplete));
     else
         _calculateStatements(m_pos + 1, close, arguments, depth + 1, values);
     m_pos = close + 1;
-    return Operand{values.front(), false, true};
+    m_group = true;
+    return values.front();
 }
 
-ExpressionParser::Operand ExpressionParser::_evaluateOperandExpression(int depth)
+Value ExpressionParser::_evaluateOperandExpression(int depth)
 {
     if (m_cancelled && m_cancelled->load(std::memory_order_relaxed))
         return _failure(NoResultReason::Cancelled);
@@ -392,8 +422,8 @@ ExpressionParser::Operand ExpressionParser::_evaluateOperandExpression(int depth
             continue;
         case TokenKind::Number:
             ++m_pos;
-            return Operand{
-                Value::checked(m_line.numbers[std::size_t(token.link)], ValueKind::Number), true};
+            m_group = false;
+            return Value::checked(m_line.numbers[std::size_t(token.link)], ValueKind::Number);
         case TokenKind::OpenParen: {
             Values values;
             return _group(depth, false, values);
@@ -411,7 +441,8 @@ ExpressionParser::Operand ExpressionParser::_evaluateOperandExpression(int depth
                 m_pos += reading.tokens;
                 if (!reading.value)
                     return _failure(NoResultReason::NoValue, m_line.textOf(token).toString());
-                return Operand{reading.value};
+                m_group = false;
+                return reading.value;
             case Meaning::Function:
                 m_readCalculation = true;
                 m_pos += reading.tokens;
@@ -446,13 +477,12 @@ ExpressionParser::Operand ExpressionParser::_evaluateOperandExpression(int depth
     return _failure(NoResultReason::Incomplete);
 }
 
-ExpressionParser::Operand ExpressionParser::_call(const OperandFunctions::Function& function,
-                                                  int depth)
+Value ExpressionParser::_call(const OperandFunctions::Function& function, int depth)
 {
     _skipComments();
     if (m_pos < m_end && m_tokens[m_pos].kind == TokenKind::OpenParen) {
         Values values;
-        const Operand group = _group(depth, true, values);
+        const Value group = _group(depth, true, values);
         if (values.isEmpty())
             return group;
         // acos(0.5)° asks for the angle in degrees.
@@ -461,18 +491,19 @@ ExpressionParser::Operand ExpressionParser::_call(const OperandFunctions::Functi
             inDegrees = true;
             ++m_pos;
         }
-        return Operand{OperandExpressionEvaluator::evaluateOperandExpression(
-            function, std::span<const Value>(values.constData(), values.size()), inDegrees)};
+        m_group = false;
+        return OperandExpressionEvaluator::evaluateOperandExpression(
+            function, std::span<const Value>(values.constData(), values.size()), inDegrees);
     }
     if (depth + 1 > kMaxNestingDepth)
         return _failure(NoResultReason::TooDeep);
     // "sqrt 16", "sin 30°", "sqrt 16!": the function of the one operand after it.
     const bool negative = _signs();
-    Operand argument = _marked(depth + 1);
+    Value argument = _marked(depth + 1);
     if (negative)
-        argument.value = ArithmeticEvaluator::negated(argument.value);
-    return Operand{OperandExpressionEvaluator::evaluateOperandExpression(
-        function, {&argument.value, 1}, false)};
+        argument = ArithmeticEvaluator::negated(argument);
+    m_group = false;
+    return OperandExpressionEvaluator::evaluateOperandExpression(function, {&argument, 1}, false);
 }
 
 // The end of the word at `at` with the digits and words glued to it, as in "R1", "net_2" or

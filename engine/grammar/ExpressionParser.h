@@ -46,12 +46,6 @@ public:
     Value calculateLine();
 
 private:
-    struct Operand {
-        Value value;
-        bool literal = false; // a written number, perhaps with marks
-        bool group = false;   // ends with a closing parenthesis
-    };
-
     enum class Meaning : std::uint8_t {
         Skipped,         // a word the calculation passes over
         Variable,        // assigned in the document
@@ -83,11 +77,11 @@ private:
     // The binding of the binary levels, loosest first.
     enum Precedence { kSum = 1, kProduct, kJuxtaposition, kPower };
 
-    Operand _parse(int minimum, int depth);
-    Operand _marked(int depth);
-    Operand _evaluateOperandExpression(int depth);
-    Operand _group(int depth, bool arguments, Values& values);
-    Operand _call(const OperandFunctions::Function& function, int depth);
+    Value _parse(int minimum, int depth);
+    Value _marked(int depth);
+    Value _evaluateOperandExpression(int depth);
+    Value _group(int depth, bool arguments, Values& values);
+    Value _call(const OperandFunctions::Function& function, int depth);
 
     WordReading _readWord(std::int32_t at, bool afterOperand, bool afterPercentage);
     bool _lookUp(std::int32_t from, std::int32_t to, Value& value);
@@ -103,7 +97,7 @@ private:
     bool _signs();
     void _skipComments();
     QStringView _textOf(std::int32_t from, std::int32_t to) const;
-    Operand _failure(NoResultReason reason, QString detail = QString()) const;
+    Value _failure(NoResultReason reason, const QString& detail = QString());
 
     const LexedLine& m_line;
     const Token* m_tokens;
@@ -112,6 +106,10 @@ private:
     std::int32_t m_pos = 0;
     std::int32_t m_end = 0;
     bool m_readCalculation = false;
+    std::uint32_t m_steps = 0;
+    // Whether the operand read last ends with a closing parenthesis: set by every reading of
+    // an operand, so that a number may follow it as a factor.
+    bool m_group = false;
     bool m_variableX = false;
     QString m_key;
 };

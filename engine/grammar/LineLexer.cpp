@@ -333,7 +333,7 @@ qsizetype readNumber(QStringView text, qsizetype i, const NumberSymbols& symbols
     return end;
 }
 
-TokenKind operatorKind(char16_t c)
+constexpr TokenKind operatorKindOf(char16_t c)
 {
     switch (c) {
     case u'+':
@@ -372,6 +372,19 @@ TokenKind operatorKind(char16_t c)
     default:
         return TokenKind::Symbol;
     }
+}
+
+// What every ASCII character is, looked up: it is asked for nearly every character of a line.
+constexpr auto kAsciiOperatorKinds = [] {
+    std::array<TokenKind, 128> kinds{};
+    for (char16_t c = 0; c < 128; ++c)
+        kinds[c] = operatorKindOf(c);
+    return kinds;
+}();
+
+TokenKind operatorKind(char16_t c)
+{
+    return c < 128 ? kAsciiOperatorKinds[c] : operatorKindOf(c);
 }
 
 bool endsOperand(TokenKind kind)
@@ -528,7 +541,7 @@ qsizetype readPlainNumber(QStringView text, qsizetype i, const NumberSymbols& sy
             digitStartsAt(text, j + 1))
             return -1;
     }
-    value = Decimal::fromMantissa(digits, -fraction, false);
+    value = Decimal::fromShortMantissa(digits, -fraction);
     return j;
 }
 
@@ -574,11 +587,14 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
                 continue;
             }
             if (isAsciiDigit(c)) {
-                Decimal value;
+                // Read into its place, not copied there: this is the hottest store of a line.
+                push(TokenKind::Number, i, i);
+                line.tokens.back().link = std::int32_t(line.numbers.size());
+                Decimal& value = line.numbers.emplace_back();
                 qsizetype end = readPlainNumber(text, i, m_symbols, value);
                 if (end < 0)
                     end = readNumber(text, i, m_symbols, value);
-                pushNumber(i, end, value);
+                line.tokens.back().length = std::int32_t(end - i);
                 i = end;
                 continue;
             }

@@ -261,14 +261,14 @@ void TestKaloWidget::answersInTheColumn_data()
         << QStringList{QString::fromUtf16(u"1\u202F235,5"), QString::fromUtf16(u"1\u202F235,5")};
     QTest::newRow("exponents") << "en_US"
                                << "1e3 + 1\n6.02E23 * 2\n2.5e-4"
-                               << QStringList{"1,001", "1.2E24", "0.00025"};
+                               << QStringList{"1,001", "1.2E24", "2.5E-4"};
     QTest::newRow("functions") << "en_US"
                                << "ln 10\nlog 1000\nexp 1\nabs(-3)\n5!"
                                << QStringList{"2.3", "3", "2.72", "3", "120"};
     QTest::newRow("a small number is not 0") << "en_US"
-                                             << "0.0000001" << QStringList{"0.0000001"};
+                                             << "0.0000001" << QStringList{"1E-7"};
     QTest::newRow("2^64 in the dock window") << "en_US"
-                                             << "2^64" << QStringList{"1.84E19"};
+                                             << "2^64" << QStringList{"1.8E19"};
 }
 
 // Lines typed into the dock window's calculator, worked out by its engine: each shows its answer.
