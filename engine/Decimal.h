@@ -56,7 +56,7 @@ public:
     static Decimal fromShortMantissa(std::uint64_t mantissa, int exponent)
     {
         Decimal d;
-        d.m_coefficient = mantissa;
+        d.setCoefficient(mantissa);
         d.setTail(exponent, false);
         return d;
     }
@@ -108,9 +108,19 @@ public:
     std::string toStdString() const;
 
 private:
-    // The exponent and the flags of a number, with the padding after them, in one store of
-    // sixteen bytes: a value is copied whole right after it is made, and a copy that reads
-    // across several small stores waits until they are written.
+    // The coefficient, and the exponent and the flags with the padding after them, each in one
+    // store of sixteen bytes: a value is copied whole right after it is made, and a copy that
+    // reads across several small stores waits until they are written.
+    void setCoefficient(unsigned __int128 coefficient)
+    {
+#ifdef __SSE2__
+        _mm_store_si128(reinterpret_cast<__m128i*>(&m_coefficient),
+                        _mm_set_epi64x(static_cast<long long>(coefficient >> 64),
+                                       static_cast<long long>(coefficient)));
+#else
+        m_coefficient = coefficient;
+#endif
+    }
     void setTail(int exponent, bool negative)
     {
 #ifdef __SSE2__

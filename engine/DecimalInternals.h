@@ -23,7 +23,7 @@ struct DecimalAccess {
     static Decimal make(u128 coefficient, int exponent, bool negative)
     {
         Decimal d;
-        d.m_coefficient = coefficient;
+        d.setCoefficient(coefficient);
         d.setTail(exponent, negative && coefficient != 0);
         return d;
     }

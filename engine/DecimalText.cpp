@@ -110,14 +110,33 @@ char* writeFixedDigitsBackwards(u64 v, int count, char* end)
     return p;
 }
 
+// v / 10^19 and its remainder. Every coefficient is below 10^38, so the quotient fits 64 bits
+// and the processor divides 128 by 64 bits at once, where the library's 128-bit division
+// takes its slow general path.
+u64 dividedByTenToTheNineteen(u128 v, u64& remainder)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (static_cast<u64>(v >> 64) < kPow10u64[19]) {
+        u64 quotient = 0;
+        asm("divq %4"
+            : "=a"(quotient), "=d"(remainder)
+            : "a"(static_cast<u64>(v)), "d"(static_cast<u64>(v >> 64)), "rm"(kPow10u64[19]));
+        return quotient;
+    }
+#endif
+    const u128 quotient = v / kPow10u64[19];
+    remainder = static_cast<u64>(v - quotient * kPow10u64[19]);
+    return static_cast<u64>(quotient);
+}
+
 // Writes the digits of v (no leading zeros, "0" for zero) ending at `end`; returns the start.
 char* writeDigitsBackwards(u128 v, char* end)
 {
     char* p = end;
     while (v >= kU64Limit) {
-        const u128 q = v / kPow10u64[19];
-        p = writeFixedDigitsBackwards(static_cast<u64>(v - q * kPow10u64[19]), 19, p);
-        v = q;
+        u64 remainder = 0;
+        v = dividedByTenToTheNineteen(v, remainder);
+        p = writeFixedDigitsBackwards(remainder, 19, p);
     }
     u64 rest = static_cast<u64>(v);
     while (rest >= 100) {

@@ -475,20 +475,6 @@ void assignWordRoles(LexedLine& line)
     }
 }
 
-void matchParentheses(std::vector<Token>& tokens, std::vector<std::int32_t>& open)
-{
-    open.clear();
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].kind == TokenKind::OpenParen) {
-            open.push_back(std::int32_t(i));
-        } else if (tokens[i].kind == TokenKind::CloseParen && !open.empty()) {
-            tokens[i].link = open.back();
-            tokens[std::size_t(open.back())].link = std::int32_t(i);
-            open.pop_back();
-        }
-    }
-}
-
 } // namespace
 
 namespace
@@ -554,6 +540,8 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
     bool spaceBefore = false;
     // Which kinds of token the line has, one bit each, told to the line at the end.
     std::uint32_t kinds = 0;
+    std::vector<std::int32_t>& open = line.openParentheses;
+    open.clear();
     const auto push = [&](TokenKind kind, qsizetype start, qsizetype end) {
         Token token;
         token.kind = kind;
@@ -564,6 +552,14 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
         line.tokens.push_back(token);
         spaceBefore = false;
         kinds |= 1u << unsigned(kind);
+        // Parentheses are matched as they come, so the parser skips a group in one step.
+        if (kind == TokenKind::OpenParen) {
+            open.push_back(std::int32_t(line.tokens.size() - 1));
+        } else if (kind == TokenKind::CloseParen && !open.empty()) {
+            line.tokens.back().link = open.back();
+            line.tokens[std::size_t(open.back())].link = std::int32_t(line.tokens.size() - 1);
+            open.pop_back();
+        }
     };
 
     // Only a line with a colon has a label, and most have none.
@@ -670,8 +666,6 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
     line.hasNumbers = has(TokenKind::Number);
     line.hasEquals = has(TokenKind::Equals);
     line.hasSeparators = has(TokenKind::Semicolon) || has(TokenKind::Comma);
-    if (line.hasParentheses)
-        matchParentheses(line.tokens, line.openParentheses);
     if (line.hasWords)
         assignWordRoles(line);
 }
