@@ -31,6 +31,7 @@
 #include "VersionsWindow.h"
 #include "WebAddress.h"
 #include "WindowActivation.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,7 +44,6 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMessageBox>
-#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QUrl>
 
@@ -417,6 +417,7 @@ void AppDelegate::copyResultClicked()
 
 void AppDelegate::preferencesClicked()
 {
+    WindowPlacement::centreOnWindow(preferencesWindowController()->window(), _kaloWindow());
     preferencesWindowController()->showWindow();
 }
 
@@ -441,6 +442,7 @@ void AppDelegate::helpClicked()
         m_helpWindow->setKaloPalette(&m_kaloPalette);
         _shareMainMenuShortcuts(m_helpWindow.get());
     }
+    WindowPlacement::centreOnWindow(m_helpWindow.get(), _kaloWindow());
     m_helpWindow->showWindow();
 }
 
@@ -505,6 +507,45 @@ QWidget* AppDelegate::_dialogParent()
     return m_dockMode && m_dockController ? m_dockController->window() : nullptr;
 }
 
+QWidget* AppDelegate::_kaloWindow()
+{
+    if (m_dockMode)
+        return m_dockController ? m_dockController->window() : nullptr;
+    return m_trayAnchor && m_trayAnchor->isWindowVisible() ? m_trayAnchor->window() : nullptr;
+}
+
+QString AppDelegate::fileDialogFolder() const
+{
+    const QString stored = m_defaults->stringForKey(PreferenceKeys::fileDialogFolder);
+    return !stored.isEmpty() && QFileInfo(stored).isDir() ? stored : QDir::homePath();
+}
+
+void AppDelegate::_rememberFileDialogFolder(const QString& chosenFile)
+{
+    const QString folder = QFileInfo(chosenFile).absolutePath();
+    if (folder != m_defaults->stringForKey(PreferenceKeys::fileDialogFolder))
+        m_defaults->setObject(folder, PreferenceKeys::fileDialogFolder);
+}
+
+QFileDialog* AppDelegate::_openFileDialog(const QString& title, QFileDialog::AcceptMode mode,
+                                          const QStringList& filters)
+{
+    // One at a time: asking again brings the open one forward.
+    if (m_fileDialog) {
+        m_fileDialog->raise();
+        m_fileDialog->activateWindow();
+        return nullptr;
+    }
+    m_fileDialog = new QFileDialog(_dialogParent(), title, fileDialogFolder());
+    m_fileDialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_fileDialog->setAcceptMode(mode);
+    m_fileDialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                              : QFileDialog::AnyFile);
+    m_fileDialog->setNameFilters(filters);
+    _shareMainMenuShortcuts(m_fileDialog);
+    return m_fileDialog;
+}
+
 void AppDelegate::earlierVersionsClicked()
 {
     SnapshotStore* store = m_mainSingleController ? m_mainSingleController->snapshots() : nullptr;
@@ -518,6 +559,7 @@ void AppDelegate::earlierVersionsClicked()
         });
     }
     m_versionsWindow->setPreviewStyle(*_documentWidget());
+    WindowPlacement::centreOnWindow(m_versionsWindow.get(), _kaloWindow());
     m_versionsWindow->showWindow();
 }
 
@@ -568,32 +610,38 @@ QString AppDelegate::exportFile(const QString& path)
 
 void AppDelegate::importClicked()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        _dialogParent(), tr("Import"),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        tr("Text files (*.txt);;All files (*)"));
-    if (path.isEmpty())
+    QFileDialog* dialog = _openFileDialog(tr("Import"), QFileDialog::AcceptOpen,
+                                          {tr("Text files (*.txt)"), tr("All files (*)")});
+    if (!dialog)
         return;
-    if (const QString error = importFile(path); !error.isEmpty())
-        QMessageBox::warning(_dialogParent(), tr("Import"), error);
-    comeForward();
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+        _rememberFileDialogFolder(path);
+        if (const QString error = importFile(path); !error.isEmpty())
+            QMessageBox::warning(_dialogParent(), tr("Import"), error);
+        comeForward();
+    });
+    dialog->open();
 }
 
 void AppDelegate::exportClicked()
 {
     const QString textFilter = tr("Text with results (*.txt)");
     const QString csvFilter = tr("CSV (*.csv)");
-    QString filter = textFilter;
-    QString path = QFileDialog::getSaveFileName(
-        _dialogParent(), tr("Export"),
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .filePath(tr("Kalo") + QStringLiteral(".txt")),
-        textFilter + QStringLiteral(";;") + csvFilter, &filter);
-    if (path.isEmpty())
+    QFileDialog* dialog =
+        _openFileDialog(tr("Export"), QFileDialog::AcceptSave, {textFilter, csvFilter});
+    if (!dialog)
         return;
-    // A name typed without an extension takes the chosen form's.
-    if (QFileInfo(path).suffix().isEmpty())
-        path += filter == csvFilter ? QStringLiteral(".csv") : QStringLiteral(".txt");
-    if (const QString error = exportFile(path); !error.isEmpty())
-        QMessageBox::warning(_dialogParent(), tr("Export"), error);
+    dialog->selectFile(tr("Kalo") + QStringLiteral(".txt"));
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this, dialog, csvFilter](const QString& chosen) {
+                QString path = chosen;
+                // A name typed without an extension takes the chosen form's.
+                if (QFileInfo(path).suffix().isEmpty())
+                    path += dialog->selectedNameFilter() == csvFilter ? QStringLiteral(".csv")
+                                                                      : QStringLiteral(".txt");
+                _rememberFileDialogFolder(path);
+                if (const QString error = exportFile(path); !error.isEmpty())
+                    QMessageBox::warning(_dialogParent(), tr("Export"), error);
+            });
+    dialog->open();
 }

@@ -5,6 +5,7 @@
 #include "KaloPalette.h"
 #include "PreferencesNotifier.h"
 
+#include <QFileDialog>
 #include <QIcon>
 #include <QMessageBox>
 #include <QObject>
@@ -79,9 +80,13 @@ public:
     void aboutClicked();
     void earlierVersionsClicked();
     // Through the desktop's file dialog, then importFile and exportFile; a failure is shown in
-    // a message box.
+    // a message box. The dialog opens in the folder of the last file chosen, else the home
+    // folder, and does not hold up the calculator.
     void importClicked();
     void exportClicked();
+    QString fileDialogFolder() const;
+    // The file dialog while it is open.
+    QFileDialog* fileDialog() const { return m_fileDialog; }
     // The file becomes the document, after a snapshot of the current one, as one edit that undo
     // takes back. An empty string, or what went wrong in words for the user, with nothing
     // changed.
@@ -147,6 +152,12 @@ private:
     KaloWidget* _documentWidget();
     // The running mode's window, for dialogs; none in menu-bar mode.
     QWidget* _dialogParent();
+    // The window the user sees Kalo in: the dock window, or the panel while it shows.
+    QWidget* _kaloWindow();
+    void _rememberFileDialogFolder(const QString& chosenFile);
+    // None while another file dialog is open, which comes forward instead.
+    QFileDialog* _openFileDialog(const QString& title, QFileDialog::AcceptMode mode,
+                                 const QStringList& filters);
     void _trace(const QString& step);
     void _startNoticeFeed(const QVariantMap& launchNotification);
     void _startAnalytics();
@@ -180,6 +191,7 @@ private:
     std::unique_ptr<HelpWindow> m_helpWindow;
     std::unique_ptr<VersionsWindow> m_versionsWindow;
     QPointer<QMessageBox> m_aboutBox;
+    QPointer<QFileDialog> m_fileDialog;
     bool m_dockMode = true;
     bool m_terminated = false;
 };
