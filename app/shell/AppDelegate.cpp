@@ -6,6 +6,7 @@
 #include "AttachedPanelWindow.h"
 #include "BulletinFeed.h"
 #include "CalculatorView.h"
+#include "DesktopButtonLayout.h"
 #include "DesktopColorScheme.h"
 #include "DockModeController.h"
 #include "DocumentExport.h"
@@ -15,6 +16,7 @@
 #include "HelpWindow.h"
 #include "KaloWidget.h"
 #include "KaloWidgetDocumentEditor.h"
+#include "KeyboardMenus.h"
 #include "MainSingleController.h"
 #include "MenuBarContentView.h"
 #include "MenuBarModeController.h"
@@ -30,6 +32,7 @@
 #include "UserDefaults.h"
 #include "VersionsWindow.h"
 #include "WebAddress.h"
+#include "WindowAccessibility.h"
 #include "WindowActivation.h"
 #include "WindowPlacement.h"
 
@@ -69,6 +72,7 @@ AppDelegate::AppDelegate(QObject* parent) : AppDelegate(std::make_unique<UserDef
 AppDelegate::AppDelegate(std::unique_ptr<UserDefaults> defaults, QObject* parent)
     : QObject(parent), m_defaults(std::move(defaults))
 {
+    WindowAccessibility::install();
     // Only the preferences window posts, so listening from the start changes nothing before
     // it first opens.
     connect(&m_preferencesNotifier, &PreferencesNotifier::preferencesChanged, this,
@@ -143,6 +147,7 @@ void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotific
     _trace(QStringLiteral("appearance"));
     m_desktopColorScheme->waitForAnswer();
     _applyAppearance();
+    _followButtonLayout();
     m_dockMode = !m_defaults->boolForKey(PreferenceKeys::menuBarMode);
     if (!m_dockMode && !QSystemTrayIcon::isSystemTrayAvailable()) {
         // An icon that no tray shows would leave Kalo running out of reach. The setting stays.
@@ -151,6 +156,7 @@ void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotific
     }
     if (m_dockMode) {
         dockController()->setMainMenu(mainMenu());
+        _shareMainMenuShortcuts(dockController()->window());
         _trace(QStringLiteral("startMode"));
         dockController()->startMode();
         loadPreferences();
@@ -303,6 +309,19 @@ AppearanceController* AppDelegate::appearanceController()
     return m_appearanceController.get();
 }
 
+void AppDelegate::_followButtonLayout()
+{
+    if (!m_desktopButtonLayout) {
+        m_desktopButtonLayout =
+            std::make_unique<DesktopButtonLayout>(QDBusConnection::sessionBus());
+        connect(m_desktopButtonLayout.get(), &DesktopButtonLayout::changed, this,
+                [this] { dockController()->setButtonLayout(m_desktopButtonLayout->layout()); });
+        m_desktopButtonLayout->read();
+        m_desktopButtonLayout->waitForAnswer();
+    }
+    dockController()->setButtonLayout(m_desktopButtonLayout->layout());
+}
+
 void AppDelegate::_applyAppearance()
 {
     appearanceController()->setPreference(AppearanceController::preferenceFromSetting(
@@ -404,6 +423,23 @@ void AppDelegate::_buildMainMenu()
 void AppDelegate::_shareMainMenuShortcuts(QWidget* window)
 {
     window->addActions(mainMenu()->actions());
+    if (!m_keyboardMenus)
+        m_keyboardMenus =
+            std::make_unique<KeyboardMenus>([this](QWidget* active) { _showMainMenu(active); });
+    window->addActions(m_keyboardMenus->actions());
+}
+
+void AppDelegate::_showMainMenu(QWidget* window)
+{
+    if (!window)
+        return;
+    if (m_dockMode && m_dockController && window == m_dockController->window()) {
+        m_dockController->showMainMenu(true);
+        return;
+    }
+    WindowPlacement::popUpMenu(mainMenu(), window,
+                               window->mapToGlobal(window->contentsRect().topLeft() + QPoint(8, 8)),
+                               true);
 }
 
 void AppDelegate::copyResultClicked()

@@ -19,11 +19,13 @@
 class AnalyticsClient;
 class AppearanceController;
 class BulletinFeed;
+class DesktopButtonLayout;
 class DesktopColorScheme;
 class DockModeController;
 class GlobalHotKey;
 class HelpWindow;
 class KaloWidget;
+class KeyboardMenus;
 class KaloWidgetDocumentEditor;
 class MainSingleController;
 class MenuBarModeController;
@@ -163,13 +165,19 @@ private:
     void _startAnalytics();
     void _startUpdater();
     void _applyAppearance();
-    // The main menu's shortcuts (Quit among them) work in the window too.
+    // The main menu's shortcuts (Quit among them) work in the window too, and so do F10 and
+    // Shift+F10.
     void _shareMainMenuShortcuts(QWidget* window);
+    // F10 in one of Kalo's windows: under the dock window's menu button, else at the window's
+    // top left corner.
+    void _showMainMenu(QWidget* window);
+    void _followButtonLayout();
 
     std::unique_ptr<UserDefaults> m_defaults;
     // Before the windows that follow it.
     KaloPalette m_kaloPalette;
     std::unique_ptr<DesktopColorScheme> m_desktopColorScheme;
+    std::unique_ptr<DesktopButtonLayout> m_desktopButtonLayout;
     std::unique_ptr<AppearanceController> m_appearanceController;
     std::function<void(const QString&)> m_startupTrace;
     std::unique_ptr<BulletinFeed> m_notification;
@@ -185,6 +193,7 @@ private:
     std::unique_ptr<MenuBarModeController> m_trayAnchor;
     SingleInstance* m_singleInstance = nullptr;
     std::unique_ptr<QMenu> m_mainMenu;
+    std::unique_ptr<KeyboardMenus> m_keyboardMenus;
     PreferencesNotifier m_preferencesNotifier;
     std::unique_ptr<PreferencesWindowController> m_preferencesWindowController;
     std::unique_ptr<GlobalHotKey> m_globalHotKey;

@@ -3,7 +3,9 @@
 
 #include "WindowSystem.h"
 
+#include <QAction>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -48,6 +50,25 @@ void centreOnWindow(QWidget* window, const QWidget* over)
     // A frame the window manager adds goes round the window; centring the window itself is
     // near enough.
     window->move(centredOn(window->size(), target, area));
+}
+
+void popUpMenu(QMenu* menu, const QWidget* from, const QPoint& at, bool fromKeyboard)
+{
+    if (!menu)
+        return;
+    if (from && from->window()->windowHandle()) {
+        menu->winId();
+        menu->windowHandle()->setTransientParent(from->window()->windowHandle());
+    }
+    menu->popup(at);
+    if (!fromKeyboard)
+        return;
+    for (QAction* action : menu->actions()) {
+        if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+            menu->setActiveAction(action);
+            break;
+        }
+    }
 }
 
 } // namespace WindowPlacement

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 
+class QMenu;
 class QWidget;
 
 // Where Kalo's other windows open: over the window the user is looking at.
@@ -21,5 +22,10 @@ QPoint centredOn(const QSize& size, const QRect& over, const QRect& screen);
 // where the user put it. Where the desktop alone places windows (Wayland), `over` becomes its
 // transient parent instead, which the desktop places it over.
 void centreOnWindow(QWidget* window, const QWidget* over);
+
+// Opens a menu at a point on the screen, as a popup of the window it drops from: on Wayland a
+// menu without one opens as a window of its own, which the desktop places where it likes. From
+// the keyboard its first item is chosen, so that the arrows and Return work at once.
+void popUpMenu(QMenu* menu, const QWidget* from, const QPoint& at, bool fromKeyboard);
 
 } // namespace WindowPlacement
