@@ -4,6 +4,8 @@
 // character and paragraph formats, without the calculator.
 //
 //   bench_editor calculator|bare|plain|opening LINES
+//   bench_editor calculator|plain line BYTES
+//   bench_editor calculator|plain paste BYTES
 //
 // "plain" is QPlainTextEdit holding the same text in the same font and wrap width: the measure
 // for a layout whose cost does not grow with the document. Prints one JSON object: the load
@@ -11,7 +13,9 @@
 // through layout and the paint of the visible area), and for the calculator the time from the
 // keystroke until every visible row shows its new result. "opening" is the calculator opening the
 // text as the application opens a stored document (in slices). Each keystroke is timed after the
-// previous one's results are in; figures are medians. The documents' folder comes from
+// previous one's results are in; figures are medians. "line" is one line of BYTES characters, a
+// minified JSON dump, with the same figures; "paste" pastes BYTES of log lines into an empty
+// editor and times the paste through its first paint. The documents' folder comes from
 // KALO_BENCH_DOCUMENTS; runs on the offscreen platform.
 #include "BenchDocuments.h"
 #include "CalculatorTextView.h"
@@ -23,6 +27,7 @@
 #include "TextFormatter.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -56,6 +61,37 @@ QString document(int lines)
     QString text = BenchDocuments::mixed(lines);
     if (text.endsWith(u'\n'))
         text.chop(1);
+    return text;
+}
+
+// One line as a minified JSON dump pasted whole: numbers, names, quotes, signs and slashes.
+QString longLine(qsizetype bytes)
+{
+    QString line = QStringLiteral("[");
+    for (int i = 0; line.size() < bytes; ++i)
+        line += QStringLiteral("{\"id\":%1,\"price\":%2.%3,\"qty\":-%4,\"sku\":\"AB-%1/x\"},")
+                    .arg(i)
+                    .arg(i % 997)
+                    .arg(i % 100, 2, 10, QChar(u'0'))
+                    .arg(i % 13);
+    line.truncate(bytes - 1);
+    return line + u']';
+}
+
+// Lines of a program's log, as pasted from a terminal.
+QString logLines(qsizetype bytes)
+{
+    QString text;
+    for (int i = 0; text.size() < bytes; ++i)
+        text += QStringLiteral("2024-05-01 14:%1:%2.%3 INFO [worker-%4] GET /api/items/%5 200 "
+                               "took %6 ms, 1834 bytes\n")
+                    .arg(i / 60 % 60, 2, 10, QChar(u'0'))
+                    .arg(i % 60, 2, 10, QChar(u'0'))
+                    .arg(i % 1000, 3, 10, QChar(u'0'))
+                    .arg(i % 8)
+                    .arg(i)
+                    .arg(i % 97);
+    text.truncate(bytes);
     return text;
 }
 
@@ -172,14 +208,11 @@ template<typename Edit> void timeKeystrokes(Edit* edit, const QString& text, Fig
     }
 }
 
-Figures runCalculator(const QString& text)
+// The calculator as the dock window shows it, on screen and focused.
+KaloWidget* showCalculator(QWidget& window)
 {
-    Figures figures;
-    QWidget window;
     window.resize(kWindow);
     auto* widget = new KaloWidget(&window);
-    // Connected after the widget's own connection: counts rows once they are shown.
-    RowCounter counter(widget->engine());
     CalculatorView* view = widget->view();
     widget->setLocale(QLocale(QStringLiteral("en_US")));
     view->setTextContainerInset(QSizeF(kInset, kInset));
@@ -191,8 +224,19 @@ Figures runCalculator(const QString& text)
     window.show();
     QCoreApplication::processEvents();
     view->setResultPaneWidth(kResultPane);
+    view->calcTextView()->setFocus();
+    return widget;
+}
+
+Figures runCalculator(const QString& text)
+{
+    Figures figures;
+    QWidget window;
+    KaloWidget* widget = showCalculator(window);
+    // Connected after the widget's own connection: counts rows once they are shown.
+    RowCounter counter(widget->engine());
+    CalculatorView* view = widget->view();
     CalculatorTextView* edit = view->calcTextView();
-    edit->setFocus();
 
     QElapsedTimer clock;
     clock.start();
@@ -242,22 +286,9 @@ Figures runCalculator(const QString& text)
 void runOpening(const QString& text, Figures& figures)
 {
     QWidget window;
-    window.resize(kWindow);
-    auto* widget = new KaloWidget(&window);
+    KaloWidget* widget = showCalculator(window);
     KaloWidgetDocumentEditor editor(*widget);
-    CalculatorView* view = widget->view();
-    widget->setLocale(QLocale(QStringLiteral("en_US")));
-    view->setTextContainerInset(QSizeF(kInset, kInset));
-    view->setResultRightOffset(20);
-    view->setParagraphSpacingK(0.5f);
-    view->setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
-    view->setMaximumFractionDigits(2);
-    widget->setGeometry(QRect(QPoint(0, 0), kWindow));
-    window.show();
-    QCoreApplication::processEvents();
-    view->setResultPaneWidth(kResultPane);
-    CalculatorTextView* edit = view->calcTextView();
-    edit->setFocus();
+    CalculatorTextView* edit = widget->view()->calcTextView();
 
     QElapsedTimer clock;
     clock.start();
@@ -321,35 +352,57 @@ Figures runBare(const QString& text)
 
 // QPlainTextEdit with the text as plain text: no formats, no paragraph spacing, its own
 // lazy layout.
+// The result column's room, as a margin beside the text.
+struct ColumnedEdit : QPlainTextEdit {
+    using QPlainTextEdit::QPlainTextEdit;
+    using QPlainTextEdit::setViewportMargins;
+};
+
+// QPlainTextEdit in the calculator's font, wrap width and margins, on screen and focused.
+ColumnedEdit* showPlain(QWidget& window)
+{
+    window.resize(kWindow);
+    auto* edit = new ColumnedEdit(&window);
+    edit->setGeometry(QRect(QPoint(0, 0), kWindow));
+    edit->setFrameShape(QFrame::NoFrame);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    edit->setViewportMargins(0, 0, int(kResultPane), 0);
+    edit->document()->setDefaultFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
+    edit->document()->setDocumentMargin(kInset);
+    window.show();
+    QCoreApplication::processEvents();
+    edit->setFocus();
+    return edit;
+}
+
 Figures runPlain(const QString& text)
 {
     Figures figures;
     QWidget window;
-    window.resize(kWindow);
-    // The result column's room, as a margin beside the text.
-    struct ColumnedEdit : QPlainTextEdit {
-        using QPlainTextEdit::QPlainTextEdit;
-        using QPlainTextEdit::setViewportMargins;
-    } edit(&window);
-    edit.setGeometry(QRect(QPoint(0, 0), kWindow));
-    edit.setFrameShape(QFrame::NoFrame);
-    edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    edit.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    edit.setViewportMargins(0, 0, int(kResultPane), 0);
-    edit.document()->setDefaultFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 18));
-    edit.document()->setDocumentMargin(kInset);
-    window.show();
-    QCoreApplication::processEvents();
-    edit.setFocus();
+    ColumnedEdit* edit = showPlain(window);
 
     QElapsedTimer clock;
     clock.start();
-    edit.setPlainText(text);
-    placeCursor(&edit, 0);
+    edit->setPlainText(text);
+    placeCursor(edit, 0);
     figures.loadMs = milliseconds(clock.nsecsElapsed());
-    figures.typingMs = typeRightAway(&edit, clock);
-    timeKeystrokes(&edit, text, figures);
+    figures.typingMs = typeRightAway(edit, clock);
+    timeKeystrokes(edit, text, figures);
     return figures;
+}
+
+// The text pasted into an empty editor, through the paint that follows: what the paste holds
+// the main thread for.
+template<typename Edit> double timePaste(Edit* edit, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    edit->paste();
+    paintNow(edit);
+    return milliseconds(clock.nsecsElapsed());
 }
 
 } // namespace
@@ -358,11 +411,23 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (argc != 3)
-        qFatal("usage: bench_editor calculator|bare|plain|opening LINES");
+    if (argc != 3 && argc != 4)
+        qFatal("usage: bench_editor calculator|bare|plain|opening LINES, or "
+               "calculator|plain line|paste BYTES");
     const QString kind = QString::fromLocal8Bit(argv[1]);
-    const int lines = QString::fromLocal8Bit(argv[2]).toInt();
-    const QString text = document(lines);
+    const QString shape = QString::fromLocal8Bit(argv[2]);
+    if (argc == 4 && shape == u"paste") {
+        const QString text = logLines(QString::fromLocal8Bit(argv[3]).toInt());
+        QWidget window;
+        const double pasteMs =
+            kind == u"plain" ? timePaste(showPlain(window), text)
+                             : timePaste(showCalculator(window)->view()->calcTextView(), text);
+        std::printf("{\"paste_ms\": %.3f}\n", pasteMs);
+        return 0;
+    }
+    const QString text = argc == 4 && shape == u"line"
+                             ? longLine(QString::fromLocal8Bit(argv[3]).toInt())
+                             : document(shape.toInt());
     Figures figures;
     if (kind == u"bare")
         figures = runBare(text);

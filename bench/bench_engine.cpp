@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Engine figures on the generated documents (bench/generate_documents.py): a full run from
 // calculate() to the last row on the main thread, the wait for the first row, a keystroke's
-// run to the edited row's result and to a screenful below it, and the line calculator alone on
-// one thread. The documents' folder comes from KALO_BENCH_DOCUMENTS.
+// run to the edited row's result and to a screenful below it, the line calculator alone on one
+// thread, and a full run of many variables beside one. The documents' folder comes from
+// KALO_BENCH_DOCUMENTS.
 #include "KaloEngine.h"
 #include "LineSplit.h"
 #include "TextCalculator.h"
@@ -83,6 +84,27 @@ void BM_FullRun(benchmark::State& state)
 void BM_FirstRow(benchmark::State& state)
 {
     runEngine(state, true);
+}
+
+// The window's full run of a document whose every line assigns another variable (argument 1),
+// beside as many lines assigning one (0).
+void BM_VariablesRun(benchmark::State& state)
+{
+    const int lines = int(state.range(0));
+    const bool distinct = state.range(1) != 0;
+    QString text;
+    for (int i = 0; i < lines; ++i)
+        text += (distinct ? QStringLiteral("x%1 = %1\n") : QStringLiteral("x = %1\n")).arg(i);
+    KaloEngine engine;
+    engine.setLocale(QLocale(QStringLiteral("en_US")));
+    Timing timing(engine);
+    for (auto _ : state) {
+        engine.forgetResultsFrom(0);
+        timing.start(0, lines - 1);
+        engine.calculate(text);
+        timing.loop.exec();
+        state.SetIterationTime(double(timing.lastRowNs) / 1e9);
+    }
 }
 
 // Rows a window shows below the edited one.
@@ -167,6 +189,10 @@ BENCHMARK(BM_KeystrokeToScreenful)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LineCalculator)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VariablesRun)
+    ->ArgsProduct({{160000, 640000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

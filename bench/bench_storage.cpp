@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Storage figures on the generated documents (bench/generate_documents.py): saving the current
 // document as the autosave does (the text into the tree, then the atomic write), loading it
-// with its text, one autosave poll that finds nothing changed, one earlier version taken, and
-// the earlier versions' window opened on many of them. Files go to a temporary
+// with its text, one autosave poll that finds nothing changed, one earlier version taken, the
+// earlier versions' window opened on many of them, the emergency copy written as Kalo ends while
+// saves fail, and the start's check that every stored file is private. Files go to a temporary
 // data home; the documents' folder comes from KALO_BENCH_DOCUMENTS.
 #include "CalculatorView.h"
 #include "EditorFonts.h"
+#include "EmergencyCopies.h"
 #include "KaloWidget.h"
 #include "KaloWidgetDocumentEditor.h"
 #include "MainSingleController.h"
+#include "PrivateFiles.h"
 #include "SingleCalculatorStorage.h"
 #include "SnapshotStore.h"
 #include "VersionsWindow.h"
@@ -131,6 +134,42 @@ void BM_VersionsWindow(benchmark::State& state)
     }
 }
 
+// What ending Kalo while saves fail adds to the end: the text written as an emergency copy.
+void BM_EmergencyCopy(benchmark::State& state)
+{
+    const QString text = BenchDocuments::mixed(int(state.range(0)));
+    QTemporaryDir directory;
+    const EmergencyCopies copies(QStringList{directory.path()});
+    QLoggingCategory::setFilterRules(QStringLiteral("kalo.storage.warning=false"));
+    for (auto _ : state) {
+        const QString path = copies.write(text);
+        if (path.isEmpty())
+            state.SkipWithError("no copy written");
+        state.PauseTiming();
+        QFile::remove(path);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
+}
+
+// The start's pass over the storage directory that takes other users' access away, over a
+// folder of many earlier versions that are private already.
+void BM_TightenAtStart(benchmark::State& state)
+{
+    QTemporaryDir directory;
+    SnapshotStore store(directory.filePath(QStringLiteral("versions")));
+    QDateTime now = QDateTime::currentDateTimeUtc().addDays(-1);
+    store.setClock([&now] { return now; });
+    for (int i = 0; i < state.range(0); ++i) {
+        now = now.addSecs(60);
+        store.takeSnapshot(QString::number(i));
+    }
+    for (auto _ : state) {
+        if (PrivateFiles::tighten(directory.path()) != 0)
+            state.SkipWithError("a file was not private");
+    }
+}
+
 // Hostile stored files as the document's reader meets them: a text element with 300,000
 // attributes, 10,000,000 elements nested after the text, and a "current" of 100 MB. Each is
 // refused; the figures say how fast, and, run alone (as bench/report.py does), the process's
@@ -182,6 +221,8 @@ BENCHMARK(BM_PollUnchanged)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicroseco
 BENCHMARK(BM_Snapshot)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VersionsWindow)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadHostile)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmergencyCopy)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TightenAtStart)->Arg(500)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

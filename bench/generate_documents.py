@@ -7,6 +7,8 @@ parentheses, variables, functions, comments, labels, empty lines, the running to
 plain-N.txt: N lines of plain arithmetic that both kalocalc and bc read (bc gets "scale=38"
 from the first line, which kalocalc reads as an assignment).
 long-N.txt: one line of N bytes, "1+1+1...", as a pasted data dump.
+variables-distinct-N.txt / variables-one-N.txt: N lines assigning N different variables, and N
+lines assigning one variable, the same figures.
 """
 import random
 import sys
@@ -62,6 +64,11 @@ def main():
         (folder / f"plain-{count}.txt").write_text("\n".join(lines) + "\n", encoding="utf-8")
     for size in (2_000_000, 20_000_000):
         (folder / f"long-{size}.txt").write_text("1" + "+1" * (size // 2 - 1) + "\n")
+    for count in (160_000, 320_000, 640_000):
+        (folder / f"variables-distinct-{count}.txt").write_text(
+            "".join(f"x{i} = {i}\n" for i in range(count)))
+        (folder / f"variables-one-{count}.txt").write_text(
+            "".join(f"x = {i}\n" for i in range(count)))
 
 
 if __name__ == "__main__":

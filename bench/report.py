@@ -59,6 +59,10 @@ for lines in (10000, 100000, 1000000):
         to_screen = figures[f"BM_KeystrokeToScreenful/{lines}/{place}/manual_time"]
         rows.append((f"  at the {name}: to its row / to a screenful below",
                      f"{to_row['real_time']:.0f} us / {to_screen['real_time']:.0f} us"))
+distinct = figures["BM_VariablesRun/640000/1/manual_time"]["real_time"]
+one = figures["BM_VariablesRun/640000/0/manual_time"]["real_time"]
+rows.append(("engine full run, 640000 lines assigning as many variables",
+             f"{distinct:.0f} ms (one variable {one:.0f} ms, x{distinct / one:.2f})"))
 line_calculator = figures["BM_LineCalculator/10000"]
 rows.append(("line calculator alone, one thread, 10000 lines", f"{line_calculator['real_time']:.2f} ms"))
 
@@ -91,6 +95,18 @@ for lines, repeats in ((1000, 100), (10000, 20), (100000, 3), (1000000, 1)):
     beside_bc(f"{lines} plain lines (bc: scale=38)", documents / f"plain-{lines}.txt", repeats)
 for size in (2_000_000, 20_000_000):
     beside_bc(f"one line of {size // 1_000_000} MB, 1+1+1...", documents / f"long-{size}.txt", 1)
+
+
+# Many variables: each line assigns another one, beside as many lines assigning one variable.
+for count in (160_000, 320_000, 640_000):
+    kalocalc_command = [kalocalc, "--locale", "en_US"]
+    distinct, one = float("inf"), float("inf")
+    for _ in range(3):
+        distinct = min(distinct, whole_process(kalocalc_command,
+                                               documents / f"variables-distinct-{count}.txt", 1)[0])
+        one = min(one, whole_process(kalocalc_command, documents / f"variables-one-{count}.txt", 1)[0])
+    rows.append((f"kalocalc, {count} lines assigning as many variables",
+                 f"{distinct:.3f} s (one variable {one:.3f} s, x{distinct / one:.2f})"))
 
 
 def editor_run(kind, lines):
@@ -153,6 +169,10 @@ for lines in (10000, 100000):
 rows.append(("earlier versions, 100000 lines: one taken",
              f"{storage['BM_Snapshot/100000']['real_time']:.2f} ms"))
 rows.append(("  the window opened on 500", f"{storage['BM_VersionsWindow/500']['real_time']:.2f} ms"))
+rows.append(("emergency copy of 100000 lines, as Kalo ends while saves fail",
+             f"{storage['BM_EmergencyCopy/100000']['real_time']:.2f} ms"))
+rows.append(("start: every stored file checked private, 500 versions",
+             f"{storage['BM_TightenAtStart/500']['real_time']:.2f} ms"))
 # Each in a process of its own, so that its peak memory is its own.
 for index, name in enumerate(("300,000 attributes", "10,000,000 nested elements", "100 MB")):
     out = subprocess.run(

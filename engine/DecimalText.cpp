@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <type_traits>
 
 using namespace DecimalInternals;
 
@@ -104,9 +106,12 @@ char* writeDigitsBackwards(u128 v, char* end)
     return p;
 }
 
-// Plain text without exponent and without trailing fraction zeros. The buffer holds the
-// longest case: "-0." + 127 zeros + 38 digits.
-constexpr std::size_t kTextCapacity = 3 + 128 + kPrecision + 8;
+// Plain text without exponent and without trailing fraction zeros, into a buffer of at least
+// plainCapacity(d) characters.
+std::size_t plainCapacity(const Decimal& d)
+{
+    return 3 + kPrecision + static_cast<std::size_t>(std::abs(d.exponent()));
+}
 
 std::size_t formatPlain(const Decimal& d, char* out)
 {
@@ -145,6 +150,25 @@ std::size_t formatPlain(const Decimal& d, char* out)
         p = std::copy(first, last, p);
     }
     return static_cast<std::size_t>(p - out);
+}
+
+// The buffer of the short texts almost every value has; a longer one is allocated.
+constexpr std::size_t kShortTextCapacity = 128;
+
+template<typename Text> Text plainText(const Decimal& d)
+{
+    const auto make = [](const char* text, std::size_t length) {
+        if constexpr (std::is_same_v<Text, QString>)
+            return QString::fromLatin1(text, static_cast<qsizetype>(length));
+        else
+            return std::string(text, length);
+    };
+    if (plainCapacity(d) <= kShortTextCapacity) {
+        char text[kShortTextCapacity];
+        return make(text, formatPlain(d, text));
+    }
+    std::string text(plainCapacity(d), '\0');
+    return make(text.data(), formatPlain(d, text.data()));
 }
 
 // Digits and exponent as "dddde-nn", NUL-terminated, for strtod and strtof.
@@ -228,13 +252,10 @@ float Decimal::floatValue() const
 
 QString Decimal::stringValue() const
 {
-    char text[kTextCapacity];
-    const std::size_t length = formatPlain(*this, text);
-    return QString::fromLatin1(text, static_cast<qsizetype>(length));
+    return plainText<QString>(*this);
 }
 
 std::string Decimal::toStdString() const
 {
-    char text[kTextCapacity];
-    return std::string(text, formatPlain(*this, text));
+    return plainText<std::string>(*this);
 }

@@ -44,10 +44,11 @@ void KaloEngineOperation::run()
 
 void KaloEngineOperation::main()
 {
-    RowEvaluator rows(m_text, m_locale, m_totalKey, m_start);
-    rows.setCancellationFlag(m_cancelled.get());
     std::int32_t lastCheckpointRow = m_start.row;
     qsizetype lastCheckpointPosition = m_start.paragraphPosition;
+    // The engine's checkpoint shares its variables until the first assignment copies them, once.
+    RowEvaluator rows(m_text, m_locale, m_totalKey, std::move(m_start));
+    rows.setCancellationFlag(m_cancelled.get());
 
     QList<KaloEngineOperationLineResult> batch;
     QElapsedTimer batchAge;

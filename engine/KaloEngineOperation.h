@@ -47,7 +47,7 @@ public:
     const QString& text() const { return m_text; }
     KaloEngine* delegate() const { return m_delegate; }
 
-    // The state the run starts from; the top of the document unless set.
+    // The state the run starts from; the top of the document unless set. Taken over by main().
     const EvaluationCheckpoint& start() const { return m_start; }
     void setStart(const EvaluationCheckpoint& start) { m_start = start; }
     std::int32_t firstDeliveredRow() const { return m_firstDeliveredRow; }

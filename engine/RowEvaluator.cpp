@@ -5,8 +5,8 @@
 #include "WhiteSpace.h"
 
 RowEvaluator::RowEvaluator(const QString& text, const QLocale& locale, const QString& totalKey,
-                           const EvaluationCheckpoint& start)
-    : m_text(text), m_totalKey(totalKey), m_calculator(locale), m_state(start)
+                           EvaluationCheckpoint start)
+    : m_text(text), m_totalKey(totalKey), m_calculator(locale), m_state(std::move(start))
 {
 }
 

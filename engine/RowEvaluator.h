@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <optional>
+#include <utility>
 
 // Walks a document's rows in order, one call a row, with one variable stack and a running total
 // that an empty line resets and that lines read under the total's key. A row is a paragraph
@@ -21,9 +22,9 @@ class RowEvaluator
 {
 public:
     // `text` must outlive the evaluator. It starts at `start`: the top unless a checkpoint of the
-    // same text is given.
+    // same text is given. Its variables are taken over, not copied.
     RowEvaluator(const QString& text, const QLocale& locale, const QString& totalKey,
-                 const EvaluationCheckpoint& start = {});
+                 EvaluationCheckpoint start = {});
 
     // A line being evaluated stops early once the flag is set; its value then means nothing.
     void setCancellationFlag(const std::atomic<bool>* cancelled);
@@ -31,6 +32,8 @@ public:
     bool atEnd() const { return m_state.paragraphPosition >= m_text.size(); }
     // What the rows above the next one leave behind: a checkpoint for a later walk.
     const EvaluationCheckpoint& state() const { return m_state; }
+    // The same, handed over whole at the end of the walk, without a copy of the variables.
+    EvaluationCheckpoint takeState() { return std::move(m_state); }
 
     // The next row's result, none when its line has no value. Not to be called at the end.
     std::optional<Decimal> next();

@@ -4,7 +4,7 @@
 #include "StorageLogging.h"
 
 #include <QLocale>
-#include <QSaveFile>
+#include <QStringDecoder>
 
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
@@ -96,7 +96,13 @@ QString unescaped(QStringView text)
 
 QString fromXmlString(const xmlChar* text)
 {
-    return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
+    if (!text)
+        return QString();
+    // QString::fromUtf8 would drop a U+FEFF at the start of the value as a byte-order mark,
+    // although it is a character the user typed or pasted.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(reinterpret_cast<const char*>(text)));
 }
 
 // Elements "/content/KEY"; empty for a key that is no element name.
@@ -138,19 +144,24 @@ private:
     xmlXPathObjectPtr m_result = nullptr;
 };
 
-// Leading blanks, an optional sign, then digits; 0 when there are none. Out-of-range values
-// stop at the nearest limit.
-std::int64_t integerFromString(QStringView text)
+// Where the digits of an integer text begin: after leading blanks and an optional sign.
+qsizetype integerDigitsStart(QStringView text)
 {
     qsizetype i = 0;
     while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n' ||
                                text[i] == u'\r' || text[i] == u'\v' || text[i] == u'\f'))
         ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
         ++i;
-    }
+    return i;
+}
+
+// Leading blanks, an optional sign, then digits; 0 when there are none. Out-of-range values
+// stop at the nearest limit.
+std::int64_t integerFromString(QStringView text)
+{
+    qsizetype i = integerDigitsStart(text);
+    const bool negative = i > 0 && text[i - 1] == u'-';
     // Gathered as a negative number, whose range reaches one further.
     constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
     std::int64_t value = 0;
@@ -312,6 +323,15 @@ std::int64_t CTXmlDataContainer::integerValueForKey(const QString& key) const
     return text ? integerFromString(*text) : 0;
 }
 
+bool CTXmlDataContainer::hasIntegerValueForKey(const QString& key) const
+{
+    const std::optional<QString>& text = _textForKey(key);
+    if (!text)
+        return false;
+    const qsizetype digits = integerDigitsStart(*text);
+    return digits < text->size() && text->at(digits) >= u'0' && text->at(digits) <= u'9';
+}
+
 void CTXmlDataContainer::setDateValue(const QDateTime& value, const QString& key)
 {
     _setValue(key, QLocale().toString(value.toLocalTime(), dateFormat), false);
@@ -398,11 +418,10 @@ bool CTXmlDataContainer::saveToURL(const QUrl& url)
         qCWarning(lcStorage, "No data!");
         return false;
     }
-    // The new text goes to a temporary file beside the old one, which it replaces only once
-    // it is whole on disk.
-    QSaveFile file(url.toLocalFile());
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        qCWarning(lcStorage, "Can't write to %s", qUtf8Printable(displayName(url)));
+    QString error;
+    if (!StoredFile::write(url.toLocalFile(), data, &error)) {
+        qCWarning(lcStorage, "Can't write to %s: %s", qUtf8Printable(displayName(url)),
+                  qUtf8Printable(error));
         return false;
     }
     return true;

@@ -32,6 +32,8 @@ public:
     void setIntegerValue(std::int64_t value, const QString& key);
     // The integer at the start of the text; 0 when absent or not a number.
     std::int64_t integerValueForKey(const QString& key) const;
+    // Whether the key's value is there and its text starts with an integer.
+    bool hasIntegerValueForKey(const QString& key) const;
     // Whole seconds in the local time zone.
     void setDateValue(const QDateTime& value, const QString& key);
     std::optional<QDateTime> dateValueForKey(const QString& key) const;

@@ -70,6 +70,19 @@ QString CalcDoc::clampValues()
     return changes.join(QStringLiteral(", "));
 }
 
+QString CalcDoc::fillMissingValues()
+{
+    QStringList filled;
+    for (const auto& [key, value] : {std::pair(maxFractionDigitsKey, defaultFractionDigits),
+                                     std::pair(resultPaneEmKey, defaultResultPaneEm)}) {
+        if (!hasIntegerValueForKey(key)) {
+            setIntegerValue(value, key);
+            filled.append(QStringLiteral("%1 %2").arg(key).arg(value));
+        }
+    }
+    return filled.join(QStringLiteral(", "));
+}
+
 std::int32_t CalcDoc::version() const
 {
     return clampedToInt32(integerValueForKey(versionKey));

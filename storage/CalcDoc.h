@@ -19,6 +19,9 @@ public:
     // size worth reading.
     static constexpr std::int32_t maximumFractionDigitsLimit = 20;
     static constexpr std::int32_t resultPaneEmLimit = 2000;
+    // What a new document holds, and a stored one that lacks them takes.
+    static constexpr std::int32_t defaultFractionDigits = 2;
+    static constexpr std::int32_t defaultResultPaneEm = 9;
 
     // None when the document holds no text value.
     std::optional<QString> text() const;
@@ -35,6 +38,11 @@ public:
     // a document that a tool or a disk error has left beyond them. Says what it changed, for
     // the log; empty when everything was in range.
     QString clampValues();
+    // Gives the fraction digits and the result column's width their defaults where the
+    // document holds no number for them (a file written by hand or by another tool), rather
+    // than 0 digits and a column too narrow for any result. Says what it filled in, for the
+    // log; empty when both were there.
+    QString fillMissingValues();
 
     const QString& fileName() const { return m_fileName; }
     void setFileName(const QString& fileName) { m_fileName = fileName; }

@@ -11,8 +11,6 @@ namespace
 {
 
 constexpr int autosaveInterval = 5000; // milliseconds
-constexpr std::int32_t newDocumentFractionDigits = 2;
-constexpr std::int32_t newDocumentResultPaneEm = 9;
 const QString snapshotsFolder = QStringLiteral("versions");
 
 } // namespace
@@ -57,7 +55,9 @@ void MainSingleController::start()
     } else {
         createNewDocument();
     }
-    snapshots()->takeSnapshot(m_currentDoc->text().value_or(QString()));
+    const QString loadedText = m_currentDoc->text().value_or(QString());
+    snapshots()->takeSnapshot(loadedText);
+    _takeUpEmergencyCopies(loadedText);
     // Loaded, clamped and saved back, set aside for a new one, or none yet: nothing the editor
     // will show is missing from the disk.
     m_storedDocumentIsWhole = true;
@@ -85,8 +85,8 @@ void MainSingleController::createNewDocument()
     m_currentDoc = std::make_unique<CalcDoc>();
     m_currentDoc->setFileName(QStringLiteral("current"));
     m_currentDoc->setText(QString());
-    m_currentDoc->setMaxFractionDigits(newDocumentFractionDigits);
-    m_currentDoc->setResultPaneEm(newDocumentResultPaneEm);
+    m_currentDoc->setMaxFractionDigits(CalcDoc::defaultFractionDigits);
+    m_currentDoc->setResultPaneEm(CalcDoc::defaultResultPaneEm);
     currentDocumentToWidget();
 }
 
@@ -156,6 +156,12 @@ void MainSingleController::saveCurrentDocument()
     if (SnapshotStore* store = snapshots())
         store->takeSnapshotIfDue(m_widget->text());
     m_storedDocumentIsWhole = !m_saveFailed;
+    // The document on disk holds what the copy kept, or more.
+    if (!m_saveFailed && !m_emergencyCopyPath.isEmpty() &&
+        EmergencyCopies::remove(m_emergencyCopyPath)) {
+        m_emergencyCopyPath.clear();
+        m_emergencyCopyText.clear();
+    }
     if (m_saveFailed && !failedBefore)
         emit saveFailed(storage()->currentURL().toLocalFile());
     else if (!m_saveFailed && failedBefore)
@@ -174,11 +180,56 @@ void MainSingleController::_saveCursorLocation()
         storage()->setCursorLocation(m_widget->cursorLocation());
 }
 
+bool MainSingleController::saveNow()
+{
+    if (m_stopped)
+        return false;
+    saveCurrentDocument();
+    return !m_saveFailed;
+}
+
+void MainSingleController::_keepEmergencyCopy()
+{
+    if (!m_widget)
+        return;
+    const QString text = m_widget->text();
+    if (!m_emergencyCopyPath.isEmpty() && text == m_emergencyCopyText)
+        return;
+    const QString path = m_emergencyCopies.write(text);
+    if (path.isEmpty())
+        return;
+    // The older copy of this run holds less.
+    if (!m_emergencyCopyPath.isEmpty())
+        EmergencyCopies::remove(m_emergencyCopyPath);
+    m_emergencyCopyPath = path;
+    m_emergencyCopyText = text;
+}
+
+void MainSingleController::_takeUpEmergencyCopies(const QString& loadedText)
+{
+    for (const EmergencyCopies::Copy& copy : m_emergencyCopies.find()) {
+        // Saved after all, later in that run or by this one.
+        if (copy.text == loadedText || copy.text.isEmpty()) {
+            EmergencyCopies::remove(copy.path);
+            continue;
+        }
+        SnapshotStore* store = snapshots();
+        store->takeSnapshot(copy.text);
+        const QList<SnapshotStore::Snapshot> versions = store->snapshots();
+        const bool kept = !versions.isEmpty() && store->read(versions.first()) == copy.text;
+        if (kept)
+            EmergencyCopies::remove(copy.path);
+        m_recoveredText = RecoveredText{copy.text, copy.time, kept, kept ? QString() : copy.path};
+    }
+}
+
 void MainSingleController::commitData()
 {
     if (m_stopped)
         return;
     saveCurrentDocument();
+    if (m_saveFailed)
+        _keepEmergencyCopy();
     _saveCursorLocation();
 }
 
@@ -190,6 +241,8 @@ void MainSingleController::stop()
     if (m_autocheckTimer)
         m_autocheckTimer->stop();
     saveCurrentDocument();
+    if (m_saveFailed)
+        _keepEmergencyCopy();
     _saveCursorLocation();
     if (m_widget)
         m_widget->setTextReplacedHandler({});

@@ -3,6 +3,7 @@
 
 #include "CalcDoc.h"
 #include "DocumentEditor.h"
+#include "EmergencyCopies.h"
 #include "SingleCalculatorStorage.h"
 #include "SnapshotStore.h"
 
@@ -20,10 +21,25 @@
 // Earlier versions of the text go to the snapshot store beside "current": the text loaded at
 // start, the text saved once the newest version is ten minutes old, and the text an edit
 // replaces at once.
+//
+// A text that cannot be saved when the controller stops (or the session ends) is written as an
+// emergency copy where Kalo can still write (EmergencyCopies); the next start makes it the
+// newest earlier version and offers it (recoveredText).
 class MainSingleController : public QObject
 {
     Q_OBJECT
 public:
+    // The text of an emergency copy that an earlier run left, found at start.
+    struct RecoveredText {
+        QString text;
+        QDateTime time; // UTC
+        // It is the newest earlier version now, and its file is gone; else its file stays
+        // where it was (the versions folder cannot be written either) and is offered again at
+        // the next start.
+        bool keptAsVersion = false;
+        QString keptIn;
+    };
+
     explicit MainSingleController(QObject* parent = nullptr);
     ~MainSingleController() override;
 
@@ -60,6 +76,15 @@ public:
     // saves like stop and keeps running.
     void commitData();
 
+    // The last save failed, so the editor holds text that is not on disk.
+    bool savesFail() const { return m_saveFailed; }
+    // Saves what changed, or tries a failed save again, now; whether the document is on disk.
+    bool saveNow();
+    // The newest text an earlier run could not save, found by start; none without.
+    const std::optional<RecoveredText>& recoveredText() const { return m_recoveredText; }
+    // Where emergency copies go and are looked for.
+    void setEmergencyCopies(const EmergencyCopies& copies) { m_emergencyCopies = copies; }
+
     // The editor's text or precision was changed by someone other than this controller.
     void editorDidChange();
     // The stored file holds the whole document as the editor shows it, so ending the process
@@ -79,6 +104,9 @@ private:
     // The size the editor shows its text at; 0 when it has none.
     float _pointSize();
     void _saveCursorLocation();
+    // Writes the editor's text as an emergency copy, unless this run has kept the same already.
+    void _keepEmergencyCopy();
+    void _takeUpEmergencyCopies(const QString& loadedText);
 
     DocumentEditor* m_widget = nullptr;
     std::unique_ptr<SingleCalculatorStorage> m_storage;
@@ -92,4 +120,9 @@ private:
     // Set while the controller itself puts the document into the editor.
     bool m_copyingToWidget = false;
     std::atomic<bool> m_storedDocumentIsWhole = false;
+    EmergencyCopies m_emergencyCopies;
+    // The copy this run wrote and its text; removed once a save works after all.
+    QString m_emergencyCopyPath;
+    QString m_emergencyCopyText;
+    std::optional<RecoveredText> m_recoveredText;
 };

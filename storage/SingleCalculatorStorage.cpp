@@ -2,13 +2,13 @@
 #include "SingleCalculatorStorage.h"
 
 #include "HomeURL.h"
+#include "PrivateFiles.h"
 #include "PropertyList.h"
 #include "StorageLogging.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <limits>
@@ -101,6 +101,10 @@ std::unique_ptr<CalcDoc> SingleCalculatorStorage::loadCalcDoc()
         return nullptr;
     }
     document->setFileName(currentFileName);
+    // Written back with the next save, together with the text.
+    if (const QString filled = document->fillMissingValues(); !filled.isEmpty())
+        qCInfo(lcStorage, "Took the defaults for what %s lacks: %s", qUtf8Printable(path),
+               qUtf8Printable(filled));
     const QString clamped = document->clampValues();
     if (!clamped.isEmpty()) {
         qCWarning(lcStorage, "Clamped %s to what Kalo can show: %s", qUtf8Printable(path),
@@ -155,17 +159,21 @@ std::int32_t SingleCalculatorStorage::cursorLocation() const
 void SingleCalculatorStorage::_savePrefs()
 {
     const QByteArray data = PropertyList::dataFromPropertyList(m_prefs);
-    QSaveFile file(m_prefsURL.toLocalFile());
-    if (data.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size() ||
-        !file.commit())
-        qCWarning(lcStorage, "Can't write to %s", qUtf8Printable(displayName(m_prefsURL)));
+    QString error = QStringLiteral("nothing to write");
+    if (data.isEmpty() || !StoredFile::write(m_prefsURL.toLocalFile(), data, &error))
+        qCWarning(lcStorage, "Can't write to %s: %s", qUtf8Printable(displayName(m_prefsURL)),
+                  qUtf8Printable(error));
 }
 
 void SingleCalculatorStorage::_ensureDirectoryExists(const QUrl& url)
 {
     const QString path = url.toLocalFile();
-    if (isReachable(path))
-        return;
-    if (!QDir().mkpath(path))
+    if (!isReachable(path) && !PrivateFiles::makeDirectory(path)) {
         qCWarning(lcStorage, "Error creating directory %s", qUtf8Printable(displayName(url)));
+        return;
+    }
+    // Made by an earlier Kalo under a looser umask, or by hand.
+    if (const int tightened = PrivateFiles::tighten(path))
+        qCInfo(lcStorage, "%s and what it holds are private to their owner now (%d changed)",
+               qUtf8Printable(displayName(url)), tightened);
 }

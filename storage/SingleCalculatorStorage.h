@@ -21,11 +21,13 @@ struct DocumentLoadProblem {
 };
 
 // The storage directory and its two files: "current", the current document, and
-// "prefs.plist", a property list that remembers the cursor location.
+// "prefs.plist", a property list that remembers the cursor location. The directory and
+// everything in it are open to their owner alone (PrivateFiles).
 class SingleCalculatorStorage
 {
 public:
-    // Makes sure the directory exists and reads "prefs.plist" when there is one.
+    // Makes sure the directory exists, takes from it and from everything in it the access of
+    // other users that an earlier umask gave them, and reads "prefs.plist" when there is one.
     SingleCalculatorStorage();
 
     const QUrl& storageURL() const { return m_storageURL; }
@@ -38,8 +40,9 @@ public:
     // cannot be read is first moved aside to "current.unreadable-YYYYMMDD-HHMMSS" in the same
     // directory, so that no later save can overwrite it, and none is returned; one larger than
     // StoredFile::maximumSize goes to "current.too-large-YYYYMMDD-HHMMSS" unread. Fraction
-    // digits and a result column beyond what Kalo can show are clamped (CalcDoc::clampValues)
-    // and written back at once.
+    // digits and a result column that the file lacks take their defaults
+    // (CalcDoc::fillMissingValues); ones beyond what Kalo can show are clamped
+    // (CalcDoc::clampValues) and written back at once.
     std::unique_ptr<CalcDoc> loadCalcDoc();
     // Why the last loadCalcDoc returned none although a "current" was there, for the
     // application to tell the user; none after a load that found a document or none at all.

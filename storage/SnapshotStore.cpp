@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SnapshotStore.h"
 
+#include "PrivateFiles.h"
 #include "StorageLogging.h"
 #include "StoredFile.h"
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -116,7 +116,10 @@ std::optional<QString> SnapshotStore::read(const Snapshot& snapshot, QString* er
     const std::optional<QByteArray> bytes = StoredFile::read(_path(snapshot.fileName), &problem);
     if (!bytes)
         return fail(problem.reason);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A U+FEFF at the start is the text's own first character: a snapshot is written without
+    // a byte-order mark.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(*bytes);
     if (decoder.hasError())
         return fail(QStringLiteral("not UTF-8 text"));
@@ -172,7 +175,7 @@ bool SnapshotStore::_take(const QString& text, QList<Snapshot> all)
         return false;
     if (const std::optional<QString>& newest = _newestText(); newest && *newest == text)
         return false;
-    if (!QDir().mkpath(m_directory)) {
+    if (!PrivateFiles::makeDirectory(m_directory)) {
         qCWarning(lcStorage, "Error creating directory %s", qUtf8Printable(m_directory));
         return false;
     }
@@ -185,9 +188,9 @@ bool SnapshotStore::_take(const QString& text, QList<Snapshot> all)
         time = time.addMSecs(1);
     const QString path = _path(fileNameForTime(time));
     const QByteArray data = text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        qCWarning(lcStorage, "Can't write to %s", qUtf8Printable(path));
+    QString error;
+    if (!StoredFile::write(path, data, &error)) {
+        qCWarning(lcStorage, "Can't write to %s: %s", qUtf8Printable(path), qUtf8Printable(error));
         return false;
     }
     m_newestText = text;

@@ -2,6 +2,7 @@
 #include "StoredFile.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -94,6 +95,31 @@ std::optional<QByteArray> read(const QString& path, qint64 limit, Problem* probl
         return fail(Problem::Kind::TooLarge, tooLarge(limit), filled);
     data.resize(filled);
     return data;
+}
+
+bool write(const QString& path, const QByteArray& data, QString* error)
+{
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    QSaveFile file(path);
+    // Unbuffered: QSaveFile learns of a failed write only when it makes the write itself, and
+    // would otherwise put a file that a full disk left empty in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(file.errorString());
+    // Made private before a byte goes in; the rename keeps that.
+    if (!file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
+        file.write(data) != data.size())
+        return fail(file.errorString());
+    // Some file systems tell of a full disk only when the data goes to it, which QSaveFile
+    // does not check.
+    if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
+        return fail(systemError(errno));
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
 }
 
 } // namespace StoredFile

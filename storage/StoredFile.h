@@ -7,9 +7,10 @@
 
 #include <optional>
 
-// Reading one of Kalo's stored files whole, the only way the storage reads them. Only regular
-// files are read, so that a pipe, a device or a directory standing where a file belongs can
-// neither block the start nor feed it without end, and only up to a size that Kalo can load.
+// Reading and writing one of Kalo's stored files whole, the only way the storage reads and
+// writes them. Only regular files are read, so that a pipe, a device or a directory standing
+// where a file belongs can neither block the start nor feed it without end, and only up to a
+// size that Kalo can load. Files are written atomically and readable by their owner alone.
 namespace StoredFile
 {
 
@@ -36,5 +37,10 @@ struct Problem {
 std::optional<QByteArray> read(const QString& path, Problem* problem = nullptr);
 // The same with a lower limit than maximumSize, for files that are not Kalo's own.
 std::optional<QByteArray> read(const QString& path, qint64 limit, Problem* problem = nullptr);
+
+// Replaces the file with the bytes through a temporary file beside it, so that a file that
+// cannot be written in full (a full disk) stays as it was. The file can be read and written by
+// its owner alone, whatever the umask. False, with the system's reason in `error`, on failure.
+bool write(const QString& path, const QByteArray& data, QString* error = nullptr);
 
 } // namespace StoredFile

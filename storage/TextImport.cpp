@@ -18,11 +18,26 @@ bool isTextCharacter(QChar c)
     return u >= 0x20 || (u >= 0x09 && u <= 0x0d);
 }
 
+// A surrogate stands only as half of a pair; Qt's UTF-16 decoder lets a lone one through.
+bool surrogatesArePaired(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return false;
+    }
+    return true;
+}
+
+// The byte-order mark that tells the encoding is gone by now: a U+FEFF that follows it is the
+// text's own first character.
 std::optional<QString> decodeWith(QStringDecoder::Encoding encoding, QByteArrayView bytes)
 {
-    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless |
+                                         QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
-    if (decoder.hasError())
+    if (decoder.hasError() || !surrogatesArePaired(text))
         return std::nullopt;
     return text;
 }

@@ -7,8 +7,10 @@
 #include <optional>
 
 // A text file read to become the document: UTF-8, with or without a byte-order mark, or UTF-16
-// with one. Line ends of any platform become line feeds. Anything else is refused whole, so
-// that an import never brings half a file or a binary's bytes into the document.
+// with one. Line ends of any platform become line feeds; every other character is kept as it
+// stands, a U+FEFF after the byte-order mark included. Anything else is refused whole (bytes
+// that are not valid UTF-8, UTF-16 with a surrogate out of its pair), so that an import never
+// brings half a file, a replacement character or a binary's bytes into the document.
 namespace TextImport
 {
 

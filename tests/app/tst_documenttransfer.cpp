@@ -62,6 +62,7 @@ private slots:
     void earlierVersionRestored();
     void fileDialogsOpenInTheLastFolder_data();
     void fileDialogsOpenInTheLastFolder();
+    void leadingZeroWidthNoBreakSpaceSurvives();
 
 private:
     // Kalo started in dock mode on `document`, numbers read and shown as in Germany.
@@ -124,6 +125,15 @@ void TestDocumentTransfer::importOfText_data()
     QTest::newRow("entities stay text")
         << QByteArray("&amp; <b>1</b>\t&#x31;") << QStringLiteral("&amp; <b>1</b>\t&#x31;");
     QTest::newRow("an empty file") << QByteArray() << QString();
+    // After the mark, U+FEFF is a character of the text.
+    const QString zeroWidthNoBreak(QChar(0xFEFF));
+    QTest::newRow("UTF-8: a mark, then U+FEFF") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                              "1+1")
+                                                << zeroWidthNoBreak + QStringLiteral("1+1");
+    QTest::newRow("UTF-16: a mark, then U+FEFF") << QByteArray("\xFF\xFE\xFF\xFE"
+                                                               "1\0",
+                                                               6)
+                                                 << zeroWidthNoBreak + u'1';
 }
 
 void TestDocumentTransfer::importOfText()
@@ -155,6 +165,33 @@ void TestDocumentTransfer::importRefused_data()
                              << QStringLiteral("is not a text file");
     QTest::newRow("UTF-16 without a mark")
         << QStringLiteral("utf16.txt") << QByteArray("1\0+\0001\0", 6)
+        << QStringLiteral("is not a text file");
+    // Half of a surrogate pair stands for no character.
+    QTest::newRow("UTF-16 little-endian with an unpaired high surrogate")
+        << QStringLiteral("high.txt")
+        << QByteArray("\xFF\xFE"
+                      "1\0\x00\xD8"
+                      "2\0",
+                      8)
+        << QStringLiteral("is not a text file");
+    QTest::newRow("UTF-16 big-endian ending in a high surrogate")
+        << QStringLiteral("end.txt")
+        << QByteArray("\xFE\xFF\0"
+                      "1\xD8\x00",
+                      6)
+        << QStringLiteral("is not a text file");
+    QTest::newRow("UTF-16 with a low surrogate first")
+        << QStringLiteral("low.txt") << QByteArray("\xFF\xFE\x00\xDC\x00\xD8", 6)
+        << QStringLiteral("is not a text file");
+    QTest::newRow("UTF-8 encoding a surrogate")
+        << QStringLiteral("cesu.txt") << QByteArray("1 \xED\xA0\x80 2")
+        << QStringLiteral("is not a text file");
+    QTest::newRow("UTF-8 overlong") << QStringLiteral("overlong.txt") << QByteArray("\xC0\xAF")
+                                    << QStringLiteral("is not a text file");
+    QTest::newRow("UTF-8 cut short") << QStringLiteral("cut.txt") << QByteArray("12 \xE2\x82")
+                                     << QStringLiteral("is not a text file");
+    QTest::newRow("UTF-8 beyond U+10FFFF")
+        << QStringLiteral("beyond.txt") << QByteArray("\xF4\x90\x80\x80")
         << QStringLiteral("is not a text file");
     QTest::newRow("over 10 MB") << QStringLiteral("large.txt")
                                 << QByteArray("1+1\n").repeated(2'500'001)
@@ -339,6 +376,36 @@ void TestDocumentTransfer::fileDialogsOpenInTheLastFolder()
 
     QVERIFY(QDir(folder).removeRecursively());
     QCOMPARE(m_delegate->fileDialogFolder(), QDir::homePath());
+}
+
+// A document that begins with U+FEFF, as one pasted from a file that began with a byte-order
+// mark: the character is the user's text, through a save and the next start, the earlier
+// versions, an export and its import.
+void TestDocumentTransfer::leadingZeroWidthNoBreakSpaceSurvives()
+{
+    start();
+    const QString text = QChar(0xFEFF) + QStringLiteral("rent 1200\n") + QChar(0xFEFF) + u'3';
+    view()->setText(text);
+    QCOMPARE(view()->text(), text);
+
+    const QString exported = m_home->path(QStringLiteral("exported.txt"));
+    QCOMPARE(m_delegate->exportFile(exported), QString());
+    QCOMPARE(readAll(exported), QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                           "rent 1200\t= 1.200\n\xEF\xBB\xBF"
+                                           "3\t= 3\n"));
+
+    m_delegate->applicationWillTerminate();
+    m_delegate.reset();
+    auto defaults = std::make_unique<UserDefaults>();
+    defaults->setObject(false, PreferenceKeys::firstRun);
+    m_delegate = std::make_unique<AppDelegate>(std::move(defaults));
+    m_delegate->applicationDidFinishLaunching();
+    QCOMPARE(view()->text(), text);
+    QCOMPARE(snapshotTexts(*m_delegate).constFirst(), text);
+
+    QCOMPARE(m_delegate->importFile(exported), QString());
+    QCOMPARE(view()->text(), QChar(0xFEFF) + QStringLiteral("rent 1200\t= 1.200\n") +
+                                 QChar(0xFEFF) + QStringLiteral("3\t= 3\n"));
 }
 
 KALO_TEST_MAIN(TestDocumentTransfer)

@@ -339,7 +339,7 @@ void TestSplitting::numberReading_data()
                                           << "100000000000000000000000000000000000000000000000000.5"
                                           << "100000000000000000000000000000000000000000000000000";
     QTest::newRow("en long fraction underflows") << "en_US"
-                                                 << "0." + QString(200, u'0') + "1"
+                                                 << "0." + QString(10040, u'0') + "1"
                                                  << "0";
     QTest::newRow("en all digits kept") << "en_US"
                                         << "0.1000000000000000000000000000000000001"

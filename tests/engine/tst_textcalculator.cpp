@@ -222,10 +222,11 @@ void TestTextCalculator::arithmetic_data()
                                           << "2";
     QTest::newRow("negative power") << "2 ^ -2"
                                     << "0.25";
-    QTest::newRow("overflowing product") << "99999999999999999999999999999999999999 * 10 ^ 127 * 10"
-                                         << "";
-    QTest::newRow("overflowing sum") << "99999999999999999999999999999999999999 * 10 ^ 127 + "
-                                        "99999999999999999999999999999999999999 * 10 ^ 127"
+    QTest::newRow("overflowing product")
+        << "99999999999999999999999999999999999999 * 10 ^ 9962 * 10"
+        << "";
+    QTest::newRow("overflowing sum") << "99999999999999999999999999999999999999 * 10 ^ 9962 + "
+                                        "99999999999999999999999999999999999999 * 10 ^ 9962"
                                      << "";
     QTest::newRow("parentheses") << "(1 + 2) * 3"
                                  << "9";
@@ -642,8 +643,8 @@ void TestTextCalculator::functions_data()
     englishRow("sqrt of a negative group", u"sqrt(-1)"_qs, u""_qs);
     englishRow("asin 2", u"asin 2"_qs, u""_qs);
     englishRow("acos below -1", u"acos(-1.5)"_qs, u""_qs);
-    englishRow("exp beyond the range", u"exp 400"_qs, u""_qs);
-    englishRow("factorial beyond 38 digits", u"39!"_qs, u""_qs);
+    englishRow("exp beyond the range", u"exp 23100"_qs, u""_qs);
+    englishRow("factorial beyond the range", u"3249!"_qs, u""_qs);
     englishRow("factorial of a fraction", u"2.5!"_qs, u""_qs);
     englishRow("factorial of a negative", u"(-1)!"_qs, u""_qs);
     englishRow("double factorial is no guess", u"5!!"_qs, u""_qs);
@@ -662,8 +663,8 @@ void TestTextCalculator::exponentNotation_data()
                u"0.0000000000000000000000000000012345678901234567890123456789"_qs);
     englishRow("exponent then operator", u"1e-5-1e-5"_qs, u"0"_qs);
     englishRow("exponent then unit", u"2e-3kg"_qs, u"0.002"_qs);
-    englishRow("beyond the range", u"1e400"_qs, u""_qs);
-    englishRow("below the range", u"1e-400"_qs, u"0"_qs);
+    englishRow("beyond the range", u"1e10000"_qs, u""_qs);
+    englishRow("below the range", u"1e-10037"_qs, u"0"_qs);
     // Anything else with an e after a number keeps its meaning.
     englishRow("each", u"5 each"_qs, u"5"_qs);
     englishRow("eggs", u"3 eggs"_qs, u"3"_qs);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The autosave controller between real files in a temporary home and an editor of the test's
 // own, without a GUI: what is loaded, what counts as a change, the width in em, the last save
-// at stop, and saves that fail and are tried again. The application's editor over the real
+// at stop, saves that fail and are tried again, and the text they could not save, kept as an
+// emergency copy at the end and offered at the next start. The application's editor over the real
 // calculator is tested with the application.
 #include "DocumentEditor.h"
 #include "MainSingleController.h"
@@ -9,6 +10,7 @@
 #include "TestMain.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,6 +18,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace StorageTestSupport;
 
@@ -92,6 +96,24 @@ QStringList snapshotTexts(MainSingleController& controller)
     return texts;
 }
 
+// The emergency copies in a place.
+QStringList copiesIn(const QString& place)
+{
+    return QDir(place).entryList({QStringLiteral("kalo-unsaved-*.txt")}, QDir::Files);
+}
+
+int modeOf(const QString& path)
+{
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777)
+                                                                     : -1;
+}
+
+QRegularExpression startingWith(const QString& text)
+{
+    return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(text));
+}
+
 // What "current" holds: its text (none without a file) and its width in em.
 std::optional<QString> storedText()
 {
@@ -127,8 +149,17 @@ private slots:
     void failedSavesAreTriedAgain();
     void editorWithoutFontSize();
     void earlierVersionsAreKept();
+    void unsavedTextIsKeptAtTheEnd_data();
+    void unsavedTextIsKeptAtTheEnd();
+    void emergencyCopyGoesWhereItCanBeWritten();
+    void emergencyCopyGoesOnceSaved();
 
 private:
+    QString cachePlace() const
+    {
+        return m_home->path(QStringLiteral("cache")) + QStringLiteral("/com.quellmark.kalo2");
+    }
+
     std::unique_ptr<KaloTest::TemporaryHome> m_home;
 };
 
@@ -455,6 +486,167 @@ void TestMainSingleController::earlierVersionsAreKept()
     editor.typeOverAll(QStringLiteral("gone"));
     QCOMPARE(SnapshotStore(m_home->storagePath() + QStringLiteral("/versions")).snapshots().size(),
              4);
+}
+
+void TestMainSingleController::unsavedTextIsKeptAtTheEnd_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("a full disk") << true;
+    QTest::newRow("a read-only folder") << false;
+}
+
+void TestMainSingleController::unsavedTextIsKeptAtTheEnd()
+{
+    QFETCH(bool, fullDisk);
+    storeDocument(QStringLiteral("rent 1200"), 2, 9);
+    {
+        MainSingleController controller;
+        controller.start();
+        Editor editor;
+        controller.setWidget(&editor);
+        editor.setCursorLocation(9);
+        editor.type(QStringLiteral(" + 300"));
+        std::unique_ptr<FullDirectory> full;
+        std::unique_ptr<ReadOnlyDirectory> readOnly;
+        if (fullDisk) {
+            full = std::make_unique<FullDirectory>(m_home->storagePath());
+            if (!full->holds())
+                QSKIP("No full disk or read-only folder can be had here.");
+        } else {
+            readOnly = std::make_unique<ReadOnlyDirectory>(m_home->storagePath());
+            if (!readOnly->holds())
+                QSKIP("This file system lets this user write into any directory.");
+        }
+        QTest::ignoreMessage(QtWarningMsg, cantWriteTo(m_home->currentPath()));
+        controller.timerDing();
+        QVERIFY(controller.savesFail());
+        QTest::ignoreMessage(QtWarningMsg, cantWriteTo(m_home->currentPath()));
+        QVERIFY(!controller.saveNow());
+        // Never a part of it where the whole was.
+        QCOMPARE(storedText(), QStringLiteral("rent 1200"));
+
+        // Ending now: the last save fails too, and the text goes where Kalo can still write.
+        for (const QString& path : {m_home->currentPath(), m_home->prefsPath()})
+            QTest::ignoreMessage(QtWarningMsg, cantWriteTo(path));
+        QTest::ignoreMessage(
+            QtWarningMsg, startingWith(QStringLiteral("Kept the text that could not be saved in ") +
+                                       cachePlace() + QStringLiteral("/kalo-unsaved-")));
+        controller.stop();
+        const QStringList copies = copiesIn(cachePlace());
+        QCOMPARE(copies.size(), 1);
+        const QString copy = cachePlace() + u'/' + copies.first();
+        QCOMPARE(readAll(copy), QByteArray("rent 1200 + 300"));
+        QCOMPARE(modeOf(copy), 0600);
+        QCOMPARE(modeOf(cachePlace()), 0700);
+    }
+
+    // Room again: the next start makes the text the newest earlier version and offers it.
+    QCOMPARE(storedText(), QStringLiteral("rent 1200"));
+    {
+        MainSingleController next;
+        next.start();
+        const std::optional<MainSingleController::RecoveredText>& recovered = next.recoveredText();
+        QVERIFY(recovered);
+        QCOMPARE(recovered->text, QStringLiteral("rent 1200 + 300"));
+        QVERIFY(recovered->keptAsVersion);
+        QVERIFY(qAbs(recovered->time.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+        QCOMPARE(snapshotTexts(next),
+                 QStringList({QStringLiteral("rent 1200 + 300"), QStringLiteral("rent 1200")}));
+        QCOMPARE(copiesIn(cachePlace()), QStringList());
+        next.stop();
+    }
+    // Offered once.
+    MainSingleController third;
+    third.start();
+    QVERIFY(!third.recoveredText());
+}
+
+void TestMainSingleController::emergencyCopyGoesWhereItCanBeWritten()
+{
+    // A place that cannot be written, one that cannot even be made, then one that can.
+    const QString locked = m_home->path(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(locked));
+    const QString blocker = m_home->path(QStringLiteral("blocker"));
+    QVERIFY(writeAll(blocker, "a file"));
+    const QString open = m_home->path(QStringLiteral("open"));
+    const EmergencyCopies copies({locked, blocker + QStringLiteral("/kalo"), open});
+    ReadOnlyDirectory readOnlyLocked(locked);
+    if (!readOnlyLocked.holds())
+        QSKIP("This file system lets this user write into any directory.");
+
+    storeDocument(QStringLiteral("1"), 2, 9);
+    MainSingleController controller;
+    controller.setEmergencyCopies(copies);
+    controller.start();
+    Editor editor;
+    controller.setWidget(&editor);
+    editor.type(QStringLiteral("2 + "));
+    ReadOnlyDirectory readOnly(m_home->storagePath());
+    for (const QString& path : {m_home->currentPath(), m_home->currentPath(), m_home->prefsPath()})
+        QTest::ignoreMessage(QtWarningMsg, cantWriteTo(path));
+    QTest::ignoreMessage(QtWarningMsg,
+                         startingWith(QStringLiteral("Kept the text that could not be saved in ") +
+                                      open + QStringLiteral("/kalo-unsaved-")));
+    controller.timerDing();
+    controller.stop();
+    QCOMPARE(copiesIn(locked), QStringList());
+    QCOMPARE(copiesIn(open).size(), 1);
+    QCOMPARE(readAll(open + u'/' + copiesIn(open).first()), QByteArray("2 + 1"));
+
+    // Nowhere at all: said in the log, and the end goes on.
+    MainSingleController stuck;
+    stuck.setEmergencyCopies(EmergencyCopies({locked, blocker + QStringLiteral("/kalo")}));
+    stuck.start();
+    Editor other;
+    stuck.setWidget(&other);
+    other.type(QStringLiteral("3"));
+    for (const QString& path : {m_home->currentPath(), m_home->prefsPath()})
+        QTest::ignoreMessage(QtWarningMsg, cantWriteTo(path));
+    QTest::ignoreMessage(QtWarningMsg,
+                         startingWith(QStringLiteral("Can't keep the text that could not be saved "
+                                                     "anywhere: ") +
+                                      locked + QStringLiteral("/kalo-unsaved-")));
+    stuck.stop();
+    QCOMPARE(copiesIn(locked), QStringList());
+}
+
+void TestMainSingleController::emergencyCopyGoesOnceSaved()
+{
+    // The session ends while saves fail, and the session manager lets Kalo run on after all.
+    storeDocument(QStringLiteral("1"), 2, 9);
+    MainSingleController controller;
+    controller.start();
+    Editor editor;
+    controller.setWidget(&editor);
+    editor.type(QStringLiteral("2 + "));
+    {
+        ReadOnlyDirectory readOnly(m_home->storagePath());
+        if (!readOnly.holds())
+            QSKIP("This file system lets this user write into any directory.");
+        for (const QString& path : {m_home->currentPath(), m_home->prefsPath(),
+                                    m_home->currentPath(), m_home->prefsPath()})
+            QTest::ignoreMessage(QtWarningMsg, cantWriteTo(path));
+        QTest::ignoreMessage(QtWarningMsg,
+                             startingWith(QStringLiteral("Kept the text that could not be saved")));
+        controller.commitData();
+        // The same text is kept once.
+        controller.commitData();
+        QCOMPARE(copiesIn(cachePlace()).size(), 1);
+    }
+    // The next save works: the document on disk holds it all, and the copy goes.
+    controller.timerDing();
+    QCOMPARE(storedText(), QStringLiteral("2 + 1"));
+    QCOMPARE(copiesIn(cachePlace()), QStringList());
+    controller.stop();
+    QCOMPARE(copiesIn(cachePlace()), QStringList());
+
+    // A copy that a later save of that run made needless goes at the next start unoffered.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Kept the text")));
+    EmergencyCopies(QStringList{cachePlace()}).write(QStringLiteral("2 + 1"));
+    MainSingleController next;
+    next.start();
+    QVERIFY(!next.recoveredText());
+    QCOMPARE(copiesIn(cachePlace()), QStringList());
 }
 
 KALO_TEST_GUILESS_MAIN(TestMainSingleController)

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The storage directory and its two files, on real files in a temporary home: where they are,
-// the property list, a damaged "current" kept aside, and writes that fail without harm.
+// the property list, a damaged "current" kept aside, values it lacks or holds out of range,
+// files private to their owner, and writes that fail without harm.
 #include "PropertyList.h"
 #include "SingleCalculatorStorage.h"
+#include "SnapshotStore.h"
 #include "StorageTestSupport.h"
 #include "TestMain.h"
 
@@ -13,6 +15,9 @@
 #include <QTimeZone>
 
 #include <memory>
+#include <utility>
+
+#include <sys/stat.h>
 
 using namespace StorageTestSupport;
 
@@ -38,8 +43,13 @@ private slots:
     void hostileCurrentIsSetAside();
     void outOfRangeValuesAreClamped_data();
     void outOfRangeValuesAreClamped();
+    void missingValuesTakeTheirDefaults_data();
+    void missingValuesTakeTheirDefaults();
+    void filesArePrivateWhateverTheUmask();
+    void earlierFilesAreMadePrivate();
     void earlierUnreadableFilesAreKept();
-    void readOnlyDirectory();
+    void writesThatFailLeaveEveryFileWhole_data();
+    void writesThatFailLeaveEveryFileWhole();
     void directoryCannotBeCreated();
 
 private:
@@ -488,6 +498,135 @@ void TestSingleCalculatorStorage::outOfRangeValuesAreClamped()
         QCOMPARE(readAll(m_home->currentPath()), file);
 }
 
+void TestSingleCalculatorStorage::missingValuesTakeTheirDefaults_data()
+{
+    QTest::addColumn<QByteArray>("values");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<int>("em");
+    // What the log line says was filled in; empty when nothing was.
+    QTest::addColumn<QString>("filled");
+    QTest::newRow("no fraction digits") << QByteArray("<resultPaneEm>12</resultPaneEm>") << 2 << 12
+                                        << QStringLiteral("maxfrdigits 2");
+    QTest::newRow("no column width")
+        << QByteArray("<maxfrdigits>4</maxfrdigits>") << 4 << 9 << QStringLiteral("resultPaneEm 9");
+    QTest::newRow("neither") << QByteArray() << 2 << 9
+                             << QStringLiteral("maxfrdigits 2, resultPaneEm 9");
+    QTest::newRow("neither is a number")
+        << QByteArray("<maxfrdigits>two</maxfrdigits><resultPaneEm/>") << 2 << 9
+        << QStringLiteral("maxfrdigits 2, resultPaneEm 9");
+    QTest::newRow("no fraction digits is a value")
+        << QByteArray("<maxfrdigits> 0</maxfrdigits><resultPaneEm>+7em</resultPaneEm>") << 0 << 7
+        << QString();
+}
+
+void TestSingleCalculatorStorage::missingValuesTakeTheirDefaults()
+{
+    QFETCH(QByteArray, values);
+    QFETCH(int, digits);
+    QFETCH(int, em);
+    QFETCH(QString, filled);
+    QDir().mkpath(m_home->storagePath());
+    QVERIFY(writeAll(m_home->currentPath(), "<content><text>1/3</text>" + values + "</content>"));
+    if (!filled.isEmpty())
+        QTest::ignoreMessage(QtInfoMsg,
+                             qPrintable(QStringLiteral("Took the defaults for what %1 lacks: %2")
+                                            .arg(m_home->currentPath(), filled)));
+    std::unique_ptr<CalcDoc> document = SingleCalculatorStorage().loadCalcDoc();
+    QVERIFY(document);
+    QCOMPARE(document->text(), QStringLiteral("1/3"));
+    QCOMPARE(document->maxFractionDigits(), digits);
+    QCOMPARE(document->resultPaneEm(), em);
+}
+
+namespace
+{
+
+// The permission bits of the file or folder itself, not of what a link points to.
+int modeOf(const QString& path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777)
+                                                                      : -1;
+}
+
+// Sets the process's umask for as long as it lives.
+class Umask
+{
+public:
+    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
+    ~Umask() { ::umask(m_old); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t m_old;
+};
+
+} // namespace
+
+void TestSingleCalculatorStorage::filesArePrivateWhateverTheUmask()
+{
+    // The loosest umask there is: nothing Kalo writes may be open to others even then.
+    const Umask open(0);
+    SingleCalculatorStorage storage;
+    CalcDoc document;
+    document.setText(QStringLiteral("salary 4200"));
+    QVERIFY(storage.saveDoc(document));
+    storage.setCursorLocation(3);
+    const QString versions = m_home->storagePath() + QStringLiteral("/versions");
+    SnapshotStore snapshots(versions);
+    QVERIFY(snapshots.takeSnapshot(QStringLiteral("salary 4200")));
+
+    QCOMPARE(modeOf(m_home->storagePath()), 0700);
+    QCOMPARE(modeOf(m_home->currentPath()), 0600);
+    QCOMPARE(modeOf(m_home->prefsPath()), 0600);
+    QCOMPARE(modeOf(versions), 0700);
+    QCOMPARE(modeOf(versions + u'/' + snapshots.snapshots().constFirst().fileName), 0600);
+    // A rewrite keeps it so.
+    document.setText(QStringLiteral("salary 4300"));
+    QVERIFY(storage.saveDoc(document));
+    QCOMPARE(modeOf(m_home->currentPath()), 0600);
+}
+
+void TestSingleCalculatorStorage::earlierFilesAreMadePrivate()
+{
+    // As an earlier Kalo left them under the usual umask, with a file kept aside and a link
+    // to a file of the user's elsewhere.
+    const QString storagePath = m_home->storagePath();
+    const QString versions = storagePath + QStringLiteral("/versions");
+    QVERIFY(QDir().mkpath(versions));
+    const QString version = versions + QStringLiteral("/2024-05-01T14-03-22.123Z.txt");
+    const QString aside = storagePath + QStringLiteral("/current.unreadable-20240501-140322");
+    const QString elsewhere = m_home->path(QStringLiteral("shared.txt"));
+    for (const QString& path : {m_home->currentPath(), version, aside, elsewhere})
+        QVERIFY(writeAll(path, "1"));
+    QVERIFY(writeAll(m_home->prefsPath(), prefsHeader + "<dict/></plist>\n"));
+    QVERIFY(QFile::link(elsewhere, storagePath + QStringLiteral("/link")));
+    for (const auto& [path, mode] :
+         {std::pair(storagePath, 0755), std::pair(versions, 0775),
+          std::pair(m_home->currentPath(), 0644), std::pair(m_home->prefsPath(), 0664),
+          std::pair(version, 0644), std::pair(aside, 0666), std::pair(elsewhere, 0644)})
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+
+    // One line for all of them.
+    QTest::ignoreMessage(
+        QtInfoMsg,
+        qPrintable(QStringLiteral("%1 and what it holds are private to their owner now (6 changed)")
+                       .arg(storagePath)));
+    SingleCalculatorStorage storage;
+    QCOMPARE(modeOf(storagePath), 0700);
+    QCOMPARE(modeOf(versions), 0700);
+    for (const QString& path : {m_home->currentPath(), m_home->prefsPath(), version, aside})
+        QCOMPARE(modeOf(path), 0600);
+    // What is not Kalo's stays as it was.
+    QCOMPARE(modeOf(elsewhere), 0644);
+    QCOMPARE(readAll(m_home->currentPath()), QByteArray("1"));
+
+    // Nothing left to tighten, nothing said.
+    SingleCalculatorStorage again;
+    QCOMPARE(modeOf(storagePath), 0700);
+}
+
 void TestSingleCalculatorStorage::earlierUnreadableFilesAreKept()
 {
     QDir().mkpath(m_home->storagePath());
@@ -510,8 +649,21 @@ void TestSingleCalculatorStorage::earlierUnreadableFilesAreKept()
     QCOMPARE(contents, (QByteArrayList{"first <", "second <"}));
 }
 
-void TestSingleCalculatorStorage::readOnlyDirectory()
+void TestSingleCalculatorStorage::writesThatFailLeaveEveryFileWhole_data()
 {
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<int>("length");
+    QTest::newRow("a read-only folder") << false << 100;
+    // Within Qt's write buffer, beyond it, and beyond the whole disk.
+    QTest::newRow("a full disk, a short text") << true << 100;
+    QTest::newRow("a full disk, a text of 40 KB") << true << 40'000;
+    QTest::newRow("a full disk, a text of 400 KB") << true << 400'000;
+}
+
+void TestSingleCalculatorStorage::writesThatFailLeaveEveryFileWhole()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(int, length);
     SingleCalculatorStorage storage;
     CalcDoc document;
     document.setText(QStringLiteral("saved before"));
@@ -520,21 +672,34 @@ void TestSingleCalculatorStorage::readOnlyDirectory()
     const QByteArray current = readAll(m_home->currentPath());
     const QByteArray prefs = readAll(m_home->prefsPath());
 
-    ReadOnlyDirectory readOnly(m_home->storagePath());
-    if (!readOnly.holds())
-        QSKIP("This file system lets this user write into any directory.");
+    std::unique_ptr<FullDirectory> full;
+    std::unique_ptr<ReadOnlyDirectory> readOnly;
+    if (fullDisk) {
+        full = std::make_unique<FullDirectory>(m_home->storagePath());
+        if (full->kind() != u"a full tmpfs")
+            QSKIP("No full disk can be had here: it takes root and a tmpfs.");
+    } else {
+        readOnly = std::make_unique<ReadOnlyDirectory>(m_home->storagePath());
+        if (!readOnly->holds())
+            QSKIP("This file system lets this user write into any directory.");
+    }
 
-    document.setText(QStringLiteral("lost if written in place"));
+    document.setText(QStringLiteral("1+1\n").repeated(length / 4));
     QTest::ignoreMessage(
-        QtWarningMsg, qPrintable(QStringLiteral("Can't write to %1").arg(m_home->currentPath())));
+        QtWarningMsg,
+        cantWriteTo(m_home->currentPath(),
+                    fullDisk ? QStringLiteral("No space left on device") : QString()));
     QVERIFY(!storage.saveDoc(document));
-    QTest::ignoreMessage(QtWarningMsg,
-                         qPrintable(QStringLiteral("Can't write to %1").arg(m_home->prefsPath())));
+    QTest::ignoreMessage(QtWarningMsg, cantWriteTo(m_home->prefsPath()));
     storage.setCursorLocation(9);
-
     QCOMPARE(readAll(m_home->currentPath()), current);
     QCOMPARE(readAll(m_home->prefsPath()), prefs);
-    QCOMPARE(storageEntries(), (QStringList{"current", "prefs.plist"}));
+    // No temporary file is left behind (to fill the disk further).
+    const QStringList entries = fullDisk ? QStringList{"current", "filler", "prefs.plist"}
+                                         : QStringList{"current", "prefs.plist"};
+    QCOMPARE(storageEntries(), entries);
+    if (fullDisk)
+        return;
 
     // An unreadable file that cannot be moved aside is not overwritten either.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Can't load post")));
@@ -542,8 +707,7 @@ void TestSingleCalculatorStorage::readOnlyDirectory()
                          QRegularExpression(QStringLiteral("^Can't move unreadable")));
     QVERIFY(writeAll(m_home->currentPath(), "broken <"));
     QVERIFY(!storage.loadCalcDoc());
-    QTest::ignoreMessage(
-        QtWarningMsg, qPrintable(QStringLiteral("Can't write to %1").arg(m_home->currentPath())));
+    QTest::ignoreMessage(QtWarningMsg, cantWriteTo(m_home->currentPath()));
     QVERIFY(!storage.saveDoc(document));
     QCOMPARE(readAll(m_home->currentPath()), QByteArray("broken <"));
 }
@@ -562,8 +726,7 @@ void TestSingleCalculatorStorage::directoryCannotBeCreated()
     QVERIFY(!storage.loadCalcDoc());
     CalcDoc document;
     document.setText(QStringLiteral("x"));
-    QTest::ignoreMessage(QtWarningMsg,
-                         qPrintable(QStringLiteral("Can't write to %1/current").arg(directory)));
+    QTest::ignoreMessage(QtWarningMsg, cantWriteTo(directory + QStringLiteral("/current")));
     QVERIFY(!storage.saveDoc(document));
     QCOMPARE(readAll(blocker), QByteArray("a file"));
 }

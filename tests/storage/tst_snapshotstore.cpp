@@ -50,6 +50,8 @@ private slots:
 
     void snapshotIsPlainTextNamedByItsTime();
     void whatIsNotKept();
+    void textIsKeptExactly_data();
+    void textIsKeptExactly();
     void dueAfterTenMinutes();
     void timesToKeep_data();
     void timesToKeep();
@@ -119,6 +121,28 @@ void TestSnapshotStore::whatIsNotKept()
     QVERIFY(!SnapshotStore(folder(), clock.clock()).takeSnapshot(QStringLiteral("a\nb")));
     QVERIFY(store.takeSnapshot(QStringLiteral("a\nb\n")));
     QCOMPARE(texts(store), QStringList({QStringLiteral("a\nb\n"), QStringLiteral("a\nb")}));
+}
+
+void TestSnapshotStore::textIsKeptExactly_data()
+{
+    QTest::addColumn<QString>("text");
+    const QChar zeroWidthNoBreak(0xFEFF);
+    QTest::newRow("U+FEFF at the start") << zeroWidthNoBreak + QStringLiteral("rent 1200");
+    QTest::newRow("U+FEFF twice at the start")
+        << QString(2, zeroWidthNoBreak) + QStringLiteral("rent 1200");
+    QTest::newRow("control characters and line ends")
+        << QStringLiteral("a\tb\r\nc\rd\x01e\x1b\u0085f\u2028g\u2029");
+    QTest::newRow("non-BMP characters") << QStringLiteral("𝛑 😀 𝄞");
+}
+
+void TestSnapshotStore::textIsKeptExactly()
+{
+    QFETCH(QString, text);
+    SnapshotStore store(folder());
+    QVERIFY(store.takeSnapshot(text));
+    QCOMPARE(store.read(store.snapshots().constFirst()), std::optional<QString>(text));
+    // Read afresh, as at the next start, it is the newest already.
+    QVERIFY(!SnapshotStore(folder()).takeSnapshot(text));
 }
 
 void TestSnapshotStore::dueAfterTenMinutes()

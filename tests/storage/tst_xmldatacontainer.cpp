@@ -135,6 +135,11 @@ void TestXmlDataContainer::textSurvivesSaveAndLoad_data()
     QTest::newRow("tabs") << QStringLiteral("\tprice\t12\t\n\t") << false;
     QTest::newRow("carriage returns") << QStringLiteral("a\rb\r\nc\n\rd\r") << false;
     QTest::newRow("non-BMP characters") << QStringLiteral("pi 𝛑 ≈ 3.14 😀 𝄞") << false;
+    // Not a byte-order mark but the text's first character, as pasted from a file that had one.
+    const QChar zeroWidthNoBreak(0xFEFF);
+    QTest::newRow("U+FEFF at the start and inside")
+        << zeroWidthNoBreak + QStringLiteral("1 + 1\n") + zeroWidthNoBreak + u'2' << false;
+    QTest::newRow("U+FEFF twice, alone") << QString(2, zeroWidthNoBreak) << false;
     QTest::newRow("CDATA markers") << QStringLiteral("<![CDATA[ x ]]> ]]>") << false;
     QTest::newRow("backslashes without control characters")
         << QStringLiteral("C:\\u0041\\\\ \\n") << false;

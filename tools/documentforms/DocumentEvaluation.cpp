@@ -16,12 +16,14 @@ void DocumentEvaluation::evaluate(const QString& text, const QLocale& locale,
 {
     // On the calling thread: a worker and the hand-overs to it cost a short document more than
     // its evaluation, and printing keeps up with the rows anyway.
+    // The variables go into the walk and come back out of it whole: a copy of them for every
+    // piece of a long input would make its time grow with the square of their number.
     state.paragraphPosition = 0;
-    RowEvaluator rows(text, locale, KaloEngineOperation::totalKey(), state);
+    RowEvaluator rows(text, locale, KaloEngineOperation::totalKey(), std::move(state));
     while (!rows.atEnd()) {
         const std::int32_t row = rows.state().row;
         const std::optional<Decimal> value = rows.next();
         onRow(row, rows.rowText(), value);
     }
-    state = rows.state();
+    state = rows.takeState();
 }

@@ -25,8 +25,15 @@ QString text(const QString& document, Form form, const QLocale& locale, int maxi
 bool write(const QString& path, const QString& exported, QString* error)
 {
     QSaveFile file(path);
-    const QByteArray bytes = exported.toUtf8();
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    // A text that begins with U+FEFF is marked as UTF-8 first, so that a reader (Import… among
+    // them) takes the mark for the encoding and keeps the character.
+    const QByteArray bytes =
+        (exported.startsWith(QChar(0xFEFF)) ? QByteArray("\xEF\xBB\xBF") : QByteArray()) +
+        exported.toUtf8();
+    // Unbuffered: QSaveFile learns of a failed write (a full disk) only when it makes the write
+    // itself, and would otherwise put an empty file in place of the old one.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+        file.write(bytes) == bytes.size() && file.commit())
         return true;
     if (error)
         *error = file.errorString();

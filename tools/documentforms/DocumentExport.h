@@ -16,8 +16,9 @@ enum class Form {
 
 // The document's text with every line's result in `form`.
 QString text(const QString& document, Form form, const QLocale& locale, int maximumFractionDigits);
-// Writes `exported` as UTF-8, atomically: a file that cannot be written in full is left as it
-// was. False with the reason in `error`.
+// Writes `exported` as UTF-8 (with a byte-order mark before a text that begins with U+FEFF,
+// which would otherwise read as one), atomically: a file that cannot be written in full is left as
+// it was. False with the reason in `error`.
 bool write(const QString& path, const QString& exported, QString* error = nullptr);
 
 } // namespace DocumentExport
