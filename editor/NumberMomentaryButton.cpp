@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NumberMomentaryButton.h"
 
+#include "CopiedNotice.h"
+
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -46,7 +48,6 @@ NumberMomentaryButton::NumberMomentaryButton(QWidget* parent) : TextMomentaryBut
     setAction([](TextMomentaryButton* button) {
         static_cast<NumberMomentaryButton*>(button)->buttonClicked();
     });
-    setAccessibleDescription(tr("Copies the result"));
 }
 
 void NumberMomentaryButton::setParagraphIndex(std::int64_t index)
@@ -54,7 +55,6 @@ void NumberMomentaryButton::setParagraphIndex(std::int64_t index)
     if (index == m_paragraphIndex)
         return;
     m_paragraphIndex = index;
-    setAccessibleName(index < 0 ? QString() : tr("Result of line %1").arg(index + 1));
     _orderFocusChain();
 }
 
@@ -200,11 +200,45 @@ QString NumberMomentaryButton::_fullText() const
     return form ? form->text : QString();
 }
 
+QString NumberMomentaryButton::defaultAccessibleName() const
+{
+    if (m_paragraphIndex < 0)
+        return QString();
+    // A line as long as a screen reader would read in one breath.
+    constexpr qsizetype longestLine = 80;
+    QString line = m_lineTextSource ? m_lineTextSource(m_paragraphIndex).simplified() : QString();
+    if (line.size() > longestLine)
+        line = line.left(longestLine - 1) + QChar(0x2026);
+    const QString value = accessibleValue();
+    // A line without a result is its text alone.
+    if (value.isEmpty())
+        return line.isEmpty() ? tr("Line %1").arg(m_paragraphIndex + 1) : line;
+    if (line.isEmpty())
+        return tr("Result of line %1, %2").arg(m_paragraphIndex + 1).arg(value);
+    return tr("%1, result %2").arg(line, value);
+}
+
 QString NumberMomentaryButton::accessibleValue() const
 {
     if (!m_numberValue || m_numberValue->isNaN())
         return QString();
-    return _fullText();
+    return m_flushRight && text() == QLatin1String("...") ? _fullText() : text();
+}
+
+QString NumberMomentaryButton::defaultAccessibleDescription() const
+{
+    if (!m_numberValue || m_numberValue->isNaN())
+        return QString();
+    // Only where the column shows less than the clipboard gets.
+    const QString full = _fullText();
+    return full == accessibleValue() ? QString() : tr("Full value %1").arg(full);
+}
+
+QVariant NumberMomentaryButton::accessibleNumber() const
+{
+    bool ok = false;
+    const double number = m_locale.toDouble(accessibleValue(), &ok);
+    return ok ? QVariant(number) : QVariant();
 }
 
 std::optional<QString> NumberMomentaryButton::stringValue() const
@@ -218,6 +252,8 @@ std::optional<QString> NumberMomentaryButton::stringValue() const
 
 void NumberMomentaryButton::buttonClicked()
 {
-    if (const std::optional<QString> text = stringValue())
+    if (const std::optional<QString> text = stringValue()) {
         QGuiApplication::clipboard()->setText(*text);
+        CopiedNotice::showFor(this, tr("Copied"));
+    }
 }

@@ -8,14 +8,16 @@
 #include <QLocale>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 // One line's result: formats its Decimal in the locale's decimal style with at most the
 // chosen fraction digits; where that would show a non-zero value as 0, or its integer part is
 // too wide for the column, in the scientific form with as many digits as fit; "..." where
-// nothing fits. Copies the full value when clicked. A screen reader hears it as the result of
-// its line, with the full value.
+// nothing fits. Copies the full value when clicked, and shows for a moment that it did. A screen
+// reader hears it by its line's text with the value as shown ("Rent: 1200, result 1,200"), the
+// full value in its description.
 class NumberMomentaryButton : public TextMomentaryButton
 {
     Q_OBJECT
@@ -55,8 +57,19 @@ public:
     // readers and keeps the keyboard's order among the column's buttons that of the lines.
     std::int64_t paragraphIndex() const { return m_paragraphIndex; }
     void setParagraphIndex(std::int64_t index);
-    // The value in full, as the clipboard gets it but in the locale's own characters.
+    // The text of a paragraph, by index, for the name screen readers read; none: "line N".
+    using LineTextSource = std::function<QString(std::int64_t paragraph)>;
+    void setLineTextSource(LineTextSource source) { m_lineTextSource = std::move(source); }
+
+    // The line's text and the result as shown.
+    QString defaultAccessibleName() const override;
+    // The value as shown; the full value where the column shows "...".
     QString accessibleValue() const override;
+    // The value in full, as the clipboard gets it but in the locale's own characters, where it
+    // is more than the column shows.
+    QString defaultAccessibleDescription() const override;
+    // The number the value shows.
+    QVariant accessibleNumber() const override;
 
 private:
     void _updateButton();
@@ -72,6 +85,7 @@ private:
     double m_decimalSeparatorOffset = 0;
     bool m_flushRight = false;
     std::int64_t m_paragraphIndex = -1;
+    LineTextSource m_lineTextSource;
     QLocale m_locale = QLocale::system();
     mutable std::unique_ptr<FittingResultFormatter> m_formatter;
 };
