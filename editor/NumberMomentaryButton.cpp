@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NumberMomentaryButton.h"
 
+#include "CopiedNotice.h"
+
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -34,7 +36,6 @@ NumberMomentaryButton::NumberMomentaryButton(QWidget* parent) : TextMomentaryBut
     setAction([](TextMomentaryButton* button) {
         static_cast<NumberMomentaryButton*>(button)->buttonClicked();
     });
-    setAccessibleDescription(tr("Copies the result"));
 }
 
 void NumberMomentaryButton::setParagraphIndex(std::int64_t index)
@@ -42,7 +43,6 @@ void NumberMomentaryButton::setParagraphIndex(std::int64_t index)
     if (index == m_paragraphIndex)
         return;
     m_paragraphIndex = index;
-    setAccessibleName(index < 0 ? QString() : tr("Result of line %1").arg(index + 1));
     _orderFocusChain();
 }
 
@@ -190,18 +190,53 @@ void NumberMomentaryButton::_showValue()
     setText(form->text);
 }
 
-// The reason of a line without a result where the user looks for it: on hover, and for a
-// screen reader.
+// The reason of a line without a result where the user looks for it, on hover; a screen reader
+// hears it in the description.
 void NumberMomentaryButton::_describe()
 {
-    if (m_numberValue) {
-        setToolTip(QString());
-        setAccessibleDescription(tr("Copies the result"));
-        return;
-    }
-    const QString reason = NoResultText::message(m_numberValue.noResult());
-    setToolTip(reason);
-    setAccessibleDescription(reason);
+    setToolTip(m_numberValue ? QString() : NoResultText::message(m_numberValue.noResult()));
+}
+
+// The form a column of any width shows, which every copy takes.
+QString NumberMomentaryButton::_fullText() const
+{
+    const std::optional<ResultForm> form = _resultText().shownForm(m_numberValue);
+    return form ? form->text : QString();
+}
+
+QString NumberMomentaryButton::defaultAccessibleName() const
+{
+    if (m_paragraphIndex < 0)
+        return QString();
+    // A line as long as a screen reader would read in one breath.
+    constexpr qsizetype longestLine = 80;
+    QString line = m_lineTextSource ? m_lineTextSource(m_paragraphIndex).simplified() : QString();
+    if (line.size() > longestLine)
+        line = line.left(longestLine - 1) + QChar(0x2026);
+    const QString value = accessibleValue();
+    // A line without a result is its text alone.
+    if (value.isEmpty())
+        return line.isEmpty() ? tr("Line %1").arg(m_paragraphIndex + 1) : line;
+    if (line.isEmpty())
+        return tr("Result of line %1, %2").arg(m_paragraphIndex + 1).arg(value);
+    return tr("%1, result %2").arg(line, value);
+}
+
+QString NumberMomentaryButton::defaultAccessibleDescription() const
+{
+    // Why a line has no result, where there is something to say.
+    if (!m_numberValue)
+        return NoResultText::message(m_numberValue.noResult());
+    // Only where the column shows less than the clipboard gets.
+    const QString full = _fullText();
+    return full == accessibleValue() ? QString() : tr("Full value %1").arg(full);
+}
+
+QVariant NumberMomentaryButton::accessibleNumber() const
+{
+    bool ok = false;
+    const double number = m_locale.toDouble(accessibleValue(), &ok);
+    return ok ? QVariant(number) : QVariant();
 }
 
 QSizeF NumberMomentaryButton::placeSize() const
@@ -214,8 +249,9 @@ QSizeF NumberMomentaryButton::placeSize() const
 
 QString NumberMomentaryButton::accessibleValue() const
 {
-    const std::optional<ResultForm> form = _resultText().shownForm(m_numberValue);
-    return form ? form->text : QString();
+    if (!m_numberValue)
+        return QString();
+    return m_flushRight && text() == QLatin1String("...") ? _fullText() : text();
 }
 
 std::optional<QString> NumberMomentaryButton::stringValue() const
@@ -227,6 +263,8 @@ std::optional<QString> NumberMomentaryButton::stringValue() const
 
 void NumberMomentaryButton::buttonClicked()
 {
-    if (const std::optional<QString> text = stringValue())
+    if (const std::optional<QString> text = stringValue()) {
         QGuiApplication::clipboard()->setText(*text);
+        CopiedNotice::showFor(this, tr("Copied"));
+    }
 }

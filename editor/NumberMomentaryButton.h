@@ -8,12 +8,14 @@
 #include <QLocale>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 // One line's result: the widest of its forms (ResultText) that fits the column; "..." where
-// nothing fits. Copies its copy form when clicked. A screen reader hears it as the result of
-// its line, with the full value. A line without a result shows nothing, and where there is a
+// nothing fits. Copies its copy form when clicked, and shows for a moment that it did. A screen
+// reader hears it by its line's text with the value as shown ("Rent: 1200, result 1,200"), the
+// full value in its description. A line without a result shows nothing, and where there is a
 // reason its place tells it: in a tooltip, and to a screen reader in the description.
 class NumberMomentaryButton : public TextMomentaryButton
 {
@@ -60,13 +62,25 @@ public:
     // readers and keeps the keyboard's order among the column's buttons that of the lines.
     std::int64_t paragraphIndex() const { return m_paragraphIndex; }
     void setParagraphIndex(std::int64_t index);
-    // The value in full, as the clipboard gets it but in the locale's own characters.
+    // The text of a paragraph, by index, for the name screen readers read; none: "line N".
+    using LineTextSource = std::function<QString(std::int64_t paragraph)>;
+    void setLineTextSource(LineTextSource source) { m_lineTextSource = std::move(source); }
+
+    // The line's text and the result as shown.
+    QString defaultAccessibleName() const override;
+    // The value as shown; the full value where the column shows "...".
     QString accessibleValue() const override;
+    // The value in full, as the clipboard gets it but in the locale's own characters, where it
+    // is more than the column shows; for a line without a result, why.
+    QString defaultAccessibleDescription() const override;
+    // The number the value shows.
+    QVariant accessibleNumber() const override;
 
 private:
     void _updateButton();
     void _showValue();
     const ResultText& _resultText() const;
+    QString _fullText() const;
     void _orderFocusChain();
     void _describe();
 
@@ -78,6 +92,7 @@ private:
     double m_decimalSeparatorOffset = 0;
     bool m_flushRight = false;
     std::int64_t m_paragraphIndex = -1;
+    LineTextSource m_lineTextSource;
     QLocale m_locale = QLocale::system();
     mutable std::unique_ptr<ResultText> m_resultText;
 };

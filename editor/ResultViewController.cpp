@@ -272,9 +272,19 @@ NumberMomentaryButton* ResultViewController::_buildResultView()
 {
     auto* button = new NumberMomentaryButton(m_containerView);
     button->setBackgroundColor(std::nullopt);
+    button->setLineTextSource(m_lineTextSource);
     _color(button);
     _configure(button);
     return button;
+}
+
+void ResultViewController::setLineTextSource(std::function<QString(std::int64_t row)> source)
+{
+    m_lineTextSource = std::move(source);
+    for (NumberMomentaryButton* button : std::as_const(m_spare))
+        button->setLineTextSource(m_lineTextSource);
+    for (NumberMomentaryButton* button : std::as_const(m_shown))
+        button->setLineTextSource(m_lineTextSource);
 }
 
 void ResultViewController::_configure(NumberMomentaryButton* button)

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -51,6 +52,8 @@ public:
     void setLocale(const QLocale& locale);
     // The results take their colours from the palette, the light ones without one.
     void setKaloPalette(const KaloPalette* palette);
+    // A row's text, which names its result for screen readers.
+    void setLineTextSource(std::function<QString(std::int64_t row)> source);
 
     std::int64_t resultsCount() const { return std::int64_t(m_rows.size()); }
     void setResultsCount(std::int64_t count);
@@ -115,6 +118,7 @@ private:
     double m_verticalOffset = 0;
     KaloPaletteLink m_colors;
     std::optional<double> m_containerWidth;
+    std::function<QString(std::int64_t row)> m_lineTextSource;
 
     std::vector<Row> m_rows;
     mutable std::unique_ptr<ResultText> m_resultTextCache;

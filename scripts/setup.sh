@@ -14,6 +14,9 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     qt6-svg-dev libgl-dev libxkbcommon-dev
+    # Qt's own words in the user's language: its dialogs, key names ("Strg+Q"), the shortcut
+    # field's "Press shortcut".
+    qt6-translations-l10n
     # The global hot key grabs its key on the X server through xcb; on Wayland it asks the
     # desktop portal, whose interface descriptions the client and the tests' stand-in are
     # built from, and names the key as xkbcommon does.

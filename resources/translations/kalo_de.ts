@@ -64,10 +64,6 @@
         <translation>Importieren</translation>
     </message>
     <message>
-        <source>Text files (*.txt);;All files (*)</source>
-        <translation>Textdateien (*.txt);;Alle Dateien (*)</translation>
-    </message>
-    <message>
         <source>Text with results (*.txt)</source>
         <translation>Text mit Ergebnissen (*.txt)</translation>
     </message>
@@ -86,6 +82,21 @@
     <message>
         <source>Copy Result</source>
         <translation>Ergebnis kopieren</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
+    <name>CalculatorView</name>
+    <message>
+        <source>Calculations</source>
+        <translation>Rechnungen</translation>
     </message>
 </context>
 <context>
@@ -272,6 +283,17 @@ wie in „1 / 0	? Division durch null“</translation>
     </message>
 </context>
 <context>
+    <name>KeyboardMenus</name>
+    <message>
+        <source>Menu</source>
+        <translation>Menü</translation>
+    </message>
+    <message>
+        <source>Context Menu</source>
+        <translation>Kontextmenü</translation>
+    </message>
+</context>
+<context>
     <name>MenuBarContentView</name>
     <message>
         <source>Switch to dock</source>
@@ -367,12 +389,24 @@ wie in „1 / 0	? Division durch null“</translation>
 <context>
     <name>NumberMomentaryButton</name>
     <message>
-        <source>Copies the result</source>
-        <translation>Kopiert das Ergebnis</translation>
+        <source>Line %1</source>
+        <translation>Zeile %1</translation>
     </message>
     <message>
-        <source>Result of line %1</source>
-        <translation>Ergebnis der Zeile %1</translation>
+        <source>Result of line %1, %2</source>
+        <translation>Ergebnis der Zeile %1, %2</translation>
+    </message>
+    <message>
+        <source>%1, result %2</source>
+        <translation>%1, Ergebnis %2</translation>
+    </message>
+    <message>
+        <source>Full value %1</source>
+        <translation>Voller Wert %1</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Kopiert</translation>
     </message>
 </context>
 <context>

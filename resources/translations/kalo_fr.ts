@@ -64,10 +64,6 @@
         <translation>Importer</translation>
     </message>
     <message>
-        <source>Text files (*.txt);;All files (*)</source>
-        <translation>Fichiers texte (*.txt);;Tous les fichiers (*)</translation>
-    </message>
-    <message>
         <source>Text with results (*.txt)</source>
         <translation>Texte avec résultats (*.txt)</translation>
     </message>
@@ -86,6 +82,21 @@
     <message>
         <source>Copy Result</source>
         <translation>Copier le résultat</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Fichiers texte (*.txt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+</context>
+<context>
+    <name>CalculatorView</name>
+    <message>
+        <source>Calculations</source>
+        <translation>Calculs</translation>
     </message>
 </context>
 <context>
@@ -273,6 +284,17 @@ comme dans « 1 / 0	? division par zéro »</translation>
     </message>
 </context>
 <context>
+    <name>KeyboardMenus</name>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Context Menu</source>
+        <translation>Menu contextuel</translation>
+    </message>
+</context>
+<context>
     <name>MenuBarContentView</name>
     <message>
         <source>Switch to dock</source>
@@ -368,12 +390,24 @@ comme dans « 1 / 0	? division par zéro »</translation>
 <context>
     <name>NumberMomentaryButton</name>
     <message>
-        <source>Copies the result</source>
-        <translation>Copie le résultat</translation>
+        <source>Line %1</source>
+        <translation>Ligne %1</translation>
     </message>
     <message>
-        <source>Result of line %1</source>
-        <translation>Résultat de la ligne %1</translation>
+        <source>Result of line %1, %2</source>
+        <translation>Résultat de la ligne %1, %2</translation>
+    </message>
+    <message>
+        <source>%1, result %2</source>
+        <translation>%1, résultat %2</translation>
+    </message>
+    <message>
+        <source>Full value %1</source>
+        <translation>Valeur complète %1</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copié</translation>
     </message>
 </context>
 <context>

@@ -4,11 +4,16 @@
 #include "EditorTestSupport.h"
 #include "GuiTestMain.h"
 
+#include "CopiedNotice.h"
+
 #include <QAccessible>
 #include <QClipboard>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QToolTip>
 
 using namespace EditorTestSupport;
@@ -31,6 +36,8 @@ private slots:
     void resultForScreenReaders_data();
     void resultForScreenReaders();
     void keyboardGoesDownTheLines();
+    void ctrlTabLandsOnTheCursorsLine_data();
+    void ctrlTabLandsOnTheCursorsLine();
     void keysOnAResult_data();
     void keysOnAResult();
 };
@@ -260,6 +267,25 @@ void TestResultColumn::clickCopies()
              QStringList{QStringLiteral("text/plain")});
     // The click leaves the keyboard in the text.
     QVERIFY(dock.textView()->hasFocus());
+    // It shows for a moment that it copied, by the result, and a screen reader hears it.
+    QPointer<CopiedNotice> notice = CopiedNotice::current();
+    QVERIFY(notice && notice->isVisible());
+    QCOMPARE(notice->text(), QStringLiteral("Copied"));
+    QCOMPARE(notice->window(), button->window());
+    const QRect at(button->mapTo(button->window(), QPoint(0, 0)), button->size());
+    QVERIFY(std::abs(notice->geometry().right() - at.right()) <= 1 ||
+            notice->geometry().left() == 0);
+    QVERIFY(notice->geometry().bottom() < at.top() || notice->geometry().top() > at.bottom());
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(notice);
+    QCOMPARE(heard->role(), QAccessible::Notification);
+    QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Copied"));
+    QVERIFY(!heard->state().invisible);
+    dock.window.grab().save(QDir::temp().filePath(QStringLiteral("kalo-copied.png")));
+    QTRY_VERIFY_WITH_TIMEOUT(!notice, CopiedNotice::shownMs * 3);
+    // A release outside copies nothing, and says nothing.
+    QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, QPoint(3, 5));
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(-30, 5));
+    QVERIFY(!CopiedNotice::current());
 }
 
 void TestResultColumn::releaseOutsideCopiesNothing()
@@ -328,7 +354,7 @@ void TestResultColumn::reasonShowsWhereTheResultWouldStand()
     // The reason goes with the result that replaces it.
     dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("2")), 0);
     QCOMPARE(reason->toolTip(), QString());
-    QCOMPARE(access->text(QAccessible::Description), QStringLiteral("Copies the result"));
+    QCOMPARE(access->text(QAccessible::Description), QString());
 }
 
 void TestResultColumn::countAddsAndRemovesAtTheEnd()
@@ -354,27 +380,41 @@ void TestResultColumn::countAddsAndRemovesAtTheEnd()
 
 void TestResultColumn::resultForScreenReaders_data()
 {
+    QTest::addColumn<double>("paneWidth");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<double>("number"); // 0: none
     QTest::addColumn<bool>("reachable");
-    QTest::newRow("a result") << 0 << "Result of line 1"
-                              << "1,234,567.89" << true;
-    // The column shows "..." (or in a wider one "1.2E14"), a screen reader reads the number.
-    QTest::newRow("too wide to show") << 1 << "Result of line 2"
-                                      << "123,456,789,012,345.25" << true;
-    // The column shows "1E-7" (or "..."), a screen reader reads every digit.
-    QTest::newRow("too small to show") << 3 << "Result of line 4"
-                                       << "0.0000001" << true;
-    QTest::newRow("a line without a result") << 2 << "Result of line 3"
-                                             << "" << false;
+    // The line's text and the value as the column shows it; every digit in the description.
+    QTest::newRow("a result") << 0.0 << 0 << "a, result 1,234,567.89"
+                              << "1,234,567.89"
+                              << "" << 1234567.89 << true;
+    QTest::newRow("shown in scientific form")
+        << 140.0 << 1 << "big, result 1.2E14"
+        << "1.2E14"
+        << "Full value 123,456,789,012,345.25" << 1.2e14 << true;
+    QTest::newRow("too small, shown in scientific form") << 140.0 << 3 << "small, result 1E-7"
+                                                         << "1E-7"
+                                                         << "Full value 0.0000001" << 1e-7 << true;
+    // The column shows "...": a screen reader reads the number.
+    QTest::newRow("too wide to show") << 0.0 << 1 << "big, result 123,456,789,012,345.25"
+                                      << "123,456,789,012,345.25"
+                                      << "" << 123456789012345.25 << true;
+    QTest::newRow("a line without a result") << 0.0 << 2 << "note"
+                                             << ""
+                                             << "" << 0.0 << false;
 }
 
 void TestResultColumn::resultForScreenReaders()
 {
+    QFETCH(double, paneWidth);
     QFETCH(int, row);
     QFETCH(QString, name);
     QFETCH(QString, value);
+    QFETCH(QString, description);
+    QFETCH(double, number);
     QFETCH(bool, reachable);
 
     DockView dock;
@@ -389,8 +429,9 @@ void TestResultColumn::resultForScreenReaders()
     QCoreApplication::processEvents();
     QCOMPARE(dock.results()->resultViewAt(1)->text(), QStringLiteral("1.2E14"));
     QCOMPARE(dock.results()->resultViewAt(3)->text(), QStringLiteral("1E-7"));
-    dock.view->setResultPaneWidth(0);
-    QCOMPARE(dock.results()->resultViewAt(1)->text(), QStringLiteral("..."));
+    dock.view->setResultPaneWidth(paneWidth);
+    if (paneWidth == 0)
+        QCOMPARE(dock.results()->resultViewAt(1)->text(), QStringLiteral("..."));
     NumberMomentaryButton* button = dock.results()->resultViewAt(row);
 
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(button);
@@ -398,8 +439,12 @@ void TestResultColumn::resultForScreenReaders()
     QCOMPARE(access->role(), QAccessible::Button);
     QCOMPARE(access->text(QAccessible::Name), name);
     QCOMPARE(access->text(QAccessible::Value), value);
-    QCOMPARE(access->text(QAccessible::Description),
-             reachable ? QStringLiteral("Copies the result") : QString());
+    QCOMPARE(access->text(QAccessible::Description), description);
+    // The bus to screen readers takes a value as a number.
+    QAccessibleValueInterface* numeric = access->valueInterface();
+    QCOMPARE(numeric != nullptr, number != 0);
+    if (numeric)
+        QCOMPARE(numeric->currentValue().toDouble(), number);
     QCOMPARE(access->state().focusable, reachable);
     QCOMPARE(access->state().invisible, !reachable);
     QCOMPARE(button->focusPolicy(), reachable ? Qt::TabFocus : Qt::NoFocus);
@@ -442,6 +487,10 @@ void TestResultColumn::keyboardGoesDownTheLines()
     dock.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dock.window));
     dock.textView()->setFocus();
+    // The cursor on the second line in sight with a result: the keyboard starts there.
+    expected.removeFirst();
+    dock.view->setCursorLocation(
+        dock.view->calcTextStorage()->findBlockByNumber(int(expected.first())).position());
     QTest::keyClick(dock.textView(), Qt::Key_Tab, Qt::ControlModifier);
     QList<std::int64_t> reached;
     for (qsizetype i = 0; i < expected.size(); ++i) {
@@ -453,6 +502,76 @@ void TestResultColumn::keyboardGoesDownTheLines()
     QCOMPARE(reached, expected);
     QVERIFY(dock.textView()->hasFocus());
     QCOMPARE(dock.view->text(), lines.join(u'\n'));
+}
+
+void TestResultColumn::ctrlTabLandsOnTheCursorsLine_data()
+{
+    QTest::addColumn<int>("cursorRow");
+    QTest::addColumn<double>("scrolledTo"); // of the scroll bar's range
+    QTest::addColumn<int>("expected");      // -1: the first result in sight
+    QTest::newRow("cursor's line in sight") << 12 << 0.0 << 12;
+    QTest::newRow("cursor's line scrolled away above") << 2 << 0.8 << 2;
+    QTest::newRow("cursor's line scrolled away below") << 75 << 0.1 << 75;
+    QTest::newRow("cursor's line without a result") << 10 << 0.0 << -1;
+    QTest::newRow("the same, scrolled away") << 10 << 0.9 << -1;
+}
+
+// Ctrl+Tab from the text goes to the result of the cursor's line, brought into sight, or, where
+// that line has none, to the first result in sight; the result the keyboard is on always shows.
+void TestResultColumn::ctrlTabLandsOnTheCursorsLine()
+{
+    QFETCH(int, cursorRow);
+    QFETCH(double, scrolledTo);
+    QFETCH(int, expected);
+
+    DockView dock;
+    QStringList lines;
+    for (int i = 0; i < 80; ++i)
+        lines << (i == 10 ? QStringLiteral("note") : QString::number(i));
+    dock.view->setText(lines.join(u'\n'));
+    for (int i = 0; i < 80; ++i) {
+        dock.results()->setResult(
+            i == 10 ? Value() : Value::number(Decimal::decimalNumberWithString(std::to_string(i))),
+            i);
+    }
+    dock.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dock.window));
+    dock.textView()->setFocus();
+    dock.view->setCursorLocation(
+        dock.view->calcTextStorage()->findBlockByNumber(cursorRow).position());
+    QScrollBar* bar = dock.textView()->verticalScrollBar();
+    bar->setValue(int(bar->maximum() * scrolledTo));
+    QCoreApplication::processEvents();
+    std::int64_t firstInSight = -1;
+    for (const std::int64_t row : dock.results()->shownRows()) {
+        const NumberMomentaryButton* result = dock.results()->resultViewAt(row);
+        if (!result->text().isEmpty() &&
+            dock.textView()->viewport()->rect().contains(result->geometry().center())) {
+            firstInSight = row;
+            break;
+        }
+    }
+
+    QTest::keyClick(dock.textView(), Qt::Key_Tab, Qt::ControlModifier);
+    auto* focused = qobject_cast<NumberMomentaryButton*>(QApplication::focusWidget());
+    QVERIFY(focused);
+    QCOMPARE(focused->paragraphIndex(), expected < 0 ? firstInSight : std::int64_t(expected));
+    QCoreApplication::processEvents();
+    QVERIFY(dock.textView()->viewport()->rect().contains(focused->geometry()));
+    // The keyboard's result is marked: its ring is painted.
+    const QImage shown = dock.textView()->viewport()->grab().toImage();
+    const QRect ring = focused->geometry();
+    const QColor highlight = focused->focusRingColor();
+    QCOMPARE(shown.pixelColor(ring.center().x(), ring.top()), highlight);
+
+    // Tab on from a result at the bottom of the view brings the next one into sight too.
+    for (int i = 0; i < 30 && QApplication::focusWidget() != dock.textView(); ++i) {
+        QWidget* now = QApplication::focusWidget();
+        QCoreApplication::processEvents();
+        QVERIFY2(dock.textView()->viewport()->rect().contains(now->geometry()),
+                 qPrintable(QStringLiteral("step %1").arg(i)));
+        QTest::keyClick(now, Qt::Key_Tab);
+    }
 }
 
 void TestResultColumn::keysOnAResult_data()
