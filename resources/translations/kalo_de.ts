@@ -320,6 +320,41 @@ wie in „1 / 0	? Division durch null“</translation>
     </message>
 </context>
 <context>
+    <name>MoneyText</name>
+    <message>
+        <source>no rate for %1 to %2: add a line 1 %1 = … %2, or turn on exchange rates in Preferences</source>
+        <translation>kein Kurs von %1 in %2: eine Zeile 1 %1 = … %2 hinzufügen oder die Wechselkurse in den Einstellungen einschalten</translation>
+    </message>
+    <message>
+        <source>no rate for %1 to %2: add a line 1 %1 = … %2, or give a file of rates with --rates</source>
+        <translation>kein Kurs von %1 in %2: eine Zeile 1 %1 = … %2 hinzufügen oder mit --rates eine Datei mit Kursen angeben</translation>
+    </message>
+    <message>
+        <source>“%1” may be %2: write the code of the one you mean</source>
+        <translation>„%1“ kann %2 sein: den Code der gemeinten Währung schreiben</translation>
+    </message>
+    <message>
+        <source>European Central Bank reference rates of %1</source>
+        <translation>Referenzkurse der Europäischen Zentralbank vom %1</translation>
+    </message>
+    <message>
+        <source>the rate on line %1 of %2</source>
+        <translation>der Kurs in Zeile %1 von %2</translation>
+    </message>
+    <message>
+        <source>the rate on line %1</source>
+        <translation>der Kurs in Zeile %1</translation>
+    </message>
+    <message>
+        <source>the fixed euro conversion rate since %1</source>
+        <translation>der feste Euro-Umrechnungskurs seit dem %1</translation>
+    </message>
+    <message>
+        <source>These rates are %1 days old.</source>
+        <translation>Diese Kurse sind %1 Tage alt.</translation>
+    </message>
+</context>
+<context>
     <name>NoResultText</name>
     <message>
         <source>division by zero</source>

@@ -321,6 +321,41 @@ comme dans « 1 / 0	? division par zéro »</translation>
     </message>
 </context>
 <context>
+    <name>MoneyText</name>
+    <message>
+        <source>no rate for %1 to %2: add a line 1 %1 = … %2, or turn on exchange rates in Preferences</source>
+        <translation>pas de cours de %1 en %2 : ajoutez une ligne 1 %1 = … %2, ou activez les taux de change dans les Préférences</translation>
+    </message>
+    <message>
+        <source>no rate for %1 to %2: add a line 1 %1 = … %2, or give a file of rates with --rates</source>
+        <translation>pas de cours de %1 en %2 : ajoutez une ligne 1 %1 = … %2, ou donnez un fichier de cours avec --rates</translation>
+    </message>
+    <message>
+        <source>“%1” may be %2: write the code of the one you mean</source>
+        <translation>« %1 » peut être %2 : écrivez le code de la devise voulue</translation>
+    </message>
+    <message>
+        <source>European Central Bank reference rates of %1</source>
+        <translation>cours de référence de la Banque centrale européenne du %1</translation>
+    </message>
+    <message>
+        <source>the rate on line %1 of %2</source>
+        <translation>le cours de la ligne %1 de %2</translation>
+    </message>
+    <message>
+        <source>the rate on line %1</source>
+        <translation>le cours de la ligne %1</translation>
+    </message>
+    <message>
+        <source>the fixed euro conversion rate since %1</source>
+        <translation>le taux de conversion fixe en euros depuis le %1</translation>
+    </message>
+    <message>
+        <source>These rates are %1 days old.</source>
+        <translation>Ces cours datent de %1 jours.</translation>
+    </message>
+</context>
+<context>
     <name>NoResultText</name>
     <message>
         <source>division by zero</source>
