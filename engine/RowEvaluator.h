@@ -2,6 +2,7 @@
 #pragma once
 
 #include "EvaluationCheckpoints.h"
+#include "ExchangeRates.h"
 #include "TextCalculator.h"
 #include "Value.h"
 
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -28,6 +30,13 @@ public:
 
     // A line being evaluated stops early once the flag is set; its value then means nothing.
     void setCancellationFlag(const std::atomic<bool>* cancelled);
+    // The rates money is converted with besides the document's own; none: the euro's fixed
+    // rates alone.
+    void setExchangeRates(std::shared_ptr<const ExchangeRates> rates)
+    {
+        m_exchangeRates = std::move(rates);
+    }
+    const std::shared_ptr<const ExchangeRates>& exchangeRates() const { return m_exchangeRates; }
 
     bool atEnd() const { return m_state.paragraphPosition >= m_text.size(); }
     // What the rows above the next one leave behind: a checkpoint for a later walk.
@@ -46,4 +55,5 @@ private:
     TextCalculator m_calculator;
     EvaluationCheckpoint m_state;
     QStringView m_rowText;
+    std::shared_ptr<const ExchangeRates> m_exchangeRates;
 };
