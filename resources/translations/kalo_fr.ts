@@ -253,12 +253,6 @@ et sans séparateur de milliers</translation>
         <translation>afficher ce texte</translation>
     </message>
     <message>
-        <source>Exit status: 0 when every file was read, 1 when a file could not be read (an error naming it
-goes to standard error), 2 for options that make no sense.</source>
-        <translation>Code de sortie : 0 si chaque fichier a été lu, 1 si un fichier n’a pas pu être lu (une erreur
-qui le nomme va sur la sortie d’erreur standard), 2 pour des options qui n’ont pas de sens.</translation>
-    </message>
-    <message>
         <source>--csv writes every digit of each result; --digits does not apply</source>
         <translation>--csv écrit chaque chiffre de chaque résultat ; --digits ne s’applique pas</translation>
     </message>
@@ -273,14 +267,32 @@ et son résultat avec tous ses chiffres et « . » comme séparateur décimal, o
         <translation>--why dit pourquoi après une ligne ; --csv n’a pas de place pour cela</translation>
     </message>
     <message>
-        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [--why] [FILE ...]</source>
-        <translation>usage : kalocalc [--locale NOM] [--digits N] [--raw] [--csv] [--why] [FICHIER ...]</translation>
-    </message>
-    <message>
         <source>after a line without a result, print a tab, &quot;? &quot; and why, as in
 &quot;1 / 0	? division by zero&quot;</source>
         <translation>après une ligne sans résultat, écrire une tabulation, « ? » et la raison,
 comme dans « 1 / 0	? division par zéro »</translation>
+    </message>
+    <message>
+        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [--why] [--rates FILE] [FILE ...]</source>
+        <translation>usage : kalocalc [--locale NOM] [--digits N] [--raw] [--csv] [--why] [--rates FICHIER] [FICHIER ...]</translation>
+    </message>
+    <message>
+        <source>convert money with the exchange rates in FILE: the European Central
+Bank&apos;s daily XML (eurofxref-daily.xml) or lines such as &quot;1 USD = 0.92 EUR&quot;;
+without it only the document&apos;s rates and the euro&apos;s fixed rates apply.
+kalocalc never uses the network</source>
+        <translation>convertir l’argent avec les taux de change de ce fichier : le XML quotidien de la
+Banque centrale européenne (eurofxref-daily.xml) ou des lignes comme « 1 USD = 0.92 EUR » ;
+sans lui, seuls les cours du document et les taux fixes de l’euro s’appliquent.
+kalocalc n’utilise jamais le réseau</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 when every file was read, 1 when a file could not be read (an error naming it
+goes to standard error; for the file of rates, nothing is evaluated), 2 for options
+that make no sense.</source>
+        <translation>Code de sortie : 0 si chaque fichier a été lu, 1 si un fichier n’a pas pu être lu (une erreur
+qui le nomme va sur la sortie d’erreur standard ; pour le fichier de cours, rien n’est calculé),
+2 pour des options qui n’ont pas de sens.</translation>
     </message>
 </context>
 <context>
@@ -727,6 +739,10 @@ comme dans « 1 / 0	? division par zéro »</translation>
     <message>
         <source>cannot write the output: %1</source>
         <translation>impossible d’écrire la sortie : %1</translation>
+    </message>
+    <message>
+        <source>cannot read the rates in %1: %2</source>
+        <translation>impossible de lire les cours de %1 : %2</translation>
     </message>
 </context>
 </TS>
