@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Decimal.h"
+#include "DocumentText.h"
 #include "EvaluationCheckpoints.h"
 #include "TextCalculator.h"
 
@@ -23,7 +24,7 @@ class RowEvaluator
 public:
     // `text` must outlive the evaluator. It starts at `start`: the top unless a checkpoint of the
     // same text is given. Its variables are taken over, not copied.
-    RowEvaluator(const QString& text, const QLocale& locale, const QString& totalKey,
+    RowEvaluator(const DocumentText& text, const QLocale& locale, const QString& totalKey,
                  EvaluationCheckpoint start = {});
 
     // A line being evaluated stops early once the flag is set; its value then means nothing.
@@ -41,7 +42,7 @@ public:
     QStringView rowText() const { return m_rowText; }
 
 private:
-    const QString& m_text;
+    const DocumentText& m_text;
     QString m_totalKey;
     TextCalculator m_calculator;
     EvaluationCheckpoint m_state;
