@@ -125,6 +125,7 @@ void DockModeController::_buildWindow()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_widget);
 
+    m_window->setMayClose([this] { return !m_quitRequestBlock || m_quitRequestBlock(); });
     connect(m_window.get(), &TitleBarWindow::windowWillClose, this,
             &DockModeController::windowWillClose);
     connect(m_window.get(), &TitleBarWindow::menuRequested, this, [this](const QPoint& at) {
