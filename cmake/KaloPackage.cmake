@@ -28,12 +28,14 @@ endif()
 # ("Helvetica" and "Lucida Grande" in the settings) resolve to URW's Nimbus Sans and DejaVu.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # qt6-wayland: a native client on a Wayland session rather than one through XWayland, where
-# the global key would only see keys meant for X windows.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-wayland, fonts-urw-base35, fonts-dejavu-core")
-# Qt's own translations of standard buttons; xdg-open for web pages (a notice's, the download
-# page, a help address the build names); a tray for the menu-bar mode is the desktop's
-# business.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils")
+# the global key would only see keys meant for X windows. qt6-translations-l10n: Qt's own words
+# (its dialogs, the names of keys, the shortcut field) in the language Kalo speaks, so that no
+# window mixes two languages.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt6svg6, qt6-wayland, qt6-translations-l10n, fonts-urw-base35, fonts-dejavu-core")
+# xdg-open for web pages (a notice's, the download page, a help address the build names); a
+# tray for the menu-bar mode is the desktop's business.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 # The two shared libraries get a shlibs file and the ldconfig trigger.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

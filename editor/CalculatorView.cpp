@@ -6,10 +6,13 @@
 #include "CalculatorTextView.h"
 #include "DraggableLineView.h"
 #include "EditorFonts.h"
+#include "NumberMomentaryButton.h"
 #include "OperatorSymbols.h"
 #include "ResultViewController.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -47,6 +50,18 @@ CalculatorView::CalculatorView(QWidget* parent) : QWidget(parent)
 
     m_resultViewController = std::make_unique<ResultViewController>(m_calcTextView->viewport());
     m_resultViewController->setContainerWidth(_contentSizeInScrollView().width());
+    m_resultViewController->setLineTextSource(
+        [this](std::int64_t row) { return m_calcTextStorage->findBlockByNumber(int(row)).text(); });
+
+    // Screen readers name the text, and the keyboard reaches the results from it.
+    m_calcTextView->setAccessibleName(tr("Calculations"));
+    m_calcTextView->installEventFilter(this);
+    // A result that takes the keyboard comes into sight with its line.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        auto* result = qobject_cast<NumberMomentaryButton*>(now);
+        if (result && result->parentWidget() == m_calcTextView->viewport())
+            _scrollResultIntoView(result);
+    });
 
     m_calcTextView->setWriteToPasteboardBlock(
         [this](QMimeData* data) { data->setText(_stringForPasteboard()); });
@@ -131,6 +146,9 @@ const QLocale& CalculatorView::locale() const
 void CalculatorView::setLocale(const QLocale& locale)
 {
     m_resultViewController->setLocale(locale);
+    // Which characters make a number, and so where the spacing goes, depends on the locale.
+    m_textFormatter->setLocale(locale);
+    m_textFormatter->formatAttributedString(m_calcTextStorage, 0, m_textLength);
 }
 
 void CalculatorView::setKaloPalette(const KaloPalette* palette)
@@ -150,6 +168,57 @@ void CalculatorView::_applyColors()
         return;
     m_textFormatter->setTextColor(m_colors.color(KaloPalette::Text));
     m_textFormatter->formatAttributedString(m_calcTextStorage, 0, m_textLength);
+}
+
+bool CalculatorView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_calcTextView && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier &&
+            focusResultAtCursor())
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool CalculatorView::focusResultAtCursor()
+{
+    const int cursorRow = m_calcTextView->textCursor().blockNumber();
+    if (m_resultViewController->resultAt(cursorRow)) {
+        m_calcTextView->ensureCursorVisible();
+        // The results of the lines now in sight, before the next paint would place them.
+        _updateVisibleResults();
+    }
+    const auto shows = [](const NumberMomentaryButton* result) {
+        return result && !result->text().isEmpty();
+    };
+    NumberMomentaryButton* target = m_resultViewController->resultViewAt(cursorRow);
+    if (!shows(target)) {
+        target = nullptr;
+        const QRect sight = m_calcTextView->viewport()->rect();
+        for (const std::int64_t row : m_resultViewController->shownRows()) {
+            NumberMomentaryButton* result = m_resultViewController->resultViewAt(row);
+            if (shows(result) && sight.contains(result->geometry().center())) {
+                target = result;
+                break;
+            }
+        }
+    }
+    if (!target)
+        return false;
+    target->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void CalculatorView::_scrollResultIntoView(const NumberMomentaryButton* result)
+{
+    const QRect frame = result->geometry();
+    const QRect sight = m_calcTextView->viewport()->rect();
+    QScrollBar* bar = m_calcTextView->verticalScrollBar();
+    if (frame.top() < sight.top())
+        bar->setValue(bar->value() + frame.top() - sight.top());
+    else if (frame.bottom() > sight.bottom())
+        bar->setValue(bar->value() + frame.bottom() - sight.bottom());
 }
 
 std::optional<QString> CalculatorView::resultStringAtCursor() const

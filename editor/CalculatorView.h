@@ -21,6 +21,7 @@
 
 class CalculatorTextView;
 class DraggableLineView;
+class NumberMomentaryButton;
 class QAbstractScrollArea;
 class QTextDocument;
 class ResultViewController;
@@ -77,6 +78,9 @@ public:
     // The copy form of the result of the line that holds the cursor; none when that line has
     // no result.
     std::optional<QString> resultStringAtCursor() const;
+    // Ctrl+Tab from the text: the keyboard goes to the result of the cursor's line, scrolled
+    // into sight, or to the first result in sight; false when no result shows.
+    bool focusResultAtCursor();
 
     QAbstractScrollArea* scrollView() const;
     ResultViewController* resultViewController() const { return m_resultViewController.get(); }
@@ -97,7 +101,11 @@ signals:
     // over or cut, a replacement); `before` is the whole text as it stood.
     void mostOfTextReplaced(const QString& before);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void _scrollResultIntoView(const NumberMomentaryButton* result);
     // The whole text replaced in one edit, in the paragraph style, Kalo's symbols drawn.
     void _replaceWholeText(const QString& text);
     void textStorageWillProcessEditing(int position, int charsRemoved, int charsAdded);

@@ -234,7 +234,8 @@ ComparisonResult DecimalCompare(const Decimal& a, const Decimal& b)
 // ---------------------------------------------------------------------------------------------
 // Integer powers by repeated squaring on 76-digit intermediates. An intermediate that had to be
 // rounded keeps a non-zero last digit that is never 0 or 5 (rounding to odd, in decimal), so the
-// final rounding to 38 digits never mistakes it for an exact value or an exact tie.
+// final rounding to 38 digits never mistakes it for an exact value or an exact tie. A negative
+// power starts from the reciprocal of the base, rounded the same way.
 
 namespace
 {
@@ -247,18 +248,16 @@ struct PowerTerm {
     bool inexact = false;
 };
 
-PowerTerm multiplyTerms(const PowerTerm& x, const PowerTerm& y)
+// Keeps at most 76 digits of p, rounded to odd when anything is dropped or already was.
+template<int N> PowerTerm roundedTerm(Wide<N> p, long long exponent, bool inexact)
 {
-    Wide<8> p = multiply(x.c, y.c);
-    long long exponent = x.exponent + y.exponent;
-    bool inexact = x.inexact || y.inexact;
     const int d = digitCount(p);
     if (d > kWorkDigits) {
         inexact |= dropDigits(p, d - kWorkDigits);
         exponent += d - kWorkDigits;
     }
     if (inexact) {
-        Wide<8> t = p;
+        Wide<N> t = p;
         const u64 last = divSmall(t, 10);
         if (last == 0 || last == 5)
             ++p.w[0]; // the last digit is 0 or 5, so the low limb cannot overflow
@@ -271,29 +270,49 @@ PowerTerm multiplyTerms(const PowerTerm& x, const PowerTerm& y)
     return r;
 }
 
+PowerTerm multiplyTerms(const PowerTerm& x, const PowerTerm& y)
+{
+    return roundedTerm(multiply(x.c, y.c), x.exponent + y.exponent, x.inexact || y.inexact);
+}
+
+// 1 / (c × 10^exponent) to 75 or 76 digits.
+PowerTerm reciprocalTerm(u128 c, long long exponent)
+{
+    const int k = kWorkDigits - 1 + digitCount(c);
+    Wide<6> n = widen<6>(1);
+    for (int left = k; left > 0; left -= 19)
+        mulSmall(n, kPow10u64[std::min(left, 19)]);
+    const u128 remainder = divideBy(n, c);
+    return roundedTerm(n, -k - exponent, remainder != 0);
+}
+
 } // namespace
 
-Decimal DecimalPower(const Decimal& a, std::uint64_t n, RoundingMode mode)
+Decimal DecimalInternals::integerPower(const Decimal& a, std::uint64_t n, bool reciprocal,
+                                       RoundingMode mode)
 {
     if (a.isNaN())
         return a;
     if (n == 0)
         return Decimal::one();
     if (a.isZero())
-        return Decimal::zero();
+        return reciprocal ? Decimal::notANumber() : Decimal::zero();
+    // A square is one exact product rounded once, and the first power the number itself.
+    if (!reciprocal && n <= 2)
+        return n == 1 ? a : DecimalMultiply(a, a, mode);
     const bool negative = a.isNegative() && (n & 1);
     u128 c = a.coefficient();
     long long e = a.exponent();
     stripTrailingZeros(c, e, std::numeric_limits<long long>::max());
     if (c == 1) {
         // A power of ten: only the exponent grows.
-        const __int128 big = static_cast<__int128>(e) * static_cast<__int128>(n);
+        const __int128 big = static_cast<__int128>(reciprocal ? -e : e) * static_cast<__int128>(n);
         const long long exponent =
             static_cast<long long>(std::clamp<__int128>(big, -kExponentClamp, kExponentClamp));
         return finalize128(negative, 1, exponent, Tail::Exact, mode);
     }
 
-    const PowerTerm base{widen<4>(c), e, false};
+    const PowerTerm base = reciprocal ? reciprocalTerm(c, e) : PowerTerm{widen<4>(c), e, false};
     PowerTerm acc = base;
     // Left to right, so every intermediate is a power a^m with m <= n: once one lies far
     // outside the range, so does the result.
@@ -304,10 +323,28 @@ Decimal DecimalPower(const Decimal& a, std::uint64_t n, RoundingMode mode)
         const long long adjusted = acc.exponent + digitCount(acc.c) - 1;
         if (adjusted > kMaxExp + kPrecision + 2)
             return Decimal::notANumber();
-        if (adjusted < kMinExp - 2) // below 10^-129: rounds like any tiny non-zero value
+        if (adjusted < kMinExp - 2) // far below the smallest value: rounds like any tiny one
             return finalize128(negative, 1, kMinExp - 10, Tail::Exact, mode);
     }
-    return finalize(negative, acc.c, acc.exponent, Tail::Exact, mode);
+    if (!acc.inexact)
+        return finalize(negative, acc.c, acc.exponent, Tail::Exact, mode);
+    // Every rounding moved a term by less than two units of its 76th digit, relatively; through
+    // the squarings the result has moved by less than 7 (n + 1) of them. When the two ends of
+    // that interval round alike, so does the exact power.
+    const u128 bound = u128(100) * (u128(n) + 1);
+    Wide<4> low = acc.c;
+    Wide<4> high = acc.c;
+    subInPlace(low, widen<4>(bound));
+    addInPlace(high, widen<4>(bound));
+    const Decimal lowResult = finalize(negative, low, acc.exponent, Tail::Exact, mode);
+    if (lowResult.isEqual(finalize(negative, high, acc.exponent, Tail::Exact, mode)))
+        return lowResult;
+    return powerThroughLogarithm(a, n, reciprocal, mode);
+}
+
+Decimal DecimalPower(const Decimal& a, std::uint64_t n, RoundingMode mode)
+{
+    return integerPower(a, n, false, mode);
 }
 
 Decimal Decimal::fromMantissa(unsigned __int128 mantissa, int exponent, bool isNegative)
@@ -384,4 +421,9 @@ std::uint64_t Decimal::unsignedIntegerValue() const
         v *= kPow10u64[m_exponent];
     }
     return v > kMax ? kMax : static_cast<u64>(v);
+}
+
+int Decimal::coefficientDigits() const
+{
+    return m_coefficient == 0 ? 1 : DecimalInternals::digitCount(m_coefficient);
 }

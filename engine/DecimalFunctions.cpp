@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DecimalFunctions.h"
+#include "DecimalApproximation.h"
 #include "DecimalInternals.h"
 
 #include <cmath>
@@ -9,7 +10,14 @@ using namespace DecimalInternals;
 namespace
 {
 
-constexpr std::uint64_t kLargestFactorial = 38;
+// 3249! is about 6.4E10000.
+constexpr std::uint64_t kLargestFactorial = 3248;
+// 57! < 2^256: exact in four limbs.
+constexpr std::uint64_t kLargestExactFactorial = 57;
+// Factors taken four at a time stay below 2^47, so that a product by one of them leaves 17 bits
+// of room above 2^256 in five limbs.
+constexpr int kFactorsAtOnce = 4;
+constexpr unsigned kMantissaBits = 256;
 
 double toDouble(const Wide<4>& n)
 {
@@ -69,6 +77,37 @@ bool DecimalIsWhole(const Decimal& d)
     return !d.isNaN() && DecimalRound(d, 0, RoundingMode::RoundDown).isEqual(d);
 }
 
+namespace
+{
+
+template<int N> void shiftRight(Wide<N>& a, unsigned k)
+{
+    for (int i = 0; i < N; ++i)
+        a.w[i] = (a.w[i] >> k) | (i + 1 < N && k ? a.w[i + 1] << (64 - k) : 0);
+}
+
+// The product of the factors from `first` to `last`, four at a time.
+template<typename Step> void forEachFactorGroup(std::uint64_t first, std::uint64_t last, Step step)
+{
+    for (std::uint64_t i = first; i <= last;) {
+        u64 group = 1;
+        for (int k = 0; k < kFactorsAtOnce && i <= last; ++k, ++i)
+            group *= i;
+        step(group);
+    }
+}
+
+Decimal exactFactorial(std::uint64_t count)
+{
+    using DecimalApproximation::BigInt;
+    BigInt product = 1;
+    forEachFactorGroup(2, count, [&product](u64 group) { product *= group; });
+    return DecimalApproximation::roundApproximation(product, 0, 0, false,
+                                                    RoundingMode::RoundBankers);
+}
+
+} // namespace
+
 Decimal DecimalFactorial(const Decimal& n)
 {
     if (n.isNegative() || !DecimalIsWhole(n))
@@ -76,10 +115,45 @@ Decimal DecimalFactorial(const Decimal& n)
     const std::uint64_t count = n.unsignedIntegerValue();
     if (count > kLargestFactorial)
         return Decimal::notANumber();
-    // Every product has at most 38 significant digits, so no step rounds.
-    Decimal product = Decimal::one();
-    for (std::uint64_t i = 2; i <= count; ++i)
-        product =
-            DecimalMultiply(product, Decimal::fromMantissa(i, 0, false), RoundingMode::RoundPlain);
-    return product;
+    if (count <= kLargestExactFactorial) {
+        Wide<4> product = widen<4>(1);
+        for (std::uint64_t i = 2; i <= count; ++i)
+            mulSmall(product, i);
+        return finalize(false, product, 0, Tail::Exact, RoundingMode::RoundBankers);
+    }
+    // A 256-bit mantissa, cut back after each product: every cut moves it by less than one unit
+    // of its last bit, relatively, so after all of them it lies within that many units.
+    Wide<5> mantissa = widen<5>(1);
+    long long binaryExponent = 0;
+    unsigned cuts = 0;
+    forEachFactorGroup(2, count, [&](u64 group) {
+        mulSmall(mantissa, group);
+        const int excess = bitLength(mantissa) - static_cast<int>(kMantissaBits);
+        if (excess > 0) {
+            shiftRight(mantissa, static_cast<unsigned>(excess));
+            binaryExponent += excess;
+            ++cuts;
+        }
+    });
+    using DecimalApproximation::BigInt;
+    BigInt magnitude = 0;
+    for (int i = 4; i >= 0; --i)
+        magnitude = (magnitude << 64) | mantissa.w[i];
+    const auto round = [binaryExponent](const BigInt& m) {
+        return DecimalApproximation::roundApproximation(m, binaryExponent, 0, false,
+                                                        RoundingMode::RoundBankers);
+    };
+    const Decimal low = round(magnitude - cuts - 1);
+    if (low.isEqual(round(magnitude + cuts + 1)))
+        return low;
+    return exactFactorial(count);
+}
+
+Decimal DecimalPi()
+{
+    static const Decimal pi = DecimalApproximation::correctlyRounded([](unsigned precision) {
+        return DecimalApproximation::Approximation{DecimalApproximation::pi(precision),
+                                                   -static_cast<long long>(precision), 0, false, 1};
+    });
+    return pi;
 }

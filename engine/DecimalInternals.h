@@ -23,10 +23,8 @@ struct DecimalAccess {
     static Decimal make(u128 coefficient, int exponent, bool negative)
     {
         Decimal d;
-        d.m_nan = false;
-        d.m_coefficient = coefficient;
-        d.m_exponent = static_cast<std::int16_t>(exponent);
-        d.m_negative = negative && coefficient != 0;
+        d.setCoefficient(coefficient);
+        d.setTail(exponent, negative && coefficient != 0);
         return d;
     }
 };
@@ -264,6 +262,24 @@ inline u128 divide4by2(const Wide<4>& u, u128 v, u128& remainder)
     return (u128(q[1]) << 64) | q[0];
 }
 
+// a /= v for an even number of limbs; returns the remainder.
+template<int N> inline u128 divideBy(Wide<N>& a, u128 v)
+{
+    static_assert(N % 2 == 0);
+    if (v < kU64Limit)
+        return divSmall(a, static_cast<u64>(v));
+    u128 remainder = 0;
+    for (int i = N - 2; i >= 0; i -= 2) {
+        // The remainder is below v, so each quotient step fits 128 bits.
+        const Wide<4> u{
+            {a.w[i], a.w[i + 1], static_cast<u64>(remainder), static_cast<u64>(remainder >> 64)}};
+        const u128 q = divide4by2(u, v, remainder);
+        a.w[i] = static_cast<u64>(q);
+        a.w[i + 1] = static_cast<u64>(q >> 64);
+    }
+    return remainder;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Rounding.
 
@@ -415,4 +431,13 @@ inline void stripTrailingZeros(u128& q, long long& exponent, long long limit)
         ++exponent;
     }
 }
+// base^n, or (1 / base)^n when `reciprocal` is set, correctly rounded with `mode`.
+Decimal integerPower(const Decimal& base, std::uint64_t n, bool reciprocal, RoundingMode mode);
+// The same through the logarithm and the exponential, for the rare power that 76-digit
+// intermediates cannot settle.
+Decimal powerThroughLogarithm(const Decimal& base, std::uint64_t n, bool reciprocal,
+                              RoundingMode mode);
+// base^exponent for a positive base other than one and an exponent that is no integer, through
+// the logarithm and the exponential, correctly rounded, ties (which never occur) to even.
+Decimal nonIntegerPower(const Decimal& base, const Decimal& exponent);
 } // namespace DecimalInternals

@@ -1,49 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Decimal.h"
 #include "DecimalFunctions.h"
+#include "DecimalInternals.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-// The power operator's routines. Every step rounds half to even with no scale, and only the
-// resulting value counts; not a number simply travels through.
+using namespace DecimalInternals;
+
+// The power operator. Not a number simply travels through.
 
 namespace
 {
 
 constexpr RoundingMode kMode = RoundingMode::RoundBankers;
-constexpr int kMaxRootIterations = 50;
-
-// Function-local statics: initialised once, safely, even when two engine runs start together.
-const Decimal& one()
-{
-    static const Decimal value = Decimal::one();
-    return value;
-}
-
-const Decimal& zero()
-{
-    static const Decimal value = Decimal::zero();
-    return value;
-}
-
-const Decimal& minusOne()
-{
-    static const Decimal value = Decimal::minusOne();
-    return value;
-}
-
-const Decimal& tolerance()
-{
-    static const Decimal value = Decimal::fromMantissa(1, -64, false);
-    return value;
-}
-
-bool isAboveZero(const Decimal& d)
-{
-    return DecimalCompare(d, zero()) == ComparisonResult::OrderedDescending;
-}
+// A coefficient below 10^38 < 2^127 is no q-th power of a whole number above one for q >= 127.
+constexpr unsigned kLargestRootDegree = 126;
 
 // A whole number with a positive exponent is a multiple of ten.
 bool isOdd(const Decimal& integer)
@@ -63,73 +35,101 @@ std::uint64_t powerCount(const Decimal& e)
     return isOdd(e) ? n : n - 1;
 }
 
+// r^q, unless it exceeds 128 bits.
+std::optional<u128> powerOf(u128 r, unsigned q)
+{
+    u128 result = 1;
+    for (unsigned i = 0; i < q; ++i) {
+        if (__builtin_mul_overflow(result, r, &result))
+            return std::nullopt;
+    }
+    return result;
+}
+
+// The whole q-th root of c, when c has one.
+std::optional<u128> exactRoot(u128 c, unsigned q)
+{
+    // The estimate is off by a few units at most; the exact powers settle it.
+    auto r = static_cast<u128>(std::pow(static_cast<long double>(c), 1.0L / q) + 0.5L);
+    while (r > 0 && (!powerOf(r, q) || *powerOf(r, q) > c))
+        --r;
+    while (powerOf(r + 1, q) && *powerOf(r + 1, q) <= c)
+        ++r;
+    return powerOf(r, q) == c ? std::optional<u128>(r) : std::nullopt;
+}
+
+u128 greatestCommonDivisor(u128 a, u128 b)
+{
+    while (b != 0) {
+        const u128 t = a % b;
+        a = b;
+        b = t;
+    }
+    return a;
+}
+
+// base^exponent when it is a Decimal, for a positive base and an exponent p/q in lowest terms
+// that is no integer: base is then the q-th power of a Decimal d, and the result d^p.
+std::optional<Decimal> exactPower(const Decimal& base, const Decimal& exponent)
+{
+    u128 cy = exponent.coefficient();
+    long long ey = exponent.exponent();
+    stripTrailingZeros(cy, ey, 0);
+    if (-ey > kPrecision)
+        return std::nullopt; // q is then at least 2^39
+    const u128 tens = kPow10u128[-ey];
+    const u128 g = greatestCommonDivisor(cy, tens);
+    const u128 q = tens / g;
+    const u128 p = cy / g;
+
+    u128 c = base.coefficient();
+    long long e = base.exponent();
+    stripTrailingZeros(c, e, std::numeric_limits<long long>::max());
+    // Without trailing zeros, c × 10^e is a q-th power only when c is one and q divides e.
+    if (q > u128(1) << 62 || e % static_cast<long long>(q) != 0)
+        return std::nullopt;
+    std::optional<u128> root = 1;
+    if (c != 1) {
+        if (q > kLargestRootDegree)
+            return std::nullopt;
+        root = exactRoot(c, static_cast<unsigned>(q));
+        if (!root)
+            return std::nullopt;
+    }
+    const Decimal d =
+        Decimal::fromMantissa(*root, static_cast<int>(e / static_cast<long long>(q)), false);
+    // A p beyond 64 bits leaves the range either way, as a count that saturates does.
+    const std::uint64_t n = p > std::numeric_limits<std::uint64_t>::max()
+                                ? std::numeric_limits<std::uint64_t>::max()
+                                : static_cast<std::uint64_t>(p);
+    return integerPower(d, n, exponent.isNegative(), kMode);
+}
+
 } // namespace
 
 Decimal DecimalRaiseToPower(const Decimal& base, const Decimal& exponent)
 {
     if (base.isNaN() || exponent.isNaN())
         return Decimal::notANumber();
-    if (DecimalCompare(exponent, zero()) == ComparisonResult::OrderedSame)
-        return one();
-
-    if (DecimalIsWhole(exponent)) {
-        const Decimal power = DecimalPower(base, powerCount(exponent), kMode);
-        return isAboveZero(exponent) ? power : DecimalDivide(one(), power, kMode);
-    }
-
-    // Exponents such as 0.5 or -0.25 whose reciprocal is an integer: a root.
-    const Decimal r = DecimalRound(DecimalDivide(one(), exponent, kMode), 34, kMode);
-    if (DecimalIsWhole(r)) {
-        if (isAboveZero(r))
-            return DecimalNthRoot(base, r);
-        return DecimalDivide(one(), DecimalNthRoot(base, DecimalAbsolute(r)), kMode);
-    }
-
-    // A negative base gives not a number here, as does a result beyond the double range.
-    return DecimalFromDouble(std::pow(base.doubleValue(), exponent.doubleValue()));
-}
-
-// Newton's iteration, from the double's root: about 16 correct digits, which each step doubles,
-// so it settles within a few steps, on the root or swinging between its two neighbours; it stops
-// there. (From x itself, as the method was first written, fifty steps left 1024^0.1 at 5.28; and
-// an absolute tolerance stopped it early for tiny values, with 30 correct digits or fewer.)
-Decimal DecimalNthRoot(const Decimal& x, const Decimal& n)
-{
-    if (x.isNaN() || n.isNaN())
-        return Decimal::notANumber();
-    if (x.isZero())
-        return zero();
-    if (x.isNegative() && !isOdd(n))
-        return Decimal::notANumber(); // no real root
-    const double estimate = std::pow(std::fabs(x.doubleValue()), 1 / n.doubleValue());
-    Decimal g = DecimalFromDouble(x.isNegative() ? -estimate : estimate);
-    if (g.isNaN() || g.isZero())
-        g = x;
-    const Decimal m = DecimalSubtract(n, one(), kMode);
-    Decimal previous;
-    for (int i = 0; i < kMaxRootIterations; ++i) {
-        const Decimal t = DecimalMultiply(m, g, kMode);
-        const Decimal p = DecimalRaiseToPower(g, m);
-        const Decimal q = DecimalDivide(x, p, kMode);
-        const Decimal next = DecimalDivide(DecimalAdd(t, q, kMode), n, kMode);
-        if (next.isEqual(g) || next.isEqual(previous))
-            break;
-        previous = g;
-        g = next;
-    }
-    return g;
-}
-
-bool DecimalNearlyEqual(const Decimal& a, const Decimal& b)
-{
-    const Decimal d = DecimalAbsolute(DecimalSubtract(a, b, kMode));
-    return DecimalCompare(d, tolerance()) == ComparisonResult::OrderedAscending;
+    if (exponent.isZero())
+        return Decimal::one();
+    if (DecimalIsWhole(exponent))
+        return integerPower(base, powerCount(exponent), exponent.isNegative(), kMode);
+    if (base.isNegative())
+        return Decimal::notANumber(); // no real power
+    if (base.isZero())
+        return exponent.isNegative() ? Decimal::notANumber() : Decimal::zero();
+    if (base.isEqual(Decimal::one()))
+        return Decimal::one();
+    if (const std::optional<Decimal> exact = exactPower(base, exponent))
+        return *exact;
+    return nonIntegerPower(base, exponent);
 }
 
 Decimal DecimalAbsolute(const Decimal& d)
 {
-    if (DecimalCompare(d, zero()) == ComparisonResult::OrderedAscending)
-        return DecimalMultiply(d, minusOne(), kMode);
+    if (d.isNegative())
+        return DecimalAccess::make(d.coefficient(), d.exponent(), false);
     return d;
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Decimal.h"
 #include "DocumentText.h"
+#include "Value.h"
 #include "VariableStack.h"
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 struct EvaluationCheckpoint {
     std::int32_t row = 0;
     qsizetype paragraphPosition = 0;
-    Decimal total = Decimal::zero();
+    Value total = Value::number(Decimal::zero());
     VariableStack variables;
 };
 

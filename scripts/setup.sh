@@ -14,6 +14,9 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     qt6-svg-dev libgl-dev libxkbcommon-dev
+    # Qt's own words in the user's language: its dialogs, key names ("Strg+Q"), the shortcut
+    # field's "Press shortcut".
+    qt6-translations-l10n
     # The global hot key grabs its key on the X server through xcb; on Wayland it asks the
     # desktop portal, whose interface descriptions the client and the tests' stand-in are
     # built from, and names the key as xkbcommon does.
@@ -43,6 +46,9 @@ packages=(
     # The offline test traces every connection an unconfigured Kalo makes; the download tests
     # serve a gzip bomb made with zlib.
     strace zlib1g-dev
+    # bench/run takes each program's peak memory from GNU time, which measures the program
+    # itself rather than the harness that starts it.
+    time
     # The screen-reader test starts the desktop's accessibility bus and reads Kalo's window
     # through it with a small client on Debian's Python.
     at-spi2-core python3-gi gir1.2-atspi-2.0

@@ -38,7 +38,9 @@ constexpr std::array<Pair, KaloPalette::HelpLink + 1> colors{{
     /* WindowClose */ {0xff5f57ff, 0xff5f57ff},
     /* WindowMinimise */ {0xfebc2eff, 0xfebc2eff},
     /* WindowZoom */ {0x28c840ff, 0x28c840ff},
-    /* WindowControlInactive */ {0xd0d0d0ff, 0x5a5a5aff},
+    // Grey in the background, yet at a contrast of 3:1 to the dark bar, its rim more.
+    /* WindowControlInactive */ {0xd0d0d0ff, 0x888888ff},
+    /* WindowControlInactiveRim */ {0xa6a6a6ff, 0xa6a6a6ff},
     /* WindowControlSymbol */ {0x00000096, 0x00000096},
     /* TitleBarArrow */ {0x333333ff, 0xdcdcdcff},
     /* TitleBarArrowDisabled */ {0x888888ff, 0x6e6e6eff},

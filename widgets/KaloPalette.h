@@ -43,6 +43,7 @@ public:
         WindowMinimise,
         WindowZoom,
         WindowControlInactive,
+        WindowControlInactiveRim,
         WindowControlSymbol,
         TitleBarArrow,
         TitleBarArrowDisabled,

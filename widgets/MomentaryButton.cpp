@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MomentaryButton.h"
 
+#include "KaloPalette.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
@@ -16,7 +18,9 @@ namespace
 // What a screen reader sees of a momentary button: a push button with the name, value and
 // menu the button itself tells. A button with a value also offers it as its read-only text,
 // since the Linux accessibility bus passes on a button's text but not a value in words.
-class MomentaryButtonAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+class MomentaryButtonAccessible : public QAccessibleWidget,
+                                  public QAccessibleTextInterface,
+                                  public QAccessibleValueInterface
 {
 public:
     explicit MomentaryButtonAccessible(MomentaryButton* button)
@@ -28,8 +32,17 @@ public:
     {
         if (type == QAccessible::TextInterface && !button()->accessibleValue().isEmpty())
             return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::ValueInterface && button()->accessibleNumber().isValid())
+            return static_cast<QAccessibleValueInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
+
+    // The value as a number, read-only.
+    QVariant currentValue() const override { return button()->accessibleNumber(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return button()->accessibleNumber(); }
+    QVariant minimumValue() const override { return button()->accessibleNumber(); }
+    QVariant minimumStepSize() const override { return 0.0; }
 
     // The text: the value, whole, with no selection and no cursor.
     void selection(int, int* startOffset, int* endOffset) const override
@@ -70,6 +83,13 @@ public:
         case QAccessible::Name: {
             const QString name = button()->accessibleName();
             return name.isEmpty() ? button()->defaultAccessibleName() : name;
+        }
+        case QAccessible::Description: {
+            // One set for the button, else the button's own, else Qt's (its tool tip).
+            if (!button()->accessibleDescription().isEmpty())
+                return button()->accessibleDescription();
+            const QString own = button()->defaultAccessibleDescription();
+            return own.isEmpty() ? QAccessibleWidget::text(kind) : own;
         }
         case QAccessible::Value:
             return button()->accessibleValue();
@@ -136,9 +156,11 @@ QAccessibleInterface* momentaryButtonAccessible(const QString& className, QObjec
     return button ? new MomentaryButtonAccessible(button) : nullptr;
 }
 
-// Drawn at a quarter of the palette's highlight, so the content stays readable beneath it.
+// The fill at a quarter of the palette's highlight, so the content stays readable beneath it;
+// the ring whole, two pixels wide, so it shows on the light and the dark background alike.
 constexpr int focusHighlightAlpha = 64;
 constexpr double focusHighlightRadius = 3;
+constexpr double focusRingWidth = 2;
 
 } // namespace
 
@@ -172,9 +194,19 @@ QString MomentaryButton::defaultAccessibleName() const
     return QString();
 }
 
+QString MomentaryButton::defaultAccessibleDescription() const
+{
+    return QString();
+}
+
 QString MomentaryButton::accessibleValue() const
 {
     return QString();
+}
+
+QVariant MomentaryButton::accessibleNumber() const
+{
+    return QVariant();
 }
 
 bool MomentaryButton::hasMenu() const
@@ -189,17 +221,37 @@ void MomentaryButton::pointerStateChanged()
 
 void MomentaryButton::mouseDragged(QMouseEvent*) {}
 
+QPainterPath MomentaryButton::focusRingPath() const
+{
+    QPainterPath path;
+    const double inset = focusRingWidth / 2;
+    path.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), focusHighlightRadius,
+                        focusHighlightRadius);
+    return path;
+}
+
+QColor MomentaryButton::focusRingColor() const
+{
+    const QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
+    return KaloPalette::isDark(palette()) ? highlight.lighter(140) : highlight;
+}
+
 void MomentaryButton::paintFocusHighlight(QPainter& painter) const
 {
     if (!hasFocus())
         return;
-    QColor colour = palette().color(QPalette::Highlight);
-    colour.setAlpha(focusHighlightAlpha);
+    const QColor ring = focusRingColor();
+    QColor fill = ring;
+    fill.setAlpha(focusHighlightAlpha);
+    const QPainterPath path = focusRingPath();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawRoundedRect(QRectF(rect()), focusHighlightRadius, focusHighlightRadius);
+    painter.setBrush(fill);
+    painter.drawPath(path);
+    painter.setPen(QPen(ring, focusRingWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
     painter.restore();
 }
 

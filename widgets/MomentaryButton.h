@@ -4,6 +4,8 @@
 #include "KaloWidgetsExport.h"
 
 #include <QAbstractButton>
+#include <QPainterPath>
+#include <QVariant>
 
 class QPainter;
 
@@ -34,10 +36,13 @@ public:
     // colour until the release) or as Normal (an image button lets go of its pressed image).
     void setPressedWhileOutside(bool pressed);
 
-    // What a screen reader reads as the button's name when none was set with
-    // setAccessibleName(), and as its value; both empty here.
+    // What a screen reader reads as the button's name and description when none was set with
+    // setAccessibleName() or setAccessibleDescription(), and as its value; all empty here.
     virtual QString defaultAccessibleName() const;
+    virtual QString defaultAccessibleDescription() const;
     virtual QString accessibleValue() const;
+    // The value as a number, for screen readers that take values as numbers; none here.
+    virtual QVariant accessibleNumber() const;
     // Whether the button opens a menu of its own (on a context-menu event), which screen
     // readers may then ask for.
     virtual bool hasMenu() const;
@@ -47,9 +52,18 @@ protected:
     virtual void pointerStateChanged();
     // The pointer moved while the button is held after a press on it.
     virtual void mouseDragged(QMouseEvent* event);
-    // A soft highlight over the button while it has the keyboard focus, to paint under the
-    // content.
+    // While the button has the keyboard focus: a soft highlight and a ring in the palette's
+    // highlight colour along focusRingPath(), to paint under the content.
     void paintFocusHighlight(QPainter& painter) const;
+    // Where the ring goes: a rounded rectangle just inside the button here.
+    virtual QPainterPath focusRingPath() const;
+
+public:
+    // The palette's highlight, lightened on a dark palette so that it stands out from a dark
+    // ground at 3:1 at least.
+    QColor focusRingColor() const;
+
+protected:
     // The nearest enclosing widget in the same window that takes the focus (the text a result
     // stands in), or none.
     QWidget* focusHolder() const;

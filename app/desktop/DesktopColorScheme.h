@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PortalSetting.h"
+
 #include <QDBusConnection>
-#include <QDBusPendingCall>
 #include <QObject>
 
 #include <optional>
-
-class QDBusPendingCallWatcher;
-class QDBusServiceWatcher;
-class QDBusMessage;
 
 // The desktop's wish for a light or a dark look, as the settings portal tells it: the key
 // "color-scheme" of the namespace "org.freedesktop.appearance", read once at the start and
@@ -26,31 +23,21 @@ public:
     ~DesktopColorScheme() override;
 
     // Asks the portal; the answer comes later.
-    void read();
+    void read() { m_setting.read(); }
     // Waits for the answer to the first read, at most readTimeoutMs. A portal that answers
     // later still counts, through changed().
-    void waitForAnswer();
+    void waitForAnswer() { m_setting.waitForAnswer(); }
     // None while no portal has answered.
-    std::optional<Scheme> scheme() const { return m_scheme; }
+    std::optional<Scheme> scheme() const;
 
     // The portal's value, whether bare or inside variants, as Debian 12's portal wraps it.
     static Scheme schemeFromValue(const QVariant& value);
 
-    static constexpr int readTimeoutMs = 500;
+    static constexpr int readTimeoutMs = PortalSetting::readTimeoutMs;
 
 signals:
     void changed();
 
-private slots:
-    void _settingChanged(const QDBusMessage& message);
-
 private:
-    void _read(int timeoutMs);
-    void _answered(QDBusPendingCallWatcher* watcher);
-    void _setScheme(std::optional<Scheme> scheme);
-
-    QDBusConnection m_bus;
-    std::optional<Scheme> m_scheme;
-    QDBusPendingCallWatcher* m_pending = nullptr;
-    QDBusServiceWatcher* m_serviceWatcher = nullptr;
+    PortalSetting m_setting;
 };

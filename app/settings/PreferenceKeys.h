@@ -15,5 +15,7 @@ inline const QString maximumFractDigits = QStringLiteral("maximumFractDigits");
 inline const QString hotkey = QStringLiteral("hotkey");
 inline const QString menuBarMode = QStringLiteral("menuBarMode");
 inline const QString appearance = QStringLiteral("appearance");
+// The folder of the file last imported or exported, where the file dialog opens next.
+inline const QString fileDialogFolder = QStringLiteral("fileDialogFolder");
 
 } // namespace PreferenceKeys

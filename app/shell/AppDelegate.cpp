@@ -6,6 +6,7 @@
 #include "AttachedPanelWindow.h"
 #include "BulletinFeed.h"
 #include "CalculatorView.h"
+#include "DesktopButtonLayout.h"
 #include "DesktopColorScheme.h"
 #include "DockModeController.h"
 #include "DocumentExport.h"
@@ -15,6 +16,7 @@
 #include "HelpWindow.h"
 #include "KaloWidget.h"
 #include "KaloWidgetDocumentEditor.h"
+#include "KeyboardMenus.h"
 #include "MainSingleController.h"
 #include "MenuBarContentView.h"
 #include "MenuBarModeController.h"
@@ -32,7 +34,9 @@
 #include "UserDefaults.h"
 #include "VersionsWindow.h"
 #include "WebAddress.h"
+#include "WindowAccessibility.h"
 #include "WindowActivation.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -45,7 +49,6 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMessageBox>
-#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QUrl>
 
@@ -71,6 +74,7 @@ AppDelegate::AppDelegate(QObject* parent) : AppDelegate(std::make_unique<UserDef
 AppDelegate::AppDelegate(std::unique_ptr<UserDefaults> defaults, QObject* parent)
     : QObject(parent), m_defaults(std::move(defaults))
 {
+    WindowAccessibility::install();
     // Only the preferences window posts, so listening from the start changes nothing before
     // it first opens.
     connect(&m_preferencesNotifier, &PreferencesNotifier::preferencesChanged, this,
@@ -146,6 +150,7 @@ void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotific
     _trace(QStringLiteral("appearance"));
     m_desktopColorScheme->waitForAnswer();
     _applyAppearance();
+    _followButtonLayout();
     m_dockMode = !m_defaults->boolForKey(PreferenceKeys::menuBarMode);
     if (!m_dockMode && !QSystemTrayIcon::isSystemTrayAvailable()) {
         // An icon that no tray shows would leave Kalo running out of reach. The setting stays.
@@ -154,6 +159,7 @@ void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotific
     }
     if (m_dockMode) {
         dockController()->setMainMenu(mainMenu());
+        _shareMainMenuShortcuts(dockController()->window());
         _trace(QStringLiteral("startMode"));
         dockController()->startMode();
         loadPreferences();
@@ -378,6 +384,19 @@ AppearanceController* AppDelegate::appearanceController()
     return m_appearanceController.get();
 }
 
+void AppDelegate::_followButtonLayout()
+{
+    if (!m_desktopButtonLayout) {
+        m_desktopButtonLayout =
+            std::make_unique<DesktopButtonLayout>(QDBusConnection::sessionBus());
+        connect(m_desktopButtonLayout.get(), &DesktopButtonLayout::changed, this,
+                [this] { dockController()->setButtonLayout(m_desktopButtonLayout->layout()); });
+        m_desktopButtonLayout->read();
+        m_desktopButtonLayout->waitForAnswer();
+    }
+    dockController()->setButtonLayout(m_desktopButtonLayout->layout());
+}
+
 void AppDelegate::_applyAppearance()
 {
     appearanceController()->setPreference(AppearanceController::preferenceFromSetting(
@@ -483,6 +502,23 @@ void AppDelegate::_buildMainMenu()
 void AppDelegate::_shareMainMenuShortcuts(QWidget* window)
 {
     window->addActions(mainMenu()->actions());
+    if (!m_keyboardMenus)
+        m_keyboardMenus =
+            std::make_unique<KeyboardMenus>([this](QWidget* active) { _showMainMenu(active); });
+    window->addActions(m_keyboardMenus->actions());
+}
+
+void AppDelegate::_showMainMenu(QWidget* window)
+{
+    if (!window)
+        return;
+    if (m_dockMode && m_dockController && window == m_dockController->window()) {
+        m_dockController->showMainMenu(true);
+        return;
+    }
+    WindowPlacement::popUpMenu(mainMenu(), window,
+                               window->mapToGlobal(window->contentsRect().topLeft() + QPoint(8, 8)),
+                               true);
 }
 
 void AppDelegate::copyResultClicked()
@@ -496,6 +532,7 @@ void AppDelegate::copyResultClicked()
 
 void AppDelegate::preferencesClicked()
 {
+    WindowPlacement::centreOnWindow(preferencesWindowController()->window(), _kaloWindow());
     preferencesWindowController()->showWindow();
 }
 
@@ -520,6 +557,7 @@ void AppDelegate::helpClicked()
         m_helpWindow->setKaloPalette(&m_kaloPalette);
         _shareMainMenuShortcuts(m_helpWindow.get());
     }
+    WindowPlacement::centreOnWindow(m_helpWindow.get(), _kaloWindow());
     m_helpWindow->showWindow();
 }
 
@@ -584,6 +622,45 @@ QWidget* AppDelegate::_dialogParent()
     return m_dockMode && m_dockController ? m_dockController->window() : nullptr;
 }
 
+QWidget* AppDelegate::_kaloWindow()
+{
+    if (m_dockMode)
+        return m_dockController ? m_dockController->window() : nullptr;
+    return m_trayAnchor && m_trayAnchor->isWindowVisible() ? m_trayAnchor->window() : nullptr;
+}
+
+QString AppDelegate::fileDialogFolder() const
+{
+    const QString stored = m_defaults->stringForKey(PreferenceKeys::fileDialogFolder);
+    return !stored.isEmpty() && QFileInfo(stored).isDir() ? stored : QDir::homePath();
+}
+
+void AppDelegate::_rememberFileDialogFolder(const QString& chosenFile)
+{
+    const QString folder = QFileInfo(chosenFile).absolutePath();
+    if (folder != m_defaults->stringForKey(PreferenceKeys::fileDialogFolder))
+        m_defaults->setObject(folder, PreferenceKeys::fileDialogFolder);
+}
+
+QFileDialog* AppDelegate::_openFileDialog(const QString& title, QFileDialog::AcceptMode mode,
+                                          const QStringList& filters)
+{
+    // One at a time: asking again brings the open one forward.
+    if (m_fileDialog) {
+        m_fileDialog->raise();
+        m_fileDialog->activateWindow();
+        return nullptr;
+    }
+    m_fileDialog = new QFileDialog(_dialogParent(), title, fileDialogFolder());
+    m_fileDialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_fileDialog->setAcceptMode(mode);
+    m_fileDialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                              : QFileDialog::AnyFile);
+    m_fileDialog->setNameFilters(filters);
+    _shareMainMenuShortcuts(m_fileDialog);
+    return m_fileDialog;
+}
+
 void AppDelegate::earlierVersionsClicked()
 {
     SnapshotStore* store = m_mainSingleController ? m_mainSingleController->snapshots() : nullptr;
@@ -597,6 +674,7 @@ void AppDelegate::earlierVersionsClicked()
         });
     }
     m_versionsWindow->setPreviewStyle(*_documentWidget());
+    WindowPlacement::centreOnWindow(m_versionsWindow.get(), _kaloWindow());
     m_versionsWindow->showWindow();
 }
 
@@ -647,32 +725,38 @@ QString AppDelegate::exportFile(const QString& path)
 
 void AppDelegate::importClicked()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        _dialogParent(), tr("Import"),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        tr("Text files (*.txt);;All files (*)"));
-    if (path.isEmpty())
+    QFileDialog* dialog = _openFileDialog(tr("Import"), QFileDialog::AcceptOpen,
+                                          {tr("Text files (*.txt)"), tr("All files (*)")});
+    if (!dialog)
         return;
-    if (const QString error = importFile(path); !error.isEmpty())
-        QMessageBox::warning(_dialogParent(), tr("Import"), error);
-    comeForward();
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+        _rememberFileDialogFolder(path);
+        if (const QString error = importFile(path); !error.isEmpty())
+            QMessageBox::warning(_dialogParent(), tr("Import"), error);
+        comeForward();
+    });
+    dialog->open();
 }
 
 void AppDelegate::exportClicked()
 {
     const QString textFilter = tr("Text with results (*.txt)");
     const QString csvFilter = tr("CSV (*.csv)");
-    QString filter = textFilter;
-    QString path = QFileDialog::getSaveFileName(
-        _dialogParent(), tr("Export"),
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .filePath(tr("Kalo") + QStringLiteral(".txt")),
-        textFilter + QStringLiteral(";;") + csvFilter, &filter);
-    if (path.isEmpty())
+    QFileDialog* dialog =
+        _openFileDialog(tr("Export"), QFileDialog::AcceptSave, {textFilter, csvFilter});
+    if (!dialog)
         return;
-    // A name typed without an extension takes the chosen form's.
-    if (QFileInfo(path).suffix().isEmpty())
-        path += filter == csvFilter ? QStringLiteral(".csv") : QStringLiteral(".txt");
-    if (const QString error = exportFile(path); !error.isEmpty())
-        QMessageBox::warning(_dialogParent(), tr("Export"), error);
+    dialog->selectFile(tr("Kalo") + QStringLiteral(".txt"));
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this, dialog, csvFilter](const QString& chosen) {
+                QString path = chosen;
+                // A name typed without an extension takes the chosen form's.
+                if (QFileInfo(path).suffix().isEmpty())
+                    path += dialog->selectedNameFilter() == csvFilter ? QStringLiteral(".csv")
+                                                                      : QStringLiteral(".txt");
+                _rememberFileDialogFolder(path);
+                if (const QString error = exportFile(path); !error.isEmpty())
+                    QMessageBox::warning(_dialogParent(), tr("Export"), error);
+            });
+    dialog->open();
 }

@@ -5,6 +5,7 @@
 #include "KaloPalette.h"
 #include "PreferencesNotifier.h"
 
+#include <QFileDialog>
 #include <QIcon>
 #include <QMessageBox>
 #include <QObject>
@@ -18,11 +19,13 @@
 class AnalyticsClient;
 class AppearanceController;
 class BulletinFeed;
+class DesktopButtonLayout;
 class DesktopColorScheme;
 class DockModeController;
 class GlobalHotKey;
 class HelpWindow;
 class KaloWidget;
+class KeyboardMenus;
 class KaloWidgetDocumentEditor;
 class MainSingleController;
 class MenuBarModeController;
@@ -89,9 +92,13 @@ public:
     void aboutClicked();
     void earlierVersionsClicked();
     // Through the desktop's file dialog, then importFile and exportFile; a failure is shown in
-    // a message box.
+    // a message box. The dialog opens in the folder of the last file chosen, else the home
+    // folder, and does not hold up the calculator.
     void importClicked();
     void exportClicked();
+    QString fileDialogFolder() const;
+    // The file dialog while it is open.
+    QFileDialog* fileDialog() const { return m_fileDialog; }
     // The file becomes the document, after a snapshot of the current one, as one edit that undo
     // takes back. An empty string, or what went wrong in words for the user, with nothing
     // changed.
@@ -159,18 +166,30 @@ private:
     KaloWidget* _documentWidget();
     // The running mode's window, for dialogs; none in menu-bar mode.
     QWidget* _dialogParent();
+    // The window the user sees Kalo in: the dock window, or the panel while it shows.
+    QWidget* _kaloWindow();
+    void _rememberFileDialogFolder(const QString& chosenFile);
+    // None while another file dialog is open, which comes forward instead.
+    QFileDialog* _openFileDialog(const QString& title, QFileDialog::AcceptMode mode,
+                                 const QStringList& filters);
     void _trace(const QString& step);
     void _startNoticeFeed(const QVariantMap& launchNotification);
     void _startAnalytics();
     void _startUpdater();
     void _applyAppearance();
-    // The main menu's shortcuts (Quit among them) work in the window too.
+    // The main menu's shortcuts (Quit among them) work in the window too, and so do F10 and
+    // Shift+F10.
     void _shareMainMenuShortcuts(QWidget* window);
+    // F10 in one of Kalo's windows: under the dock window's menu button, else at the window's
+    // top left corner.
+    void _showMainMenu(QWidget* window);
+    void _followButtonLayout();
 
     std::unique_ptr<UserDefaults> m_defaults;
     // Before the windows that follow it.
     KaloPalette m_kaloPalette;
     std::unique_ptr<DesktopColorScheme> m_desktopColorScheme;
+    std::unique_ptr<DesktopButtonLayout> m_desktopButtonLayout;
     std::unique_ptr<AppearanceController> m_appearanceController;
     std::function<void(const QString&)> m_startupTrace;
     std::unique_ptr<BulletinFeed> m_notification;
@@ -186,12 +205,14 @@ private:
     std::unique_ptr<MenuBarModeController> m_trayAnchor;
     SingleInstance* m_singleInstance = nullptr;
     std::unique_ptr<QMenu> m_mainMenu;
+    std::unique_ptr<KeyboardMenus> m_keyboardMenus;
     PreferencesNotifier m_preferencesNotifier;
     std::unique_ptr<PreferencesWindowController> m_preferencesWindowController;
     std::unique_ptr<GlobalHotKey> m_globalHotKey;
     std::unique_ptr<HelpWindow> m_helpWindow;
     std::unique_ptr<VersionsWindow> m_versionsWindow;
     QPointer<QMessageBox> m_aboutBox;
+    QPointer<QFileDialog> m_fileDialog;
     bool m_dockMode = true;
     bool m_terminated = false;
     // mayEnd is asking; a second request meanwhile (the window closed again) waits for it.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppearanceController.h"
 
+#include "ContrastStyle.h"
 #include "DesktopColorScheme.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@ AppearanceController::AppearanceController(KaloPalette& palette, DesktopColorSch
                                            QObject* parent)
     : QObject(parent), m_palette(palette), m_desktop(desktop)
 {
+    // Before anything listens to the palette: the style comes with one.
+    ContrastStyle::install();
     connect(&m_desktop, &DesktopColorScheme::changed, this, &AppearanceController::_apply);
     // A desktop that tells its wish only through its palette changes it live as well.
     qApp->installEventFilter(this);

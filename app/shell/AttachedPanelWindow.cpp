@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AttachedPanelWindow.h"
 
+#include "WindowAccessibility.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
@@ -51,6 +53,7 @@ AttachedPanelWindow::AttachedPanelWindow(QWidget* content)
                            Qt::NoDropShadowWindowHint),
       m_content(content)
 {
+    WindowAccessibility::install();
     // Only the body and the arrow are painted; the rest of the window shows what lies below.
     m_translucent = windowsCanBeTranslucent();
     setAttribute(Qt::WA_TranslucentBackground, m_translucent);

@@ -11,6 +11,7 @@
 #include "UserDefaults.h"
 #include "WelcomeWindowController.h"
 #include "WindowFrame.h"
+#include "WindowPlacement.h"
 #include "WindowSystem.h"
 
 #include <QApplication>
@@ -128,9 +129,9 @@ void DockModeController::_buildWindow()
     m_window->setMayClose([this] { return !m_quitRequestBlock || m_quitRequestBlock(); });
     connect(m_window.get(), &TitleBarWindow::windowWillClose, this,
             &DockModeController::windowWillClose);
+    m_window->setButtonLayout(m_buttonLayout);
     connect(m_window.get(), &TitleBarWindow::menuRequested, this, [this](const QPoint& at) {
-        if (m_mainMenu)
-            m_mainMenu->popup(at);
+        WindowPlacement::popUpMenu(m_mainMenu, m_window.get(), at, false);
     });
     if (m_mainMenu)
         m_window->addActions(m_mainMenu->actions());
@@ -144,6 +145,20 @@ void DockModeController::setMainMenu(QMenu* menu)
         m_window->addActions(menu->actions());
     if (m_welcomeWindowController && menu)
         m_welcomeWindowController->setActions(menu->actions());
+}
+
+void DockModeController::setButtonLayout(const WindowButtonLayout& layout)
+{
+    m_buttonLayout = layout;
+    if (m_window)
+        m_window->setButtonLayout(layout);
+}
+
+void DockModeController::showMainMenu(bool fromKeyboard)
+{
+    const TitleBarControl* button = window()->menuButton();
+    WindowPlacement::popUpMenu(m_mainMenu, m_window.get(),
+                               button->mapToGlobal(QPoint(0, button->height())), fromKeyboard);
 }
 
 void DockModeController::setKaloPalette(const KaloPalette* palette)

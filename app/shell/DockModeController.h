@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "DesktopButtonLayout.h"
 #include "KaloPalette.h"
 
 #include <QImage>
@@ -49,6 +50,11 @@ public:
     // The window, the calculator and the welcome sheet take their colours from the palette,
     // the light ones without one. Not owned.
     void setKaloPalette(const KaloPalette* palette);
+    // Where the title bar's window buttons stand, as the desktop puts its own.
+    void setButtonLayout(const WindowButtonLayout& layout);
+    // The main menu under the title bar's menu button; from the keyboard (F10) with its first
+    // item chosen.
+    void showMainMenu(bool fromKeyboard);
 
     // The calculator filling the window, with the dock mode's insets; built with the window.
     KaloWidget* widget();
@@ -89,4 +95,5 @@ private:
     QPointer<QMenu> m_mainMenu;
     KaloPaletteLink m_colors;
     QImage m_arrowImage;
+    WindowButtonLayout m_buttonLayout;
 };

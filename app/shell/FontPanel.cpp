@@ -3,6 +3,7 @@
 
 #include "EditorFonts.h"
 
+#include <QDialogButtonBox>
 #include <QFontComboBox>
 #include <QFontInfo>
 #include <QFormLayout>
@@ -20,8 +21,13 @@ FontPanel::FontPanel(QWidget* parent) : QDialog(parent, Qt::Tool)
     m_size->setRange(minimumSize, maximumSize);
     m_sample = new QLabel(tr("Rent: 1,200 + 8.5%"), this);
     m_sample->setAlignment(Qt::AlignCenter);
-    m_sample->setMinimumHeight(72);
     m_sample->setTextFormat(Qt::PlainText);
+    // Room for the largest sample it draws, so the window never changes its height.
+    QFont largest = m_sample->font();
+    largest.setPixelSize(sampleMaximumSize);
+    m_sample->setMinimumHeight(QFontMetrics(largest).height() + 16);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* form = new QFormLayout;
     form->addRow(tr("&Font:"), m_family);
@@ -29,6 +35,9 @@ FontPanel::FontPanel(QWidget* parent) : QDialog(parent, Qt::Tool)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_sample, 1);
+    layout->addWidget(buttons);
+    // As large as its rows need, whatever the style and the font: nothing is cut off.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     connect(m_family, &QFontComboBox::currentFontChanged, this, &FontPanel::_choiceChanged);
     connect(m_size, &QSpinBox::valueChanged, this, &FontPanel::_choiceChanged);
@@ -54,7 +63,11 @@ void FontPanel::setCurrentFont(const QFont& font)
 void FontPanel::_choiceChanged()
 {
     const QFont chosen = EditorFonts::namedFont(m_family->currentFont().family(), m_size->value());
-    m_sample->setFont(chosen);
+    // A large size shows at the largest the sample has room for: the face is what it shows.
+    QFont sample = chosen;
+    if (EditorFonts::fontSize(sample) > sampleMaximumSize)
+        sample.setPixelSize(sampleMaximumSize);
+    m_sample->setFont(sample);
     if (chosen == m_current)
         return;
     m_current = chosen;

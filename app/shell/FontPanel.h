@@ -10,7 +10,7 @@ class QSpinBox;
 
 // Picks what a font setting keeps, a face and a whole size, and nothing it would drop (no
 // style, effects or writing system). Each change is reported at once: a panel beside the
-// preferences, with no OK or Cancel.
+// preferences, with Close instead of OK and Cancel.
 class FontPanel final : public QDialog
 {
     Q_OBJECT
@@ -25,6 +25,8 @@ public:
 
     static constexpr int minimumSize = 4;
     static constexpr int maximumSize = 288;
+    // The sample draws larger sizes at this one.
+    static constexpr int sampleMaximumSize = 48;
 
 signals:
     void currentFontChanged(const QFont& font);

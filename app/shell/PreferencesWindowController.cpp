@@ -17,6 +17,8 @@
 #include <QLoggingCategory>
 #include <QShortcut>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -39,8 +41,9 @@ PreferencesWindowController::PreferencesWindowController(UserDefaults& defaults,
             &PreferencesWindowController::chooseDockModeFontButtonClicked);
     connect(m_ui->chooseMenuBarFontButton, &QPushButton::clicked, this,
             &PreferencesWindowController::chooseMenuBarModeFontButtonClicked);
-    // Return, or leaving the field, commits; so does closing the window.
-    connect(m_ui->precisionTextField, &QLineEdit::editingFinished, this,
+    // Every step, typed or with the arrows, applies at once; the box takes only digits.
+    m_ui->precisionTextField->setRange(0, maximumPrecision);
+    connect(m_ui->precisionTextField, &QSpinBox::valueChanged, this,
             &PreferencesWindowController::precisionTextFieldChanged);
     connect(m_ui->hotkeyRecorder, &ShortcutRecorder::recordingDidEnd, this,
             &PreferencesWindowController::hotkeyRecordingDidEnd);
@@ -83,8 +86,11 @@ void PreferencesWindowController::_windowDidLoad()
         GlobalHotKey::keyFromSetting(m_defaults.objectForKey(PreferenceKeys::hotkey)));
     m_ui->dockFontTextField->setText(m_defaults.stringForKey(PreferenceKeys::dockFont));
     m_ui->menuBarFontTextField->setText(m_defaults.stringForKey(PreferenceKeys::menuBarFont));
-    m_ui->precisionTextField->setText(
-        QString::number(m_defaults.integerForKey(PreferenceKeys::maximumFractDigits)));
+    {
+        const QSignalBlocker quiet(m_ui->precisionTextField);
+        m_ui->precisionTextField->setValue(int(std::clamp<qint64>(
+            m_defaults.integerForKey(PreferenceKeys::maximumFractDigits), 0, maximumPrecision)));
+    }
     m_ui->startAtStartupButton->setChecked(startAtLoginHelper()->isStartedAtLogin());
     m_ui->menuBarModeCheckbox->setChecked(m_defaults.boolForKey(PreferenceKeys::menuBarMode));
     // The pop-up's entries stand in the order of the preferences.
@@ -167,30 +173,10 @@ void PreferencesWindowController::_changeFont(const QString& key, const QFont& p
     m_notifier.postPreferencesChanges();
 }
 
-qint64 PreferencesWindowController::integerValue(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
-        negative = text[i++] == QLatin1Char('-');
-    qint64 value = 0;
-    // Past any sensible precision the exact figure no longer matters.
-    constexpr qint64 limit = qint64(1) << 40;
-    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i)
-        value = qMin(limit, value * 10 + (text[i].unicode() - '0'));
-    return negative ? -value : value;
-}
-
 void PreferencesWindowController::precisionTextFieldChanged()
 {
-    const qint64 stored = m_defaults.integerForKey(PreferenceKeys::maximumFractDigits);
-    const qint64 typed = integerValue(m_ui->precisionTextField->text());
-    // A negative number is ignored; more digits than results ever show mean the most.
-    const qint64 digits = typed < 0 ? stored : qMin<qint64>(typed, maximumPrecision);
-    m_ui->precisionTextField->setText(QString::number(digits));
-    if (digits == stored)
+    const qint64 digits = m_ui->precisionTextField->value();
+    if (digits == m_defaults.integerForKey(PreferenceKeys::maximumFractDigits))
         return;
     m_defaults.setObject(digits, PreferenceKeys::maximumFractDigits);
     m_notifier.postPreferencesChanges();
@@ -231,7 +217,11 @@ void PreferencesWindowController::menuBarCheckBoxClicked()
 
 void PreferencesWindowController::windowWillClose()
 {
-    precisionTextFieldChanged();
+    // A number typed and not yet taken (the box takes it when it loses the keyboard) counts.
+    m_ui->precisionTextField->interpretText();
+    // The font chooser belongs to the window and goes with it.
+    if (m_fontPanel)
+        m_fontPanel->close();
 }
 
 bool PreferencesWindowController::eventFilter(QObject* watched, QEvent* event)

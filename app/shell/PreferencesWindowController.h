@@ -58,9 +58,6 @@ public:
     FontPanel* fontPanel() const;
     StartAtLogin* startAtLoginHelper();
 
-    // The whole number at the start of the text: blanks, a sign, digits; 0 without digits.
-    static qint64 integerValue(const QString& text);
-
     static constexpr int maximumPrecision = 20;
 
 protected:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TitleBarWindow.h"
 
+#include "WindowAccessibility.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEnterEvent>
@@ -10,6 +12,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 namespace
@@ -18,9 +21,12 @@ namespace
 constexpr int borderWidth = 1;
 // How far into the window an edge can be taken to resize it.
 constexpr int edgeGrip = 5;
-constexpr int controlDiameter = 12;
+constexpr int controlDiameter = TitleBarControl::diameter;
 constexpr int controlSpacing = 8;
+// The circles' distance from their end of the bar.
 constexpr int controlLeft = 10;
+// Room round a circle for its focus ring.
+constexpr int ringRoom = 4;
 constexpr int menuButtonSize = 16;
 // The menu button stands left of the place the application's own button takes at the right.
 constexpr int menuButtonRight = 30;
@@ -35,6 +41,17 @@ public:
 
     QList<QPointer<QWidget>> rightAnchored;
     QList<int> rightMargins;
+
+    // The application's views keep their margins from the window buttons at the right end,
+    // or from the edge where there are none.
+    void placeRightAnchored()
+    {
+        const int inset = m_window->_rightControlsWidth();
+        for (qsizetype i = 0; i < rightAnchored.size(); ++i) {
+            if (QWidget* view = rightAnchored[i])
+                view->move(width() - inset - rightMargins[i] - view->width(), view->y());
+        }
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -61,13 +78,7 @@ protected:
         painter.drawText(room, Qt::AlignCenter, title);
     }
 
-    void resizeEvent(QResizeEvent*) override
-    {
-        for (qsizetype i = 0; i < rightAnchored.size(); ++i) {
-            if (QWidget* view = rightAnchored[i])
-                view->move(width() - rightMargins[i] - view->width(), view->y());
-        }
-    }
+    void resizeEvent(QResizeEvent*) override { placeRightAnchored(); }
 
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -137,7 +148,26 @@ TitleBarControl::TitleBarControl(Kind kind, QWidget* parent) : MomentaryButton(p
 QSize TitleBarControl::sizeHint() const
 {
     return m_kind == Menu ? QSize(menuButtonSize, menuButtonSize)
-                          : QSize(controlDiameter, controlDiameter);
+                          : QSize(controlDiameter + 2 * ringRoom, controlDiameter + 2 * ringRoom);
+}
+
+QRectF TitleBarControl::circle() const
+{
+    const QRectF whole(
+        QPointF((width() - controlDiameter) / 2.0, (height() - controlDiameter) / 2.0),
+        QSizeF(controlDiameter, controlDiameter));
+    return whole.adjusted(0.5, 0.5, -0.5, -0.5);
+}
+
+QPainterPath TitleBarControl::focusRingPath() const
+{
+    if (m_kind == Menu)
+        return MomentaryButton::focusRingPath();
+    // Round the circle, clear of its edge.
+    QPainterPath path;
+    const QRectF c = circle();
+    path.addEllipse(c.center(), c.width() / 2 + 2.5, c.height() / 2 + 2.5);
+    return path;
 }
 
 QColor TitleBarControl::_color(KaloPalette::Color name) const
@@ -170,8 +200,10 @@ void TitleBarControl::paintEvent(QPaintEvent*)
     QColor fill = _color(lit ? fills[m_kind] : KaloPalette::WindowControlInactive);
     if (isDown())
         fill = fill.darker(115);
-    const QRectF circle = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(fill.darker(125), 0.8));
+    const QRectF circle = this->circle();
+    // A rim that stands out from the bar in either look, lit or not.
+    painter.setPen(QPen(lit ? fill.darker(125) : _color(KaloPalette::WindowControlInactiveRim),
+                        lit ? 0.8 : 1.0));
     painter.setBrush(fill);
     painter.drawEllipse(circle);
     if (!hovered)
@@ -206,18 +238,15 @@ TitleBarWindow::TitleBarWindow(QWidget* parent)
       m_zoomButton(new TitleBarControl(TitleBarControl::Zoom, m_titleBar)),
       m_menuButton(new TitleBarControl(TitleBarControl::Menu, m_titleBar))
 {
+    WindowAccessibility::install();
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
-    int x = controlLeft;
-    for (TitleBarControl* control : {m_closeButton, m_minimiseButton, m_zoomButton}) {
-        control->move(x, (m_titleBarHeight - controlDiameter) / 2);
-        x += controlDiameter + controlSpacing;
-    }
     connect(m_closeButton, &QAbstractButton::clicked, this, &QWidget::close);
     connect(m_minimiseButton, &QAbstractButton::clicked, this, &QWidget::showMinimized);
     connect(m_zoomButton, &QAbstractButton::clicked, this, &TitleBarWindow::zoom);
     m_menuButton->move(0, (m_titleBarHeight - menuButtonSize) / 2);
     addRightAnchoredView(m_menuButton, menuButtonRight);
+    _placeControls();
     connect(m_menuButton, &QAbstractButton::pressed, this, [this] {
         emit menuRequested(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
         m_menuButton->setDown(false);
@@ -251,6 +280,62 @@ void TitleBarWindow::addRightAnchoredView(QWidget* view, int rightMargin)
     m_titleBar->rightMargins.append(rightMargin);
     view->move(m_titleBar->width() - rightMargin - view->width(), view->y());
     view->show();
+}
+
+void TitleBarWindow::setButtonLayout(const WindowButtonLayout& layout)
+{
+    if (layout == m_buttonLayout)
+        return;
+    m_buttonLayout = layout;
+    _placeControls();
+}
+
+int TitleBarWindow::_rightControlsWidth() const
+{
+    const qsizetype count = m_buttonLayout.right.size();
+    return count == 0 ? 0 : int(count) * (controlDiameter + controlSpacing) + controlLeft / 2;
+}
+
+void TitleBarWindow::_placeControls()
+{
+    const auto controlFor = [this](WindowButtonLayout::Button button) {
+        switch (button) {
+        case WindowButtonLayout::Close:
+            return m_closeButton;
+        case WindowButtonLayout::Minimise:
+            return m_minimiseButton;
+        case WindowButtonLayout::Zoom:
+            break;
+        }
+        return m_zoomButton;
+    };
+    QList<TitleBarControl*> shown;
+    // Circles 8 points apart, the outermost 10 points from its end.
+    const int y = (m_titleBarHeight - controlDiameter) / 2 - ringRoom;
+    int x = controlLeft - ringRoom;
+    for (const WindowButtonLayout::Button button : m_buttonLayout.left) {
+        TitleBarControl* control = controlFor(button);
+        control->move(x, y);
+        shown.append(control);
+        x += controlDiameter + controlSpacing;
+    }
+    x = m_titleBar->width() - controlLeft - controlDiameter - ringRoom;
+    for (auto it = m_buttonLayout.right.crbegin(); it != m_buttonLayout.right.crend(); ++it) {
+        const WindowButtonLayout::Button button = *it;
+        TitleBarControl* control = controlFor(button);
+        control->move(x, y);
+        shown.append(control);
+        x -= controlDiameter + controlSpacing;
+    }
+    for (TitleBarControl* control : {m_closeButton, m_minimiseButton, m_zoomButton})
+        control->setVisible(shown.contains(control));
+    // The keyboard meets them in their order on the screen, left to right, before the
+    // application's views.
+    std::sort(shown.begin(), shown.end(),
+              [](const TitleBarControl* a, const TitleBarControl* b) { return a->x() < b->x(); });
+    for (qsizetype i = 1; i < shown.size(); ++i)
+        QWidget::setTabOrder(shown[i - 1], shown[i]);
+    m_titleBar->placeRightAnchored();
 }
 
 void TitleBarWindow::zoom()
@@ -301,6 +386,8 @@ void TitleBarWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     _layout();
+    if (!m_buttonLayout.right.isEmpty())
+        _placeControls();
 }
 
 void TitleBarWindow::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "DesktopButtonLayout.h"
 #include "KaloPalette.h"
 #include "MomentaryButton.h"
 
@@ -15,7 +16,8 @@
 class TitleBar;
 
 // A control of the title bar: the three round window buttons and the menu button. Lit while
-// the window is active or the pointer is over it.
+// the window is active or the pointer is over it; a round button has room round its circle for
+// the focus ring.
 class TitleBarControl : public MomentaryButton
 {
     Q_OBJECT
@@ -24,9 +26,14 @@ public:
     TitleBarControl(Kind kind, QWidget* parent);
     Kind kind() const { return m_kind; }
     QSize sizeHint() const override;
+    // The round button's circle, in the control.
+    QRectF circle() const;
+
+    static constexpr int diameter = 12;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    QPainterPath focusRingPath() const override;
 
 private:
     QColor _color(KaloPalette::Color name) const;
@@ -34,9 +41,10 @@ private:
     Kind m_kind;
 };
 
-// A window that draws its own, taller title bar: the title, close, minimise and zoom at the
-// left, room for the application's buttons at the right. Dragging the title bar moves the
-// window and its edges resize it, through the window system where it offers that.
+// A window that draws its own, taller title bar: the title, the window buttons where the desktop
+// puts its own (close, minimise and zoom at the left unless it says otherwise), and room for the
+// application's buttons at the right, inside any window buttons there. Dragging the title bar
+// moves the window and its edges resize it, through the window system where it offers that.
 class TitleBarWindow : public QWidget
 {
     Q_OBJECT
@@ -57,6 +65,10 @@ public:
     TitleBarControl* minimiseButton() const { return m_minimiseButton; }
     TitleBarControl* zoomButton() const { return m_zoomButton; }
     TitleBarControl* menuButton() const { return m_menuButton; }
+
+    // Which window buttons show, at which end, in which order; buttons it does not name hide.
+    void setButtonLayout(const WindowButtonLayout& layout);
+    const WindowButtonLayout& buttonLayout() const { return m_buttonLayout; }
 
     // Zoom: fills the screen's free area, or goes back to the frame it had. Kalo sizes the
     // window itself, so it zooms with any window manager and without one.
@@ -88,6 +100,9 @@ private:
     friend class TitleBar;
     Qt::Edges _edgesAt(const QPoint& position) const;
     void _layout();
+    void _placeControls();
+    // The width the window buttons take at the right end, with their margin.
+    int _rightControlsWidth() const;
     void _setResizeCursor(Qt::Edges edges);
     bool _manualResize(QEvent* event);
 
@@ -108,4 +123,5 @@ private:
     KaloPaletteLink m_colors;
     // While zoomed: the frame the window goes back to.
     std::optional<QRect> m_unzoomedFrame;
+    WindowButtonLayout m_buttonLayout;
 };

@@ -38,21 +38,23 @@ QRect frameOnScreens(const QRect& frame, const QList<QRect>& screens, const QSiz
 {
     if (screens.isEmpty())
         return frame;
-    // The frame may reach past a screen's edge, as long as enough of its title bar shows to
-    // take hold of it.
-    const QRect titleBar(frame.x(), frame.y(), frame.width(), std::min(frame.height(), 24));
-    for (const QRect& screen : screens) {
-        const QRect held = screen.intersected(titleBar);
-        if (held.width() >= std::min(titleBar.width(), 48) && held.height() >= titleBar.height())
-            return frame;
-    }
-    // Onto the screen it overlaps most, else the nearest.
+    // Kept where every part of it shows, also across two screens side by side; the screens'
+    // areas do not overlap, so their overlaps with the frame add up to its own area then.
+    const auto areaOf = [](const QRect& rect) {
+        return rect.isEmpty() ? qint64(0) : qint64(rect.width()) * rect.height();
+    };
+    qint64 shown = 0;
+    for (const QRect& screen : screens)
+        shown += areaOf(screen.intersected(frame));
+    if (shown == areaOf(frame))
+        return frame;
+    // Else into the area of the screen it overlaps most, or the nearest: a frame saved at
+    // another scale factor or resolution, or on a monitor unplugged since.
     const QRect* best = &screens.first();
     qint64 bestArea = 0;
     qint64 nearest = -1;
     for (const QRect& screen : screens) {
-        const QRect overlap = screen.intersected(frame);
-        const qint64 area = overlap.isEmpty() ? 0 : qint64(overlap.width()) * overlap.height();
+        const qint64 area = areaOf(screen.intersected(frame));
         const QPoint d = screen.center() - frame.center();
         const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
         if (area > bestArea ||

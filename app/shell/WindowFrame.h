@@ -16,9 +16,10 @@ QString stringFromFrame(const QRect& frame);
 // None for text that does not hold four whole numbers with a positive size.
 std::optional<QRect> frameFromString(const QString& text);
 
-// A frame that lies off every screen (a monitor unplugged since, a smaller one) moved back
-// onto the screen it overlaps most, or the first one: as little as it takes to bring it all
-// into that screen's available area, shrunk where it is larger, never below the minimum.
+// A frame that shows whole on the screens (their available areas) stays as it is. Any other
+// (saved at another scale factor or resolution, on a monitor unplugged since) goes into the
+// available area of the screen it overlaps most, or the nearest one: moved as little as it
+// takes, shrunk where it is larger, never below the minimum.
 QRect frameOnScreens(const QRect& frame, const QList<QRect>& screens, const QSize& minimum);
 
 } // namespace WindowFrame

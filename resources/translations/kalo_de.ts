@@ -64,10 +64,6 @@
         <translation>Importieren</translation>
     </message>
     <message>
-        <source>Text files (*.txt);;All files (*)</source>
-        <translation>Textdateien (*.txt);;Alle Dateien (*)</translation>
-    </message>
-    <message>
         <source>Text with results (*.txt)</source>
         <translation>Text mit Ergebnissen (*.txt)</translation>
     </message>
@@ -86,6 +82,21 @@
     <message>
         <source>Copy Result</source>
         <translation>Ergebnis kopieren</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
+    <name>CalculatorView</name>
+    <message>
+        <source>Calculations</source>
+        <translation>Rechnungen</translation>
     </message>
 </context>
 <context>
@@ -251,14 +262,35 @@ goes to standard error), 2 for options that make no sense.</source>
         <translation>--csv schreibt jede Ziffer jedes Ergebnisses; --digits gilt hier nicht</translation>
     </message>
     <message>
-        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [FILE ...]</source>
-        <translation>Aufruf: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [DATEI ...]</translation>
-    </message>
-    <message>
         <source>print CSV instead (RFC 4180): a header &quot;line,result&quot;, then each line
 and its result with every digit and &quot;.&quot; as decimal point, or nothing</source>
         <translation>stattdessen CSV ausgeben (RFC 4180): die Kopfzeile „line,result“, dann jede Zeile
 mit ihrem Ergebnis mit allen Ziffern und „.“ als Dezimalzeichen, oder nichts</translation>
+    </message>
+    <message>
+        <source>--why says why after a line; --csv has no place for it</source>
+        <translation>--why sagt nach einer Zeile, warum; in --csv ist dafür kein Platz</translation>
+    </message>
+    <message>
+        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [--why] [FILE ...]</source>
+        <translation>Aufruf: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [--why] [DATEI ...]</translation>
+    </message>
+    <message>
+        <source>after a line without a result, print a tab, &quot;? &quot; and why, as in
+&quot;1 / 0	? division by zero&quot;</source>
+        <translation>nach einer Zeile ohne Ergebnis einen Tabulator, „? “ und den Grund ausgeben,
+wie in „1 / 0	? Division durch null“</translation>
+    </message>
+</context>
+<context>
+    <name>KeyboardMenus</name>
+    <message>
+        <source>Menu</source>
+        <translation>Menü</translation>
+    </message>
+    <message>
+        <source>Context Menu</source>
+        <translation>Kontextmenü</translation>
     </message>
 </context>
 <context>
@@ -288,14 +320,93 @@ mit ihrem Ergebnis mit allen Ziffern und „.“ als Dezimalzeichen, oder nichts
     </message>
 </context>
 <context>
-    <name>NumberMomentaryButton</name>
+    <name>NoResultText</name>
     <message>
-        <source>Copies the result</source>
-        <translation>Kopiert das Ergebnis</translation>
+        <source>division by zero</source>
+        <translation>Division durch null</translation>
     </message>
     <message>
-        <source>Result of line %1</source>
-        <translation>Ergebnis der Zeile %1</translation>
+        <source>outside the domain of %1</source>
+        <translation>außerhalb des Definitionsbereichs von %1</translation>
+    </message>
+    <message>
+        <source>%1 is undefined at this angle</source>
+        <translation>%1 ist bei diesem Winkel nicht definiert</translation>
+    </message>
+    <message>
+        <source>beyond the range of numbers</source>
+        <translation>außerhalb des Zahlenbereichs</translation>
+    </message>
+    <message>
+        <source>two numbers with no operator between them</source>
+        <translation>zwei Zahlen ohne Rechenzeichen dazwischen</translation>
+    </message>
+    <message>
+        <source>unknown function %1</source>
+        <translation>unbekannte Funktion %1</translation>
+    </message>
+    <message>
+        <source>unknown name %1</source>
+        <translation>unbekannter Name %1</translation>
+    </message>
+    <message>
+        <source>%1 has no value</source>
+        <translation>%1 hat keinen Wert</translation>
+    </message>
+    <message>
+        <source>%1 needs a value to work on</source>
+        <translation>%1 braucht einen Wert</translation>
+    </message>
+    <message>
+        <source>incomplete: a number or a name is missing</source>
+        <translation>unvollständig: eine Zahl oder ein Name fehlt</translation>
+    </message>
+    <message>
+        <source>a parenthesis is not closed</source>
+        <translation>eine Klammer ist nicht geschlossen</translation>
+    </message>
+    <message>
+        <source>a closing parenthesis has no opening one</source>
+        <translation>zu einer schließenden Klammer fehlt die öffnende</translation>
+    </message>
+    <message>
+        <source>parentheses nested too deeply</source>
+        <translation>Klammern zu tief verschachtelt</translation>
+    </message>
+    <message>
+        <source>%1 needs a whole number</source>
+        <translation>%1 braucht eine ganze Zahl</translation>
+    </message>
+    <message>
+        <source>“!!” is ambiguous: write (n!)! for a factorial of a factorial</source>
+        <translation>„!!“ ist mehrdeutig: (n!)! schreiben für die Fakultät einer Fakultät</translation>
+    </message>
+    <message>
+        <source>“%1” needs a percentage before it</source>
+        <translation>vor „%1“ muss ein Prozentsatz stehen</translation>
+    </message>
+</context>
+<context>
+    <name>NumberMomentaryButton</name>
+    <message>
+        <source>Line %1</source>
+        <translation>Zeile %1</translation>
+    </message>
+    <message>
+        <source>Result of line %1, %2</source>
+        <translation>Ergebnis der Zeile %1, %2</translation>
+    </message>
+    <message>
+        <source>%1, result %2</source>
+        <translation>%1, Ergebnis %2</translation>
+    </message>
+    <message>
+        <source>Full value %1</source>
+        <translation>Voller Wert %1</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Kopiert</translation>
     </message>
 </context>
 <context>

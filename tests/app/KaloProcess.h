@@ -218,6 +218,25 @@ private:
     QProcess m_process;
 };
 
+// Openbox, running until the end of the test; it announces itself on the root window once it
+// manages the screen.
+class WindowManager
+{
+public:
+    bool start(const KaloHome& home)
+    {
+        m_openbox.setEnvironment(home.environment());
+        return m_openbox.start([] {
+            return run(QStringLiteral("xprop"),
+                       {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .output.contains(QStringLiteral("window id"));
+        });
+    }
+
+private:
+    DesktopService m_openbox{QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}};
+};
+
 class KaloProcess
 {
 public:

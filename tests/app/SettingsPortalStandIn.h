@@ -3,13 +3,15 @@
 
 // A settings portal of our own for the private session bus: org.freedesktop.portal.Desktop
 // with the org.freedesktop.portal.Settings interface, answering for the appearance's
-// "color-scheme" and announcing its changes as the real portal does. It serves from a thread
+// "color-scheme" and any other setting a test gives it, and announcing their changes as the
+// real portal does. It serves from a thread
 // and a connection of its own, so that a client in the test's main thread can wait for it.
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QHash>
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
@@ -26,17 +28,22 @@ public:
     QVariant value = QVariant::fromValue(uint(0));
     bool wrapped = true;
     bool hasColorScheme = true;
+    // Other settings, by namespace and key.
+    QHash<QPair<QString, QString>, QVariant> others;
 
 public slots:
     QDBusVariant Read(const QString& nameSpace, const QString& key)
     {
-        if (!hasColorScheme || nameSpace != QLatin1String("org.freedesktop.appearance") ||
-            key != QLatin1String("color-scheme")) {
+        const bool colorScheme = nameSpace == QLatin1String("org.freedesktop.appearance") &&
+                                 key == QLatin1String("color-scheme");
+        const QVariant other = others.value({nameSpace, key});
+        if ((colorScheme && !hasColorScheme) || (!colorScheme && !other.isValid())) {
             sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
                            QStringLiteral("Requested setting not found"));
             return {};
         }
-        return QDBusVariant(wrapped ? QVariant::fromValue(QDBusVariant(value)) : value);
+        const QVariant answer = colorScheme ? value : other;
+        return QDBusVariant(wrapped ? QVariant::fromValue(QDBusVariant(answer)) : answer);
     }
 
 public:
@@ -103,6 +110,22 @@ public:
     void setHasColorScheme(bool has)
     {
         _inThread([=, this] { m_service->hasColorScheme = has; });
+    }
+    // Another setting, as Read answers it; an invalid value takes it away.
+    void setSetting(const QString& nameSpace, const QString& key, const QVariant& value)
+    {
+        _inThread([=, this] {
+            if (value.isValid())
+                m_service->others.insert({nameSpace, key}, value);
+            else
+                m_service->others.remove({nameSpace, key});
+        });
+    }
+    // Changes it and announces the change.
+    void changeSetting(const QString& nameSpace, const QString& key, const QVariant& value)
+    {
+        setSetting(nameSpace, key, value);
+        announce(nameSpace, key, value);
     }
     // Changes the colour scheme and announces it, as the portal does when the user switches.
     void changeColorScheme(uint scheme)

@@ -3,15 +3,20 @@
 # What a screen reader finds of a program on the accessibility bus: every object of its
 # windows that shows, one per line, indented by depth, with its role, name, description,
 # value and text.
-#   atspi_dump.py APPLICATION-NAME [SECONDS]
-# Waits up to SECONDS (default 30) for the application and its first result to appear.
+#   atspi_dump.py APPLICATION-NAME [SECONDS [WANTED]]
+# Waits up to SECONDS (default 30) for the application and a line holding WANTED (default: a
+# result, ", result ") to appear.
 import sys
 import time
+import warnings
 
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
+
+# Debian 12's bindings call the interface getters deprecated, without a replacement yet.
+warnings.simplefilter("ignore", DeprecationWarning)
 
 
 def text_of(obj):
@@ -70,6 +75,7 @@ def find_application(name):
 def main():
     name = sys.argv[1]
     patience = float(sys.argv[2]) if len(sys.argv) > 2 else 30.0
+    wanted = sys.argv[3] if len(sys.argv) > 3 else ", result "
     deadline = time.monotonic() + patience
     lines = []
     while time.monotonic() < deadline:
@@ -81,8 +87,8 @@ def main():
                     window = app.get_child_at_index(index)
                     if window is not None:
                         dump(window, 0, lines)
-                # The results come a moment after the window.
-                if any("Result of line" in line for line in lines):
+                # The results come a moment after the window, a menu after its key.
+                if any(wanted in line for line in lines):
                     break
         except gi.repository.GLib.Error:
             pass

@@ -21,6 +21,7 @@
 #include "ServiceSettings.h"
 #include "TitleBarWindow.h"
 #include "UserDefaults.h"
+#include "VersionsWindow.h"
 #include "WelcomeWindowController.h"
 
 #include <QAccessible>
@@ -130,6 +131,9 @@ private slots:
     void escapeClosesTheWelcomeSheet();
     void quitShortcutInEveryWindow_data();
     void quitShortcutInEveryWindow();
+    void keysOpenTheMenus_data();
+    void keysOpenTheMenus();
+    void everyWindowIsAFrame();
 };
 
 // From the window down, as a screen reader walks it: the text, and each result in sight with
@@ -139,51 +143,66 @@ void TestAccessibility::resultsReachScreenReaders()
     SampleWindow fixture;
     QAccessibleInterface* root = QAccessible::queryAccessibleInterface(fixture.dock.window());
     QVERIFY(root);
+    // The window is a frame with its title, as any application's.
+    QCOMPARE(root->role(), QAccessible::Window);
+    QCOMPARE(root->text(QAccessible::Name), QStringLiteral("Kalo"));
     const QList<QAccessibleInterface*> all = descendants(root);
 
     QAccessibleInterface* text = nullptr;
-    QHash<QString, QAccessibleInterface*> results;
+    QHash<const QObject*, QAccessibleInterface*> results;
     for (QAccessibleInterface* found : all) {
         // The calculator's text, not the find bar's field.
         if (found->role() == QAccessible::EditableText &&
             qobject_cast<CalculatorTextView*>(found->object()))
             text = found;
-        const QString name = found->text(QAccessible::Name);
-        if (found->role() == QAccessible::Button && name.startsWith(u"Result of line "))
-            results.insert(name, found);
+        if (found->role() == QAccessible::Button &&
+            qobject_cast<NumberMomentaryButton*>(found->object()))
+            results.insert(found->object(), found);
     }
     QVERIFY(text && text->textInterface());
+    QCOMPARE(text->text(QAccessible::Name), QStringLiteral("Calculations"));
     QVERIFY(text->textInterface()
                 ->text(0, text->textInterface()->characterCount())
                 .contains(u"Rent: 1200"));
 
-    const QStringList lines = sampleText().split(u'\n');
+    // Each result by its line's text, as the line shows it, and its value as the column shows
+    // it.
+    QStringList lines = sampleText().split(u'\n');
+    for (QString& line : lines)
+        line.replace(u'*', QChar(0x00d7)).replace(u'-', QChar(0x2212)).replace(u'/', QChar(0x00f7));
     for (const std::int64_t row : fixture.results()->shownRows()) {
         const NumberMomentaryButton* button = fixture.results()->resultViewAt(row);
-        const QString name = QStringLiteral("Result of line %1").arg(row + 1);
-        QAccessibleInterface* result = results.value(name);
-        QVERIFY2(result, qPrintable(name));
-        QCOMPARE(result->object(), button);
+        QAccessibleInterface* result = results.value(button);
+        QVERIFY2(result, qPrintable(lines.value(row)));
         if (button->text().isEmpty()) {
             // A line without a result is nothing to read.
             QVERIFY2(result->state().invisible, qPrintable(lines.value(row)));
             continue;
         }
         QVERIFY2(!result->state().invisible, qPrintable(lines.value(row)));
-        QCOMPARE(result->text(QAccessible::Value), button->accessibleValue());
+        // As shown; in full where the column has no room for it.
+        const QString shown = button->text() == u"..." ? button->accessibleValue() : button->text();
+        QCOMPARE(result->text(QAccessible::Name),
+                 QStringLiteral("%1, result %2").arg(lines.value(row), shown));
+        QCOMPARE(result->text(QAccessible::Value), shown);
+        // Every digit, where the column shows fewer.
+        QVERIFY(result->text(QAccessible::Description).isEmpty() ||
+                result->text(QAccessible::Description).startsWith(u"Full value "));
         // The bus to screen readers passes the value on as the button's text.
         QAccessibleTextInterface* value = result->textInterface();
         QVERIFY(value);
-        QCOMPARE(value->text(0, value->characterCount()), button->accessibleValue());
+        QCOMPARE(value->text(0, value->characterCount()), shown);
         QVERIFY(result->actionInterface());
         QVERIFY(result->actionInterface()->actionNames().contains(
             QAccessibleActionInterface::pressAction()));
     }
-    QCOMPARE(results.value(QStringLiteral("Result of line 4"))->text(QAccessible::Value),
-             QStringLiteral("1,200"));
+    const auto resultOfLine = [&](int line) {
+        return results.value(fixture.results()->resultViewAt(line - 1));
+    };
+    QCOMPARE(resultOfLine(4)->text(QAccessible::Name), QStringLiteral("Rent: 1200, result 1,200"));
+    QCOMPARE(resultOfLine(4)->text(QAccessible::Value), QStringLiteral("1,200"));
     // A result worked out from a variable and a percentage.
-    QCOMPARE(results.value(QStringLiteral("Result of line 10"))->text(QAccessible::Value),
-             QStringLiteral("45"));
+    QCOMPARE(resultOfLine(10)->text(QAccessible::Value), QStringLiteral("45"));
 }
 
 void TestAccessibility::titleBarControls_data()
@@ -378,6 +397,117 @@ void TestAccessibility::quitShortcutInEveryWindow()
     QVERIFY(focus && focus->window() == shown);
     QTest::keyClick(focus, Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(kalo.quits->count(), 1);
+}
+
+void TestAccessibility::keysOpenTheMenus_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<bool>("mainMenu"); // else the text's context menu
+    QTest::newRow("F10 in the dock window") << "dock" << int(Qt::Key_F10) << false << true;
+    QTest::newRow("Shift+F10 in the text") << "dock" << int(Qt::Key_F10) << true << false;
+    QTest::newRow("F10 in the panel") << "panel" << int(Qt::Key_F10) << false << true;
+    QTest::newRow("Shift+F10 in the panel") << "panel" << int(Qt::Key_F10) << true << false;
+    QTest::newRow("F10 in Preferences") << "preferences" << int(Qt::Key_F10) << false << true;
+}
+
+// F10 opens Kalo's menu, with its first item chosen so that the arrows and Return work at
+// once; Shift+F10 the context menu of the text, at its cursor. (The Menu key, which the window
+// system turns into a request for that menu, is the end-to-end tests' part.)
+void TestAccessibility::keysOpenTheMenus()
+{
+    QFETCH(QString, window);
+    QFETCH(int, key);
+    QFETCH(bool, shift);
+    QFETCH(bool, mainMenu);
+
+    RunningKalo kalo;
+    AppDelegate& delegate = *kalo.delegate;
+    QWidget* shown = delegate.dockController()->window();
+    CalculatorView* view = delegate.dockController()->widget()->view();
+    if (window == u"panel") {
+        delegate.trayAnchor()->showWindow();
+        shown = delegate.trayAnchor()->window();
+        view = delegate.trayAnchor()->widget()->view();
+    } else if (window == u"preferences") {
+        delegate.preferencesClicked();
+        shown = delegate.preferencesWindowController()->window();
+    }
+    view->setText(QStringLiteral("12 * 3\nrent 1200"));
+    view->setCursorLocation(3);
+    shown->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+    if (window != u"preferences")
+        view->calcTextView()->setFocus();
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus && focus->window() == shown);
+
+    // Through the window, as the window system hands a key over.
+    QTest::keyClick(shown->windowHandle(), Qt::Key(key),
+                    shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QMenu* opened = nullptr;
+    QTRY_VERIFY((opened = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    if (mainMenu) {
+        QCOMPARE(opened, delegate.mainMenu());
+        QCOMPARE(opened->activeAction(), opened->actions().first());
+        if (window == u"dock") {
+            // Under the title bar's menu button, as a click opens it (moved left where the
+            // screen ends).
+            const TitleBarControl* button = delegate.dockController()->window()->menuButton();
+            const QPoint under = button->mapToGlobal(QPoint(0, button->height()));
+            QCOMPARE(opened->pos().y(), under.y());
+            QVERIFY(opened->geometry().left() <= under.x() &&
+                    opened->geometry().right() >= under.x());
+        } else {
+            QVERIFY(shown->frameGeometry().contains(opened->pos()));
+        }
+        // It drops from the window it was opened in.
+        QCOMPARE(opened->windowHandle()->transientParent(), shown->windowHandle());
+    } else {
+        // The text's own menu, at its cursor.
+        QVERIFY(opened != delegate.mainMenu());
+        QVERIFY(std::any_of(opened->actions().cbegin(), opened->actions().cend(),
+                            [](const QAction* action) {
+                                return action->text().contains(QStringLiteral("Paste"));
+                            }));
+        CalculatorTextView* text = view->calcTextView();
+        const QPoint cursor = text->viewport()->mapToGlobal(text->cursorRect().bottomLeft());
+        QVERIFY2(std::abs(opened->pos().x() - cursor.x()) <= 4 &&
+                     std::abs(opened->pos().y() - cursor.y()) <= text->cursorRect().height(),
+                 qPrintable(QStringLiteral("%1,%2 for %3,%4")
+                                .arg(opened->pos().x())
+                                .arg(opened->pos().y())
+                                .arg(cursor.x())
+                                .arg(cursor.y())));
+    }
+    QTest::keyClick(opened, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(view->text(), QStringLiteral("12 * 3\nrent 1200"));
+}
+
+// A screen reader meets each of Kalo's windows as a frame with its title.
+void TestAccessibility::everyWindowIsAFrame()
+{
+    RunningKalo kalo;
+    AppDelegate& delegate = *kalo.delegate;
+    delegate.preferencesClicked();
+    delegate.helpClicked();
+    delegate.earlierVersionsClicked();
+    delegate.trayAnchor()->showWindow();
+    const QList<QWidget*> windows{
+        delegate.dockController()->window(), delegate.preferencesWindowController()->window(),
+        delegate.helpWindow(), delegate.versionsWindow(), delegate.trayAnchor()->window()};
+    for (QWidget* window : windows) {
+        QVERIFY(window);
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(window);
+        QVERIFY(access);
+        QCOMPARE(access->role(), QAccessible::Window);
+        QCOMPARE(access->text(QAccessible::Name), window->windowTitle());
+    }
+    // Menus and dialogs keep their own kind.
+    QCOMPARE(QAccessible::queryAccessibleInterface(delegate.mainMenu())->role(),
+             QAccessible::PopupMenu);
 }
 
 KALO_TEST_MAIN(TestAccessibility)

@@ -2,10 +2,13 @@
 // Light and dark: what the settings portal on the private session bus tells, followed as it
 // changes; how the user's choice and the desktop decide the look; and the windows as they are
 // drawn in each appearance, on the offscreen platform.
+#include "AppDelegate.h"
 #include "AppearanceController.h"
 #include "AttachedPanelWindow.h"
 #include "CalculatorTextView.h"
 #include "CalculatorView.h"
+#include "ContrastStyle.h"
+#include "DesktopButtonLayout.h"
 #include "DesktopColorScheme.h"
 #include "DockModeController.h"
 #include "DraggableLineView.h"
@@ -18,30 +21,38 @@
 #include "MenuBarContentView.h"
 #include "MenuBarModeController.h"
 #include "NumberMomentaryButton.h"
+#include "PreferencesNotifier.h"
+#include "PreferencesWindowController.h"
 #include "ResultViewController.h"
+#include "ServiceSettings.h"
 #include "SettingsPortalStandIn.h"
 #include "TextMomentaryButton.h"
 #include "TitleBarWindow.h"
 #include "UserDefaults.h"
 #include "WelcomeWindowController.h"
+#include "ui_PreferencesWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
 Q_DECLARE_METATYPE(std::optional<DesktopColorScheme::Scheme>)
 Q_DECLARE_METATYPE(std::optional<uint>)
+Q_DECLARE_METATYPE(QList<WindowButtonLayout::Button>)
 
 namespace
 {
@@ -113,6 +124,36 @@ bool holds(const QImage& image, const QRect& region, const QColor& color)
     return false;
 }
 
+// WCAG's relative luminance and contrast ratio.
+double luminance(const QColor& color)
+{
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+           0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The highest contrast any pixel of the region has to the colour.
+double mostContrast(const QImage& image, const QRect& region, const QColor& against)
+{
+    double most = 1;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            most = std::max(most, contrast(image.pixelColor(x, y), against));
+    return most;
+}
+
+const QString wmNamespace = QStringLiteral("org.gnome.desktop.wm.preferences");
+const QString buttonLayoutKey = QStringLiteral("button-layout");
+
 } // namespace
 
 class TestAppearance : public QObject
@@ -134,6 +175,14 @@ private slots:
     void dockWindowInBothAppearances();
     void panelInBothAppearances();
     void sheetAndHelpFollow();
+    void buttonLayoutFromTheDesktop_data();
+    void buttonLayoutFromTheDesktop();
+    void titleBarPlacesTheButtons_data();
+    void titleBarPlacesTheButtons();
+    void kaloFollowsTheDesktopsButtonLayout();
+    void darkLookKeepsItsContrasts();
+    void focusRingsInBothLooks_data();
+    void focusRingsInBothLooks();
 };
 
 void TestAppearance::initTestCase()
@@ -492,6 +541,238 @@ void TestAppearance::sheetAndHelpFollow()
     QVERIFY(holds(image, image.rect(), palette.color(KaloPalette::HelpLink)));
     image = sheet->grab().toImage();
     QCOMPARE(QColor(groundOf(image, image.rect())), palette.color(KaloPalette::SheetBackground));
+}
+
+void TestAppearance::buttonLayoutFromTheDesktop_data()
+{
+    using B = WindowButtonLayout::Button;
+    using Buttons = QList<B>;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("states");
+    QTest::addColumn<Buttons>("left");
+    QTest::addColumn<Buttons>("right");
+    QTest::newRow("GNOME's default") << "appmenu:close" << true << Buttons{} << Buttons{B::Close};
+    QTest::newRow("all three at the right") << ":minimize,maximize,close" << true << Buttons{}
+                                            << Buttons{B::Minimise, B::Zoom, B::Close};
+    QTest::newRow("all three at the left") << "close,minimize,maximize:" << true
+                                           << Buttons{B::Close, B::Minimise, B::Zoom} << Buttons{};
+    QTest::newRow("split") << "close:minimize,maximize" << true << Buttons{B::Close}
+                           << Buttons{B::Minimise, B::Zoom};
+    QTest::newRow("names of no window button")
+        << "icon,appmenu:spacer,menu,close" << true << Buttons{} << Buttons{B::Close};
+    QTest::newRow("blanks") << " close , minimize :" << true << Buttons{B::Close, B::Minimise}
+                            << Buttons{};
+    QTest::newRow("a button named twice")
+        << "close,close:close,maximize" << true << Buttons{B::Close} << Buttons{B::Zoom};
+    QTest::newRow("no colon: the left end")
+        << "minimize,close" << true << Buttons{B::Minimise, B::Close} << Buttons{};
+    QTest::newRow("no buttons at all") << ":" << true << Buttons{} << Buttons{};
+    QTest::newRow("nothing stated") << "" << false << Buttons{} << Buttons{};
+    QTest::newRow("blanks only") << "  " << false << Buttons{} << Buttons{};
+}
+
+void TestAppearance::buttonLayoutFromTheDesktop()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, states);
+    QFETCH(QList<WindowButtonLayout::Button>, left);
+    QFETCH(QList<WindowButtonLayout::Button>, right);
+    const std::optional<WindowButtonLayout> layout = WindowButtonLayout::fromString(text);
+    QCOMPARE(layout.has_value(), states);
+    if (layout) {
+        QCOMPARE(layout->left, left);
+        QCOMPARE(layout->right, right);
+    }
+
+    // Through the portal, as GNOME's states it; where nothing is stated, today's order.
+    SettingsPortalStandIn portal;
+    portal.setSetting(wmNamespace, buttonLayoutKey, text);
+    QVERIFY(portal.start());
+    DesktopButtonLayout desktop(QDBusConnection::sessionBus());
+    desktop.read();
+    desktop.waitForAnswer();
+    QCOMPARE(desktop.layout(), layout.value_or(WindowButtonLayout()));
+}
+
+void TestAppearance::titleBarPlacesTheButtons_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("left, Kalo's own order") << "close,minimize,maximize:";
+    QTest::newRow("GNOME's default") << "appmenu:close";
+    QTest::newRow("all three at the right") << ":minimize,maximize,close";
+    QTest::newRow("split") << "maximize:minimize,close";
+}
+
+// The circles stand 20 points apart, the outermost 10 points from its end of the bar, in the
+// order given; the menu button and the application's button keep their places left of any
+// window buttons at the right.
+void TestAppearance::titleBarPlacesTheButtons()
+{
+    QFETCH(QString, layout);
+    const WindowButtonLayout buttons = *WindowButtonLayout::fromString(layout);
+    KaloTest::TemporaryHome home;
+    UserDefaults defaults;
+    DockModeController dock(defaults);
+    dock.setButtonLayout(buttons);
+    dock.startMode();
+    TitleBarWindow* window = dock.window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const int bar = window->titleBarView()->width();
+    const QList<TitleBarControl*> controls{window->closeButton(), window->minimiseButton(),
+                                           window->zoomButton()};
+    const auto centre = [&](const TitleBarControl* control) {
+        return control->mapTo(window->titleBarView(), control->circle().center().toPoint());
+    };
+    for (qsizetype i = 0; i < buttons.left.size(); ++i) {
+        const TitleBarControl* control = controls[buttons.left[i]];
+        QVERIFY(control->isVisible());
+        QCOMPARE(centre(control), QPoint(10 + 6 + 20 * int(i), 12));
+    }
+    const qsizetype rightCount = buttons.right.size();
+    for (qsizetype i = 0; i < rightCount; ++i) {
+        const TitleBarControl* control = controls[buttons.right[i]];
+        QVERIFY(control->isVisible());
+        QCOMPARE(centre(control), QPoint(bar - 10 - 6 - 20 * int(rightCount - 1 - i), 12));
+    }
+    for (const TitleBarControl* control : controls) {
+        const auto kind = WindowButtonLayout::Button(control->kind());
+        QCOMPARE(control->isVisible(), buttons.left.contains(kind) || buttons.right.contains(kind));
+    }
+    // Kalo's own two buttons left of the window buttons at the right, nothing overlapping.
+    const QRect arrow = dock.goMenuBarButton()->geometry();
+    const QRect menu = window->menuButton()->geometry();
+    QVERIFY(menu.right() < arrow.left());
+    for (const TitleBarControl* control : controls) {
+        if (control->isVisible()) {
+            QVERIFY(!control->geometry().intersects(arrow));
+            QVERIFY(!control->geometry().intersects(menu));
+        }
+    }
+    QCOMPARE(arrow.right(), bar - 1 - 10 - (rightCount ? int(rightCount) * 20 + 5 : 0));
+    // Resizing keeps the ends.
+    window->resize(window->width() + 60, window->height());
+    QTRY_COMPARE(window->titleBarView()->width(), bar + 60);
+    if (rightCount)
+        QCOMPARE(centre(controls[buttons.right.last()]), QPoint(bar + 60 - 16, 12));
+    QCOMPARE(dock.goMenuBarButton()->geometry().right(), arrow.right() + 60);
+    saveForALook(window->grab().toImage(),
+                 QStringLiteral("kalo-title-bar-%1.png")
+                     .arg(QString(layout).replace(u':', u'_').replace(u',', u'-')));
+}
+
+// The running Kalo asks the desktop at the start and follows it while it runs.
+void TestAppearance::kaloFollowsTheDesktopsButtonLayout()
+{
+    SettingsPortalStandIn portal;
+    portal.setSetting(wmNamespace, buttonLayoutKey, QStringLiteral("appmenu:minimize,close"));
+    QVERIFY(portal.start());
+    KaloTest::TemporaryHome home;
+    auto defaults = std::make_unique<UserDefaults>();
+    defaults->setObject(false, QStringLiteral("firstRun"));
+    AppDelegate delegate(std::move(defaults));
+    delegate.applicationDidFinishLaunching();
+    TitleBarWindow* window = delegate.dockController()->window();
+    QCOMPARE(window->buttonLayout(),
+             *WindowButtonLayout::fromString(QStringLiteral("appmenu:minimize,close")));
+    QVERIFY(!window->zoomButton()->isVisible());
+
+    portal.changeSetting(wmNamespace, buttonLayoutKey, QStringLiteral("close,maximize:"));
+    QTRY_COMPARE(window->buttonLayout(),
+                 *WindowButtonLayout::fromString(QStringLiteral("close,maximize:")));
+    QVERIFY(window->zoomButton()->isVisible());
+    QVERIFY(!window->minimiseButton()->isVisible());
+    delegate.applicationWillTerminate();
+}
+
+// In the dark look the lights of a window in the background and the boxes of the checkboxes
+// stand out from what surrounds them at 3:1 at least, as the light look's do.
+void TestAppearance::darkLookKeepsItsContrasts()
+{
+    KaloPalette palette(KaloPalette::Dark);
+    DockWindow fixture(palette);
+    TitleBarWindow* window = fixture.dock.window();
+    // Another window has the keyboard: Kalo's lights are grey.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QTRY_VERIFY(!window->isActiveWindow());
+    QTest::qWait(50);
+    const QImage dark = fixture.grab();
+    saveForALook(dark, QStringLiteral("kalo-title-bar-dark-inactive.png"));
+    const QColor bar = dark.pixelColor(window->titleBarView()->width() / 2, 6);
+    for (const TitleBarControl* control :
+         {window->closeButton(), window->minimiseButton(), window->zoomButton()}) {
+        const QRect circle = QRect(control->mapTo(window, control->circle().topLeft().toPoint()),
+                                   control->circle().size().toSize());
+        const QColor fill = dark.pixelColor(circle.center());
+        QCOMPARE(fill, palette.color(KaloPalette::WindowControlInactive));
+        QVERIFY2(contrast(fill, bar) >= 3, qPrintable(QString::number(contrast(fill, bar))));
+    }
+
+    ContrastStyle::install();
+    QApplication::setPalette(KaloPalette::darkWidgetPalette());
+    UserDefaults defaults;
+    defaults.registerDefaults(AppDelegate::registeredDefaults());
+    PreferencesNotifier notifier;
+    PreferencesWindowController preferences(defaults, notifier);
+    preferences.showWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(preferences.window()));
+    QTest::qWait(50);
+    const QImage image = preferences.window()->grab().toImage();
+    saveForALook(image, QStringLiteral("kalo-preferences-dark.png"));
+    const QColor ground = preferences.window()->palette().color(QPalette::Window);
+    for (QCheckBox* box :
+         {preferences.ui().startAtStartupButton, preferences.ui().menuBarModeCheckbox}) {
+        QVERIFY(!box->isChecked() || box == preferences.ui().menuBarModeCheckbox);
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator =
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        const QRect onWindow(box->mapTo(preferences.window(), indicator.topLeft()),
+                             indicator.size());
+        QVERIFY2(mostContrast(image, onWindow, ground) >= 3,
+                 qPrintable(QString::number(mostContrast(image, onWindow, ground))));
+    }
+}
+
+void TestAppearance::focusRingsInBothLooks_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// Each control of the title bar shows where the keyboard is with a ring that stands out from
+// the bar; the round ones round their circle.
+void TestAppearance::focusRingsInBothLooks()
+{
+    QFETCH(bool, dark);
+    ContrastStyle::install();
+    QApplication::setPalette(desktopPalette(dark));
+    KaloPalette palette(dark ? KaloPalette::Dark : KaloPalette::Light);
+    DockWindow fixture(palette);
+    TitleBarWindow* window = fixture.dock.window();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    const QList<MomentaryButton*> controls{window->closeButton(), window->minimiseButton(),
+                                           window->zoomButton(), window->menuButton(),
+                                           fixture.dock.goMenuBarButton()};
+    for (MomentaryButton* control : controls) {
+        const QRect area(control->mapTo(window, QPoint(0, 0)), control->size());
+        const QImage before = fixture.grab().copy(area);
+        control->setFocus(Qt::TabFocusReason);
+        QTest::qWait(20);
+        const QImage image = fixture.grab();
+        const QImage focused = image.copy(area);
+        QVERIFY(focused != before);
+        const QColor ring = control->focusRingColor();
+        QVERIFY2(holds(focused, focused.rect(), ring), qPrintable(control->accessibleName()));
+        const QColor bar = image.pixelColor(window->titleBarView()->width() / 2, 6);
+        QVERIFY(contrast(ring, bar) >= 3);
+        saveForALook(image.copy(QRect(0, 0, image.width(), window->titleBarHeight() + 2)),
+                     QStringLiteral("kalo-focus-%1-%2.png").arg(look, control->accessibleName()));
+    }
 }
 
 KALO_TEST_MAIN(TestAppearance)

@@ -6,16 +6,20 @@
 #include "CalculatorView.h"
 #include "DockModeController.h"
 #include "GuiTestMain.h"
+#include "HelpWindow.h"
 #include "ImageMomentaryButton.h"
 #include "KaloTranslations.h"
 #include "KaloWidget.h"
 #include "MainSingleController.h"
 #include "NumberMomentaryButton.h"
+#include "PreferencesWindowController.h"
 #include "ResultViewController.h"
 #include "TitleBarWindow.h"
 #include "UserDefaults.h"
+#include "VersionsWindow.h"
 #include "WelcomeWindowController.h"
 #include "WindowFrame.h"
+#include "WindowPlacement.h"
 
 #include <QDialog>
 #include <QDir>
@@ -73,6 +77,10 @@ private slots:
     void welcomeSheetFitsItsText();
     void welcomeSheetStaysOnTheScreen();
     void aboutBoxShowsTheIcon();
+    void centredPlacement_data();
+    void centredPlacement();
+    void windowsOpenOverKalo_data();
+    void windowsOpenOverKalo();
 
 private:
     std::unique_ptr<Home> m_home;
@@ -98,28 +106,40 @@ void TestDockMode::initialFrame()
 
 void TestDockMode::savedFrame_data()
 {
+    QTest::addColumn<QList<QRect>>("screens");
     QTest::addColumn<QRect>("saved");
     QTest::addColumn<QRect>("expected");
-    const QList<QRect> screens{QRect(0, 0, 1440, 900), QRect(1440, 0, 1024, 768)};
-    QTest::newRow("on the first screen") << QRect(100, 100, 500, 500) << QRect(100, 100, 500, 500);
+    const QList<QRect> two{QRect(0, 0, 1440, 900), QRect(1440, 0, 1024, 768)};
+    QTest::newRow("on the first screen")
+        << two << QRect(100, 100, 500, 500) << QRect(100, 100, 500, 500);
     QTest::newRow("on the second screen")
-        << QRect(1500, 100, 500, 500) << QRect(1500, 100, 500, 500);
-    QTest::newRow("title bar half off the edge")
-        << QRect(1200, 300, 500, 500) << QRect(1200, 300, 500, 500);
+        << two << QRect(1500, 100, 500, 500) << QRect(1500, 100, 500, 500);
+    QTest::newRow("across both screens")
+        << two << QRect(1200, 100, 500, 500) << QRect(1200, 100, 500, 500);
+    QTest::newRow("reaching below the second screen")
+        << two << QRect(1200, 300, 500, 500) << QRect(1440, 268, 500, 500);
     QTest::newRow("right of every screen")
-        << QRect(3000, 100, 500, 500) << QRect(1964, 100, 500, 500);
-    QTest::newRow("above every screen") << QRect(100, -700, 500, 500) << QRect(100, 0, 500, 500);
+        << two << QRect(3000, 100, 500, 500) << QRect(1964, 100, 500, 500);
+    QTest::newRow("above every screen")
+        << two << QRect(100, -700, 500, 500) << QRect(100, 0, 500, 500);
     QTest::newRow("title bar above the screen, body on it")
-        << QRect(100, -30, 500, 500) << QRect(100, 0, 500, 500);
+        << two << QRect(100, -30, 500, 500) << QRect(100, 0, 500, 500);
     QTest::newRow("larger than the screen it was on")
-        << QRect(5000, 0, 2000, 1200) << QRect(1440, 0, 1024, 768);
+        << two << QRect(5000, 0, 2000, 1200) << QRect(1440, 0, 1024, 768);
+    // Quit at 900 x 760 on 1440 x 900, started again at twice the scale: 720 x 450 points.
+    QTest::newRow("saved before the scale doubled")
+        << QList<QRect>{QRect(0, 0, 720, 450)} << QRect(0, 0, 900, 760) << QRect(0, 0, 720, 450);
+    QTest::newRow("under a panel at the top")
+        << QList<QRect>{QRect(0, 32, 1440, 868)} << QRect(0, 0, 900, 760) << QRect(0, 32, 900, 760);
+    QTest::newRow("a screen smaller than the minimum")
+        << QList<QRect>{QRect(0, 0, 640, 360)} << QRect(50, 50, 900, 760) << QRect(0, 0, 640, 400);
 }
 
 void TestDockMode::savedFrame()
 {
+    QFETCH(QList<QRect>, screens);
     QFETCH(QRect, saved);
     QFETCH(QRect, expected);
-    const QList<QRect> screens{QRect(0, 0, 1440, 900), QRect(1440, 0, 1024, 768)};
     QCOMPARE(WindowFrame::frameOnScreens(saved, screens, QSize(400, 400)), expected);
     // The stored form reads back as written; anything else is no frame.
     QCOMPARE(WindowFrame::frameFromString(WindowFrame::stringFromFrame(saved)), saved);
@@ -374,6 +394,82 @@ void TestDockMode::aboutBoxShowsTheIcon()
     QCOMPARE(delegate.aboutBox(), box.data());
     box->accept();
     QTRY_VERIFY(!box);
+}
+
+void TestDockMode::centredPlacement_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("over");
+    QTest::addColumn<QPoint>("expected");
+    const QRect screen(0, 0, 1440, 900);
+    QTest::newRow("over the window")
+        << QSize(400, 300) << QRect(500, 200, 462, 426) << QPoint(531, 263);
+    QTest::newRow("window near the left edge")
+        << QSize(900, 520) << QRect(0, 100, 462, 426) << QPoint(0, 53);
+    QTest::newRow("window near the bottom right")
+        << QSize(400, 300) << QRect(1200, 800, 462, 426) << QPoint(1040, 600);
+    QTest::newRow("larger than the screen")
+        << QSize(2000, 1000) << QRect(500, 200, 462, 426) << QPoint(0, 0);
+    QTest::newRow("on the screen itself") << QSize(400, 300) << screen << QPoint(520, 300);
+}
+
+void TestDockMode::centredPlacement()
+{
+    QFETCH(QSize, size);
+    QFETCH(QRect, over);
+    QFETCH(QPoint, expected);
+    QCOMPARE(WindowPlacement::centredOn(size, over, QRect(0, 0, 1440, 900)), expected);
+}
+
+void TestDockMode::windowsOpenOverKalo_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* window : {"preferences", "earlier versions", "help"})
+        QTest::newRow(window) << QString::fromLatin1(window);
+}
+
+// Centred on Kalo's window wherever it stands, each time it opens; once open it stays where the
+// user moved it.
+void TestDockMode::windowsOpenOverKalo()
+{
+    QFETCH(QString, window);
+    std::unique_ptr<UserDefaults> defaults = m_home->defaults();
+    defaults->setObject(false, QStringLiteral("firstRun"));
+    AppDelegate delegate(std::move(defaults));
+    delegate.applicationDidFinishLaunching();
+    TitleBarWindow* kalo = delegate.dockController()->window();
+    QVERIFY(QTest::qWaitForWindowExposed(kalo));
+    const auto open = [&]() -> QWidget* {
+        if (window == u"preferences") {
+            delegate.preferencesClicked();
+            return delegate.preferencesWindowController()->window();
+        }
+        if (window == u"help") {
+            delegate.helpClicked();
+            return delegate.helpWindow();
+        }
+        delegate.earlierVersionsClicked();
+        return delegate.versionsWindow();
+    };
+    const QRect screen = kalo->screen()->availableGeometry();
+    for (const QPoint at : {QPoint(20, 30), QPoint(300, 150)}) {
+        kalo->move(at);
+        QTRY_COMPARE(kalo->pos(), at);
+        QWidget* opened = open();
+        QVERIFY(opened);
+        QVERIFY(QTest::qWaitForWindowExposed(opened));
+        QCOMPARE(opened->pos(),
+                 WindowPlacement::centredOn(opened->size(), kalo->frameGeometry(), screen));
+        QVERIFY(screen.contains(opened->geometry().topLeft()));
+        // Moved by the user and opened again while it shows: it stays.
+        opened->move(opened->pos() + QPoint(7, 9));
+        const QPoint moved = opened->pos();
+        open();
+        QCOMPARE(opened->pos(), moved);
+        opened->close();
+        QTRY_VERIFY(!opened->isVisible());
+    }
+    delegate.applicationWillTerminate();
 }
 
 KALO_TEST_MAIN(TestDockMode)

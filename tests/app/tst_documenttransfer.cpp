@@ -19,6 +19,7 @@
 #include "UserDefaults.h"
 #include "VersionsWindow.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -59,6 +60,8 @@ private slots:
     void exportForms();
     void exportThatCannotBeWrittenChangesNothing();
     void earlierVersionRestored();
+    void fileDialogsOpenInTheLastFolder_data();
+    void fileDialogsOpenInTheLastFolder();
     void leadingZeroWidthNoBreakSpaceSurvives();
 
 private:
@@ -315,6 +318,64 @@ void TestDocumentTransfer::earlierVersionRestored()
     view()->calcTextView()->setFocus();
     QTest::keyClick(view()->calcTextView(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(view()->text(), QStringLiteral("oops"));
+}
+
+void TestDocumentTransfer::fileDialogsOpenInTheLastFolder_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::newRow("import") << true;
+    QTest::newRow("export") << false;
+}
+
+// The home folder first (never the folder Kalo was started in), then the folder of the file
+// last chosen, in either dialog; a folder gone since gives the home folder again.
+void TestDocumentTransfer::fileDialogsOpenInTheLastFolder()
+{
+    QFETCH(bool, import);
+    start();
+    const auto open = [&] {
+        if (import)
+            m_delegate->importClicked();
+        else
+            m_delegate->exportClicked();
+        return m_delegate->fileDialog();
+    };
+    QFileDialog* dialog = open();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->directory().absolutePath(), QDir::homePath());
+    // Asked again while it is open: the same dialog.
+    if (import)
+        m_delegate->exportClicked();
+    else
+        m_delegate->importClicked();
+    QCOMPARE(m_delegate->fileDialog(), dialog);
+
+    const QString folder = m_home->path(QStringLiteral("papers"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/kept.txt");
+    if (import)
+        QVERIFY(writeAll(path, "imported 2*3"));
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();
+    QTRY_VERIFY(!m_delegate->fileDialog());
+    if (import)
+        QCOMPARE(view()->text(), QStringLiteral("imported 2*3"));
+    else
+        QCOMPARE(readAll(path), QByteArray("rent 1200\t= 1.200\nfood 3*4\t= 12\n"));
+    QCOMPARE(m_delegate->fileDialogFolder(), folder);
+
+    // The other dialog opens there too.
+    import = !import;
+    dialog = open();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->directory().absolutePath(), folder);
+    dialog->reject();
+    QTRY_VERIFY(!m_delegate->fileDialog());
+
+    QVERIFY(QDir(folder).removeRecursively());
+    QCOMPARE(m_delegate->fileDialogFolder(), QDir::homePath());
 }
 
 // A document that begins with U+FEFF, as one pasted from a file that began with a byte-order

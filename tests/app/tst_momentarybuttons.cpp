@@ -302,6 +302,8 @@ void TestMomentaryButtons::panelButtons()
     QTRY_VERIFY(results->resultViewAt(1) && results->resultViewAt(1)->numberValue());
     CalculatorTextView* text = controller.widget()->view()->calcTextView();
     text->setFocus();
+    // From the first line, where the cursor is.
+    controller.widget()->view()->setCursorLocation(0);
     QTest::keyClick(text, Qt::Key_Tab, Qt::ControlModifier);
     const QList<QWidget*> forward{results->resultViewAt(0),  results->resultViewAt(1),
                                   content->dockModeButton(), content->preferencesButton(),
@@ -318,7 +320,7 @@ void TestMomentaryButtons::panelButtons()
     text->setFocus();
     QTest::keyClick(text, Qt::Key_Tab);
     QVERIFY(text->hasFocus());
-    QCOMPARE(controller.widget()->view()->text(), QStringLiteral("1+1\n2+2\t"));
+    QCOMPARE(controller.widget()->view()->text(), QStringLiteral("\t1+1\n2+2"));
 
     content->dockModeButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(content->dockModeButton(), Qt::Key_Return);

@@ -27,7 +27,9 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -47,6 +49,7 @@ private slots:
     void fontChoice();
     void fontPanelOpensOnTheStoredFace_data();
     void fontPanelOpensOnTheStoredFace();
+    void fontPanelShowsWholeAndGoesWithTheWindow();
     void shortcut_data();
     void shortcut();
     void clearedShortcutRemovesTheSetting();
@@ -94,7 +97,7 @@ void TestPreferences::windowShowsTheSettings()
     // The registered defaults as they stand, blank after the comma included.
     QCOMPARE(ui.dockFontTextField->text(), QStringLiteral("Helvetica, 18"));
     QCOMPARE(ui.menuBarFontTextField->text(), QStringLiteral("Lucida Grande, 13"));
-    QCOMPARE(ui.precisionTextField->text(), QStringLiteral("2"));
+    QCOMPARE(ui.precisionTextField->value(), 2);
     QVERIFY(!ui.hotkeyRecorder->value());
     QVERIFY(!ui.startAtStartupButton->isChecked());
     QVERIFY(!ui.menuBarModeCheckbox->isChecked());
@@ -105,7 +108,7 @@ void TestPreferences::windowShowsTheSettings()
     makeController();
     QCOMPARE(m_controller->ui().hotkeyRecorder->value(),
              std::optional<QKeyCombination>(Qt::ControlModifier | Qt::AltModifier | Qt::Key_K));
-    QCOMPARE(m_controller->ui().precisionTextField->text(), QStringLiteral("7"));
+    QCOMPARE(m_controller->ui().precisionTextField->value(), 7);
     QVERIFY(m_controller->ui().menuBarModeCheckbox->isChecked());
 
     m_controller->showWindow();
@@ -118,53 +121,54 @@ void TestPreferences::windowShowsTheSettings()
 void TestPreferences::precision_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("byClosing");
-    // -1: the setting stays at its registered 2 and nothing is announced.
+    QTest::addColumn<int>("arrowSteps"); // Up (positive) or Down presses after the typing
+    // -1: the setting stays at its registered 2.
     QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("posts");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("digits, Return") << "5" << false << 5 << "5";
-    QTest::newRow("digits, window closed") << "5" << true << 5 << "5";
-    QTest::newRow("blanks and a plus sign") << "  +7" << false << 7 << "7";
-    QTest::newRow("digits before text") << "12 places" << false << 12 << "12";
-    QTest::newRow("zero") << "0" << false << 0 << "0";
-    QTest::newRow("no digits commits zero") << "many" << false << 0 << "0";
-    QTest::newRow("empty commits zero") << "" << true << 0 << "0";
-    QTest::newRow("negative ignored") << "-1" << false << -1 << "2";
-    QTest::newRow("negative ignored on close") << " -15" << true << -1 << "2";
-    QTest::newRow("unchanged") << "2" << false << -1 << "2";
-    QTest::newRow("above the most") << "21" << false << 20 << "20";
-    QTest::newRow("far above the most") << "99999999999999999999999" << true << 20 << "20";
+    QTest::newRow("a digit") << "5" << 0 << 5 << 1 << "5";
+    // Each keystroke applies: 1, then 12.
+    QTest::newRow("two digits") << "12" << 0 << 12 << 2 << "12";
+    QTest::newRow("zero") << "0" << 0 << 0 << 1 << "0";
+    QTest::newRow("letters are refused") << "abc" << 0 << -1 << 0 << "2";
+    QTest::newRow("letters after a digit") << "7x" << 0 << 7 << 1 << "7";
+    QTest::newRow("a minus sign is refused") << "-" << 0 << -1 << 0 << "2";
+    QTest::newRow("past the most is refused") << "25" << 0 << -1 << 0 << "2";
+    QTest::newRow("the most") << "20" << 0 << 20 << 1 << "20";
+    QTest::newRow("unchanged") << "2" << 0 << -1 << 0 << "2";
+    QTest::newRow("arrow up twice") << "" << 2 << 4 << 2 << "4";
+    QTest::newRow("arrow down past zero") << "1" << -3 << 0 << 2 << "0";
+    QTest::newRow("arrow up past the most") << "19" << 3 << 20 << 3 << "20";
 }
 
+// Every change applies at once, without Return or leaving the box, and only digits from 0 to
+// 20 get in.
 void TestPreferences::precision()
 {
     QFETCH(QString, typed);
-    QFETCH(bool, byClosing);
+    QFETCH(int, arrowSteps);
     QFETCH(int, stored);
+    QFETCH(int, posts);
     QFETCH(QString, shown);
 
     m_controller->showWindow();
-    QLineEdit* field = m_controller->ui().precisionTextField;
-    field->setFocus();
-    field->selectAll();
-    if (typed.isEmpty())
-        QTest::keyClick(field, Qt::Key_Delete);
-    else
-        QTest::keyClicks(field, typed);
-    if (byClosing)
-        QVERIFY(m_controller->window()->close());
-    else
-        QTest::keyClick(field, Qt::Key_Return);
+    QSpinBox* box = m_controller->ui().precisionTextField;
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    for (int i = 0; i < std::abs(arrowSteps); ++i)
+        QTest::keyClick(box, arrowSteps > 0 ? Qt::Key_Up : Qt::Key_Down);
 
-    if (stored < 0) {
+    if (stored < 0)
         QVERIFY(!settings().contains(QStringLiteral("maximumFractDigits")));
-        QCOMPARE(m_posts->count(), 0);
-    } else {
+    else
         QCOMPARE(settings().value(QStringLiteral("maximumFractDigits")).toInt(), stored);
-        QCOMPARE(m_posts->count(), 1);
-    }
-    QCOMPARE(field->text(), shown);
+    QCOMPARE(m_posts->count(), posts);
+    QCOMPARE(box->text(), shown);
+    // Closing the window takes nothing back and adds nothing.
+    QVERIFY(m_controller->window()->close());
+    QCOMPARE(m_posts->count(), posts);
 }
 
 void TestPreferences::fontChoice_data()
@@ -254,6 +258,46 @@ void TestPreferences::fontChoice()
     QCOMPARE(other->text(), otherBefore);
     QVERIFY(
         !settings().contains(dock ? QStringLiteral("menuBarFont") : QStringLiteral("dockFont")));
+}
+
+// Every row of the font chooser shows whole, its button included, at any size; Escape in the
+// preferences closes both windows, and Close closes the chooser alone.
+void TestPreferences::fontPanelShowsWholeAndGoesWithTheWindow()
+{
+    m_controller->showWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_controller->window()));
+    m_controller->chooseDockModeFontButtonClicked();
+    FontPanel* panel = m_controller->fontPanel();
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    QPushButton* close = panel->findChild<QPushButton*>();
+    QVERIFY(close);
+    for (const int size : {18, 60, FontPanel::maximumSize}) {
+        QFont font = panel->currentFont();
+        font.setPixelSize(size);
+        panel->setCurrentFont(font);
+        QApplication::processEvents();
+        for (const QWidget* row : panel->findChildren<QWidget*>()) {
+            if (!row->isVisibleTo(panel) || row->parentWidget() != panel)
+                continue;
+            QVERIFY2(panel->rect().contains(row->geometry()),
+                     qPrintable(QStringLiteral("%1 at size %2")
+                                    .arg(QString::fromLatin1(row->metaObject()->className()))
+                                    .arg(size)));
+        }
+    }
+    panel->grab().save(QDir::temp().filePath(QStringLiteral("kalo-font-panel.png")));
+
+    close->click();
+    QVERIFY(!panel->isVisible());
+    QVERIFY(m_controller->window()->isVisible());
+
+    m_controller->chooseDockModeFontButtonClicked();
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    m_controller->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_controller->window()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!m_controller->window()->isVisible());
+    QVERIFY(!panel->isVisible());
 }
 
 void TestPreferences::shortcut_data()
@@ -404,7 +448,7 @@ void TestPreferences::escapeClosesTheWindow()
     m_controller->showWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_controller->window()));
     const Ui::PreferencesWindow& ui = m_controller->ui();
-    QLineEdit* precision = ui.precisionTextField;
+    QSpinBox* precision = ui.precisionTextField;
     precision->setFocus();
     precision->selectAll();
     QTest::keyClicks(precision, QStringLiteral("5"));
@@ -451,10 +495,9 @@ void TestPreferences::delegateOpensOneWindowAndFollowsIt()
     QVERIFY(controller->window()->isVisible() && !controller->window()->isMinimized());
 
     // Digits and the dock font reach the running widget at once.
-    QLineEdit* field = controller->ui().precisionTextField;
+    QSpinBox* field = controller->ui().precisionTextField;
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("6"));
-    QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(widget->maximumFractionDigits(), 6);
 
     controller->chooseDockModeFontButtonClicked();

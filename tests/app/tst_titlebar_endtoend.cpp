@@ -83,25 +83,6 @@ bool isVisible(const QString& window)
         .contains(window);
 }
 
-// Openbox, running until the end of the test.
-class WindowManager
-{
-public:
-    // It announces itself on the root window once it manages the screen.
-    bool start(const KaloHome& home)
-    {
-        m_openbox.setEnvironment(home.environment());
-        return m_openbox.start([] {
-            return run(QStringLiteral("xprop"),
-                       {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                .output.contains(QStringLiteral("window id"));
-        });
-    }
-
-private:
-    DesktopService m_openbox{QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}};
-};
-
 } // namespace
 
 class TestTitleBarEndToEnd : public QObject

@@ -7,6 +7,7 @@
 #include "GlobalShortcutsPortalStandIn.h"
 #include "GuiTestMain.h"
 #include "KaloProcess.h"
+#include "Weston.h"
 
 #include <QDBusConnection>
 #include <QDir>
@@ -22,82 +23,6 @@ using namespace KaloProcessSupport;
 
 namespace
 {
-
-const QString socketName = QStringLiteral("kalo-test-wayland");
-
-// A weston of its own with the headless backend, drawing with pixman so that screenshots show
-// what clients drew; its log holds every request a client makes.
-class HeadlessWeston
-{
-public:
-    explicit HeadlessWeston(const KaloHome& home) : m_home(home) {}
-    ~HeadlessWeston()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(patience))
-                m_process.kill();
-        }
-    }
-
-    bool start()
-    {
-        QProcessEnvironment environment = m_home.environment();
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.start(QStringLiteral("weston"),
-                        {QStringLiteral("--backend=headless-backend.so"),
-                         QStringLiteral("--use-pixman"), QStringLiteral("--width=1024"),
-                         QStringLiteral("--height=768"), QStringLiteral("--socket=") + socketName,
-                         // The screenshooter's protocol.
-                         QStringLiteral("--debug"), QStringLiteral("--logger-scopes=log,proto"),
-                         QStringLiteral("--log=") + logPath()});
-        if (!m_process.waitForStarted(patience))
-            return false;
-        const QString socket = m_home.path("runtime") + QLatin1Char('/') + socketName;
-        return QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, patience) &&
-               QTest::qWaitFor([&] { return log().contains(QLatin1String("desktop-shell")); },
-                               patience);
-    }
-
-    QString logPath() const { return m_home.path("runtime") + QStringLiteral("/weston.log"); }
-    QString log() const
-    {
-        QFile file(logPath());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-    // The whole output as the compositor drew it.
-    QImage screenshot() const
-    {
-        QTemporaryDir into;
-        QProcess shooter;
-        shooter.setWorkingDirectory(into.path());
-        shooter.setProcessEnvironment(clientEnvironment());
-        shooter.start(QStringLiteral("weston-screenshooter"), {});
-        if (!shooter.waitForFinished(patience))
-            return QImage();
-        const QStringList shots =
-            QDir(into.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
-        return shots.isEmpty() ? QImage() : QImage(QDir(into.path()).filePath(shots.first()));
-    }
-
-    // For a client of this compositor, and of no X server.
-    QProcessEnvironment clientEnvironment() const
-    {
-        QProcessEnvironment environment = m_home.environment();
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socketName);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-        return environment;
-    }
-
-private:
-    const KaloHome& m_home;
-    QProcess m_process;
-};
 
 // The share of pixels that differ between two pictures of the same size.
 double changedShare(const QImage& before, const QImage& after)
@@ -133,7 +58,7 @@ void TestWaylandEndToEnd::kaloIsAWaylandClientAndItsKeyComesFromThePortal()
     }
     GlobalShortcutsPortalStandIn portal(QDBusConnection::sessionBus());
     QVERIFY(portal.start());
-    HeadlessWeston weston(home);
+    Weston weston(home, Weston::Headless, QStringLiteral("kalo-test-wayland"));
     QVERIFY2(weston.start(), qPrintable(weston.log()));
     const QImage empty = weston.screenshot();
     QVERIFY(!empty.isNull());

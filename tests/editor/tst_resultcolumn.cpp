@@ -4,11 +4,17 @@
 #include "EditorTestSupport.h"
 #include "GuiTestMain.h"
 
+#include "CopiedNotice.h"
+
 #include <QAccessible>
 #include <QClipboard>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QToolTip>
 
 using namespace EditorTestSupport;
 
@@ -25,10 +31,13 @@ private slots:
     void clickCopies();
     void releaseOutsideCopiesNothing();
     void lineWithoutResultShowsNothing();
+    void reasonShowsWhereTheResultWouldStand();
     void countAddsAndRemovesAtTheEnd();
     void resultForScreenReaders_data();
     void resultForScreenReaders();
     void keyboardGoesDownTheLines();
+    void ctrlTabLandsOnTheCursorsLine_data();
+    void ctrlTabLandsOnTheCursorsLine();
     void keysOnAResult_data();
     void keysOnAResult();
 };
@@ -90,7 +99,7 @@ void TestResultColumn::shownAndCopiedText()
     button.setMainPartMaximumSize(1000);
     button.setLocale(QLocale(locale));
     button.setMaximumFractionDigits(digits);
-    button.setNumberValue(Decimal::decimalNumberWithString(value.toStdString()));
+    button.setNumberValue(Value::number(Decimal::decimalNumberWithString(value.toStdString())));
     QCOMPARE(button.text(), shown);
     QCOMPARE(button.stringValue().value_or(QStringLiteral("<none>")), copied);
     QCOMPARE(button.frame().width(), QFontMetricsF(button.font()).horizontalAdvance(shown));
@@ -100,13 +109,13 @@ void TestResultColumn::tooWideIntegerPartShowsEllipsis()
 {
     DockView dock;
     dock.view->setText(QStringLiteral("big\nsmall"));
-    const Decimal big = Decimal::decimalNumberWithString("123456789012345.25");
+    const Value big = Value::number(Decimal::decimalNumberWithString("123456789012345.25"));
     dock.results()->setResult(big, 0);
-    dock.results()->setResult(Decimal::decimalNumberWithString("7.5"), 1);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("7.5")), 1);
     dock.view->setResultPaneWidth(100);
     QCoreApplication::processEvents();
     NumberMomentaryButton* button = dock.results()->resultViewAt(0);
-    QCOMPARE(button->text(), QStringLiteral("1.23E14"));
+    QCOMPARE(button->text(), QStringLiteral("1.2E14"));
     QCOMPARE(dock.results()->resultViewAt(1)->text(), QStringLiteral("7.5"));
 
     // Widening decides again for every result.
@@ -140,22 +149,28 @@ void TestResultColumn::resultsThatDoNotFit_data()
         << "en_US" << 2 << "0.0000001" << dockColumn << "1E-7"
         << "1"
         << "0.0000001";
-    QTest::newRow("its digits, flush right where its exponent would reach past the edge")
-        << "en_US" << 2 << "0.0000001234" << dockColumn << "1.23E-7"
-        << ""
-        << "0.0000001234";
-    QTest::newRow("negative") << "en_US" << 2 << "-0.0000001234" << dockColumn << "-1.23E-7"
-                              << ""
-                              << "-0.0000001234";
-    QTest::newRow("French") << "fr_FR" << 2 << "0.0000001234" << dockColumn << "1,23E-7"
-                            << ""
-                            << "0,0000001234";
-    QTest::newRow("no fraction digits chosen") << "en_US" << 0 << "0.4" << dockColumn << "4E-1"
-                                               << ""
+    // Fewer mantissa digits where all of them would reach past the edge: every result stands
+    // on the separators' column where it can.
+    QTest::newRow("fewer digits, on the column")
+        << "en_US" << 2 << "0.0000001234" << dockColumn << "1.2E-7"
+        << "1"
+        << "0.000000123";
+    QTest::newRow("negative") << "en_US" << 2 << "-0.0000001234" << dockColumn << "-1.2E-7"
+                              << "-1"
+                              << "-0.000000123";
+    QTest::newRow("French") << "fr_FR" << 2 << "0.0000001234" << dockColumn << "1,2E-7"
+                            << "1"
+                            << "0,000000123";
+    QTest::newRow("a small value in plain digits where they fit")
+        << "en_US" << 2 << "0.005" << dockColumn << "0.005"
+        << "0"
+        << "0.005";
+    QTest::newRow("no fraction digits chosen") << "en_US" << 0 << "0.4" << dockColumn << "0.4"
+                                               << "0"
                                                << "0.4";
     QTest::newRow("2^64 in the dock window's column")
-        << "en_US" << 2 << "18446744073709551616" << dockColumn << "1.84E19"
-        << ""
+        << "en_US" << 2 << "18446744073709551616" << dockColumn << "1.8E19"
+        << "1"
         << "18,446,744,073,709,551,616";
     QTest::newRow("2^64 where it fits")
         << "en_US" << 2 << "18446744073709551616" << 400.0 << "18,446,744,073,709,551,616"
@@ -166,8 +181,8 @@ void TestResultColumn::resultsThatDoNotFit_data()
         << "100,000,000,000,000,000,000"
         << "100,000,000,000,000,000,000.5";
     QTest::newRow("24 integer digits in a column that holds 20")
-        << "en_US" << 2 << "123456789012345678901234.5" << 250.0 << "1.23E23"
-        << ""
+        << "en_US" << 2 << "123456789012345678901234.5" << 250.0 << "1.2E23"
+        << "1"
         << "123,456,789,012,345,678,901,234.5";
     QTest::newRow("nothing fits the narrowest column")
         << "en_US" << 2 << "18446744073709551616" << 0.0 << "..."
@@ -193,7 +208,8 @@ void TestResultColumn::resultsThatDoNotFit()
     dock.view->setMaximumFractionDigits(digits);
     dock.view->setResultPaneWidth(paneWidth);
     dock.view->setText(QStringLiteral("x"));
-    dock.results()->setResult(Decimal::decimalNumberWithString(value.toStdString()), 0);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString(value.toStdString())),
+                              0);
     QCoreApplication::processEvents();
     NumberMomentaryButton* button = dock.results()->resultViewAt(0);
     QCOMPARE(button->text(), shown);
@@ -209,29 +225,31 @@ void TestResultColumn::resultsThatDoNotFit()
         QCOMPARE(button->decimalSeparatorOffset(),
                  QFontMetricsF(button->font()).horizontalAdvance(integerPart));
         QCOMPARE(frame.x() + button->decimalSeparatorOffset(), column);
-        QVERIFY(frame.right() <= right - 20);
+        // An exponent or a small number's last digits may reach into the margin.
+        QVERIFY(frame.right() <= right - 2);
     }
     // Never over the separator line.
     QVERIFY(frame.x() >= right - dock.view->resultPaneWidth());
 }
 
-// Copied lines carry the results as kalocalc prints them: the plain form, or the scientific
-// one where the plain form would show a non-zero result as 0; never "...".
+// Copied lines carry the results as kalocalc prints them: the form a column of any width shows,
+// never "..." nor one with fewer digits for want of room.
 void TestResultColumn::copiedLinesAsKalocalcPrintsThem()
 {
     DockView dock;
     dock.view->setText(QStringLiteral("a\nb\nc\nd"));
     dock.view->setResultPaneWidth(0);
-    dock.results()->setResult(Decimal::decimalNumberWithString("0.0000001234"), 0);
-    dock.results()->setResult(Decimal::decimalNumberWithString("18446744073709551616"), 1);
-    dock.results()->setResult(std::nullopt, 2);
-    dock.results()->setResult(Decimal::decimalNumberWithString("0.333333"), 3);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("0.0000001234")), 0);
+    dock.results()->setResult(
+        Value::number(Decimal::decimalNumberWithString("18446744073709551616")), 1);
+    dock.results()->setResult(Value(), 2);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("0.333333")), 3);
     QCoreApplication::processEvents();
     QCOMPARE(dock.results()->resultViewAt(1)->text(), QStringLiteral("..."));
     dock.textView()->selectAll();
     dock.textView()->copy();
     QCOMPARE(QGuiApplication::clipboard()->text(),
-             QStringLiteral("a\t= 1.23E-7\nb\t= 18,446,744,073,709,551,616\nc\nd\t= 0.33\n"));
+             QStringLiteral("a\t= 0.000000123\nb\t= 18,446,744,073,709,551,616\nc\nd\t= 0.33\n"));
 }
 
 void TestResultColumn::clickCopies()
@@ -239,7 +257,7 @@ void TestResultColumn::clickCopies()
     DockView dock;
     dock.view->setLocale(QLocale(QStringLiteral("fr_FR")));
     dock.view->setText(QStringLiteral("x"));
-    dock.results()->setResult(Decimal::decimalNumberWithString("1234.5"), 0);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("1234.5")), 0);
     QCoreApplication::processEvents();
     NumberMomentaryButton* button = dock.results()->resultViewAt(0);
     QGuiApplication::clipboard()->clear();
@@ -249,13 +267,32 @@ void TestResultColumn::clickCopies()
              QStringList{QStringLiteral("text/plain")});
     // The click leaves the keyboard in the text.
     QVERIFY(dock.textView()->hasFocus());
+    // It shows for a moment that it copied, by the result, and a screen reader hears it.
+    QPointer<CopiedNotice> notice = CopiedNotice::current();
+    QVERIFY(notice && notice->isVisible());
+    QCOMPARE(notice->text(), QStringLiteral("Copied"));
+    QCOMPARE(notice->window(), button->window());
+    const QRect at(button->mapTo(button->window(), QPoint(0, 0)), button->size());
+    QVERIFY(std::abs(notice->geometry().right() - at.right()) <= 1 ||
+            notice->geometry().left() == 0);
+    QVERIFY(notice->geometry().bottom() < at.top() || notice->geometry().top() > at.bottom());
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(notice);
+    QCOMPARE(heard->role(), QAccessible::Notification);
+    QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Copied"));
+    QVERIFY(!heard->state().invisible);
+    dock.window.grab().save(QDir::temp().filePath(QStringLiteral("kalo-copied.png")));
+    QTRY_VERIFY_WITH_TIMEOUT(!notice, CopiedNotice::shownMs * 3);
+    // A release outside copies nothing, and says nothing.
+    QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, QPoint(3, 5));
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(-30, 5));
+    QVERIFY(!CopiedNotice::current());
 }
 
 void TestResultColumn::releaseOutsideCopiesNothing()
 {
     DockView dock;
     dock.view->setText(QStringLiteral("x"));
-    dock.results()->setResult(Decimal::decimalNumberWithString("42"), 0);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("42")), 0);
     QCoreApplication::processEvents();
     NumberMomentaryButton* button = dock.results()->resultViewAt(0);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -274,9 +311,9 @@ void TestResultColumn::lineWithoutResultShowsNothing()
 {
     DockView dock;
     dock.view->setText(QStringLiteral("note\n1"));
-    dock.results()->setResult(std::nullopt, 0);
-    dock.results()->setResult(Decimal::decimalNumberWithString("1"), 1);
-    dock.results()->setResult(Decimal::notANumber(), 1);
+    dock.results()->setResult(Value(), 0);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("1")), 1);
+    dock.results()->setResult(Value::number(Decimal::notANumber()), 1);
     QCoreApplication::processEvents();
     for (int row = 0; row < 2; ++row) {
         NumberMomentaryButton* button = dock.results()->resultViewAt(row);
@@ -286,6 +323,40 @@ void TestResultColumn::lineWithoutResultShowsNothing()
     QCOMPARE(dock.results()->stringResultsArray(), (QStringList{"", ""}));
 }
 
+// Pointing at the empty place of a line without a result tells why, and so does the place to a
+// screen reader; a line of words says nothing.
+void TestResultColumn::reasonShowsWhereTheResultWouldStand()
+{
+    DockView dock;
+    dock.view->setText(QStringLiteral("1/0\nnotes\n7"));
+    dock.results()->setResult(Value::noResult(NoResultReason::DivisionByZero), 0);
+    dock.results()->setResult(Value(), 1);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("7")), 2);
+    QCoreApplication::processEvents();
+    NumberMomentaryButton* reason = dock.results()->resultViewAt(0);
+    NumberMomentaryButton* words = dock.results()->resultViewAt(1);
+    NumberMomentaryButton* seven = dock.results()->resultViewAt(2);
+    QCOMPARE(reason->text(), QString());
+    QVERIFY(reason->frame().width() > 0);
+    QCOMPARE(words->frame().width(), 0.0);
+    // The place stands where the result would, across the separators' column.
+    const double column = dock.textView()->contentWidth() - dock.results()->decimalAlignerOffset();
+    QVERIFY(reason->frame().left() < column && reason->frame().right() > column);
+    QVERIFY(reason->frame().right() <= seven->frame().right() + 40);
+
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), reason->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(reason, &help);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("division by zero"));
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(reason);
+    QCOMPARE(access->text(QAccessible::Description), QStringLiteral("division by zero"));
+    QCOMPARE(words->toolTip(), QString());
+
+    // The reason goes with the result that replaces it.
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("2")), 0);
+    QCOMPARE(reason->toolTip(), QString());
+    QCOMPARE(access->text(QAccessible::Description), QString());
+}
+
 void TestResultColumn::countAddsAndRemovesAtTheEnd()
 {
     QWidget container;
@@ -293,10 +364,11 @@ void TestResultColumn::countAddsAndRemovesAtTheEnd()
     ResultViewController column(&container);
     column.setLocale(KaloTest::testLocale());
     column.setResultsCount(3);
-    column.setResult(Decimal::decimalNumberWithString("1"), 0);
-    column.setResult(Decimal::decimalNumberWithString("2"), 1);
-    column.setResult(Decimal::decimalNumberWithString("3"), 2);
-    column.setResult(Decimal::decimalNumberWithString("4"), 3); // beyond the rows: ignored
+    column.setResult(Value::number(Decimal::decimalNumberWithString("1")), 0);
+    column.setResult(Value::number(Decimal::decimalNumberWithString("2")), 1);
+    column.setResult(Value::number(Decimal::decimalNumberWithString("3")), 2);
+    column.setResult(Value::number(Decimal::decimalNumberWithString("4")),
+                     3); // beyond the rows: ignored
     column.setResultsCount(2);
     QCOMPARE(column.stringResultsArray(), (QStringList{"1", "2"}));
     column.setResultsCount(4);
@@ -308,42 +380,58 @@ void TestResultColumn::countAddsAndRemovesAtTheEnd()
 
 void TestResultColumn::resultForScreenReaders_data()
 {
+    QTest::addColumn<double>("paneWidth");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<double>("number"); // 0: none
     QTest::addColumn<bool>("reachable");
-    QTest::newRow("a result") << 0 << "Result of line 1"
-                              << "1,234,567.89" << true;
-    // The column shows "..." (or in a wider one "1.23E14"), a screen reader reads the number.
-    QTest::newRow("too wide to show") << 1 << "Result of line 2"
-                                      << "123,456,789,012,345.25" << true;
-    // The column shows "1E-7" (or "..."), a screen reader reads every digit.
-    QTest::newRow("too small to show") << 3 << "Result of line 4"
-                                       << "0.0000001" << true;
-    QTest::newRow("a line without a result") << 2 << "Result of line 3"
-                                             << "" << false;
+    // The line's text and the value as the column shows it; every digit in the description.
+    QTest::newRow("a result") << 0.0 << 0 << "a, result 1,234,567.89"
+                              << "1,234,567.89"
+                              << "" << 1234567.89 << true;
+    QTest::newRow("shown in scientific form")
+        << 140.0 << 1 << "big, result 1.2E14"
+        << "1.2E14"
+        << "Full value 123,456,789,012,345.25" << 1.2e14 << true;
+    QTest::newRow("too small, shown in scientific form") << 140.0 << 3 << "small, result 1E-7"
+                                                         << "1E-7"
+                                                         << "Full value 0.0000001" << 1e-7 << true;
+    // The column shows "...": a screen reader reads the number.
+    QTest::newRow("too wide to show") << 0.0 << 1 << "big, result 123,456,789,012,345.25"
+                                      << "123,456,789,012,345.25"
+                                      << "" << 123456789012345.25 << true;
+    QTest::newRow("a line without a result") << 0.0 << 2 << "note"
+                                             << ""
+                                             << "" << 0.0 << false;
 }
 
 void TestResultColumn::resultForScreenReaders()
 {
+    QFETCH(double, paneWidth);
     QFETCH(int, row);
     QFETCH(QString, name);
     QFETCH(QString, value);
+    QFETCH(QString, description);
+    QFETCH(double, number);
     QFETCH(bool, reachable);
 
     DockView dock;
     dock.view->setText(QStringLiteral("a\nbig\nnote\nsmall"));
     dock.view->setResultPaneWidth(0);
-    dock.results()->setResult(Decimal::decimalNumberWithString("1234567.891"), 0);
-    dock.results()->setResult(Decimal::decimalNumberWithString("123456789012345.25"), 1);
-    dock.results()->setResult(std::nullopt, 2);
-    dock.results()->setResult(Decimal::decimalNumberWithString("0.0000001"), 3);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("1234567.891")), 0);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("123456789012345.25")),
+                              1);
+    dock.results()->setResult(Value(), 2);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("0.0000001")), 3);
     dock.view->setResultPaneWidth(140);
     QCoreApplication::processEvents();
-    QCOMPARE(dock.results()->resultViewAt(1)->text(), QStringLiteral("1.23E14"));
+    QCOMPARE(dock.results()->resultViewAt(1)->text(), QStringLiteral("1.2E14"));
     QCOMPARE(dock.results()->resultViewAt(3)->text(), QStringLiteral("1E-7"));
-    dock.view->setResultPaneWidth(0);
-    QCOMPARE(dock.results()->resultViewAt(1)->text(), QStringLiteral("..."));
+    dock.view->setResultPaneWidth(paneWidth);
+    if (paneWidth == 0)
+        QCOMPARE(dock.results()->resultViewAt(1)->text(), QStringLiteral("..."));
     NumberMomentaryButton* button = dock.results()->resultViewAt(row);
 
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(button);
@@ -351,7 +439,12 @@ void TestResultColumn::resultForScreenReaders()
     QCOMPARE(access->role(), QAccessible::Button);
     QCOMPARE(access->text(QAccessible::Name), name);
     QCOMPARE(access->text(QAccessible::Value), value);
-    QCOMPARE(access->text(QAccessible::Description), QStringLiteral("Copies the result"));
+    QCOMPARE(access->text(QAccessible::Description), description);
+    // The bus to screen readers takes a value as a number.
+    QAccessibleValueInterface* numeric = access->valueInterface();
+    QCOMPARE(numeric != nullptr, number != 0);
+    if (numeric)
+        QCOMPARE(numeric->currentValue().toDouble(), number);
     QCOMPARE(access->state().focusable, reachable);
     QCOMPARE(access->state().invisible, !reachable);
     QCOMPARE(button->focusPolicy(), reachable ? Qt::TabFocus : Qt::NoFocus);
@@ -374,8 +467,8 @@ void TestResultColumn::keyboardGoesDownTheLines()
     dock.view->setText(lines.join(u'\n'));
     for (int i = 0; i < 80; ++i) {
         dock.results()->setResult(
-            i % 7 == 3 ? std::nullopt
-                       : std::optional(Decimal::decimalNumberWithString(std::to_string(i))),
+            i % 7 == 3 ? Value()
+                       : Value::number(Decimal::decimalNumberWithString(std::to_string(i))),
             i);
     }
     QScrollBar* bar = dock.textView()->verticalScrollBar();
@@ -394,6 +487,10 @@ void TestResultColumn::keyboardGoesDownTheLines()
     dock.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dock.window));
     dock.textView()->setFocus();
+    // The cursor on the second line in sight with a result: the keyboard starts there.
+    expected.removeFirst();
+    dock.view->setCursorLocation(
+        dock.view->calcTextStorage()->findBlockByNumber(int(expected.first())).position());
     QTest::keyClick(dock.textView(), Qt::Key_Tab, Qt::ControlModifier);
     QList<std::int64_t> reached;
     for (qsizetype i = 0; i < expected.size(); ++i) {
@@ -405,6 +502,76 @@ void TestResultColumn::keyboardGoesDownTheLines()
     QCOMPARE(reached, expected);
     QVERIFY(dock.textView()->hasFocus());
     QCOMPARE(dock.view->text(), lines.join(u'\n'));
+}
+
+void TestResultColumn::ctrlTabLandsOnTheCursorsLine_data()
+{
+    QTest::addColumn<int>("cursorRow");
+    QTest::addColumn<double>("scrolledTo"); // of the scroll bar's range
+    QTest::addColumn<int>("expected");      // -1: the first result in sight
+    QTest::newRow("cursor's line in sight") << 12 << 0.0 << 12;
+    QTest::newRow("cursor's line scrolled away above") << 2 << 0.8 << 2;
+    QTest::newRow("cursor's line scrolled away below") << 75 << 0.1 << 75;
+    QTest::newRow("cursor's line without a result") << 10 << 0.0 << -1;
+    QTest::newRow("the same, scrolled away") << 10 << 0.9 << -1;
+}
+
+// Ctrl+Tab from the text goes to the result of the cursor's line, brought into sight, or, where
+// that line has none, to the first result in sight; the result the keyboard is on always shows.
+void TestResultColumn::ctrlTabLandsOnTheCursorsLine()
+{
+    QFETCH(int, cursorRow);
+    QFETCH(double, scrolledTo);
+    QFETCH(int, expected);
+
+    DockView dock;
+    QStringList lines;
+    for (int i = 0; i < 80; ++i)
+        lines << (i == 10 ? QStringLiteral("note") : QString::number(i));
+    dock.view->setText(lines.join(u'\n'));
+    for (int i = 0; i < 80; ++i) {
+        dock.results()->setResult(
+            i == 10 ? Value() : Value::number(Decimal::decimalNumberWithString(std::to_string(i))),
+            i);
+    }
+    dock.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dock.window));
+    dock.textView()->setFocus();
+    dock.view->setCursorLocation(
+        dock.view->calcTextStorage()->findBlockByNumber(cursorRow).position());
+    QScrollBar* bar = dock.textView()->verticalScrollBar();
+    bar->setValue(int(bar->maximum() * scrolledTo));
+    QCoreApplication::processEvents();
+    std::int64_t firstInSight = -1;
+    for (const std::int64_t row : dock.results()->shownRows()) {
+        const NumberMomentaryButton* result = dock.results()->resultViewAt(row);
+        if (!result->text().isEmpty() &&
+            dock.textView()->viewport()->rect().contains(result->geometry().center())) {
+            firstInSight = row;
+            break;
+        }
+    }
+
+    QTest::keyClick(dock.textView(), Qt::Key_Tab, Qt::ControlModifier);
+    auto* focused = qobject_cast<NumberMomentaryButton*>(QApplication::focusWidget());
+    QVERIFY(focused);
+    QCOMPARE(focused->paragraphIndex(), expected < 0 ? firstInSight : std::int64_t(expected));
+    QCoreApplication::processEvents();
+    QVERIFY(dock.textView()->viewport()->rect().contains(focused->geometry()));
+    // The keyboard's result is marked: its ring is painted.
+    const QImage shown = dock.textView()->viewport()->grab().toImage();
+    const QRect ring = focused->geometry();
+    const QColor highlight = focused->focusRingColor();
+    QCOMPARE(shown.pixelColor(ring.center().x(), ring.top()), highlight);
+
+    // Tab on from a result at the bottom of the view brings the next one into sight too.
+    for (int i = 0; i < 30 && QApplication::focusWidget() != dock.textView(); ++i) {
+        QWidget* now = QApplication::focusWidget();
+        QCoreApplication::processEvents();
+        QVERIFY2(dock.textView()->viewport()->rect().contains(now->geometry()),
+                 qPrintable(QStringLiteral("step %1").arg(i)));
+        QTest::keyClick(now, Qt::Key_Tab);
+    }
 }
 
 void TestResultColumn::keysOnAResult_data()
@@ -433,8 +600,8 @@ void TestResultColumn::keysOnAResult()
 
     DockView dock;
     dock.view->setText(QStringLiteral("12\n3"));
-    dock.results()->setResult(Decimal::decimalNumberWithString("12"), 0);
-    dock.results()->setResult(Decimal::decimalNumberWithString("3"), 1);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("12")), 0);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("3")), 1);
     QCoreApplication::processEvents();
     dock.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dock.window));

@@ -53,20 +53,6 @@ QByteArray coefficientText(unsigned __int128 v)
     return text;
 }
 
-// Agreement to `digits` significant digits:
-// |actual - expected| < 10^(adjusted exponent of expected - digits + 1).
-bool agrees(const Decimal& actual, const Decimal& expected, int digits)
-{
-    if (actual.isNaN())
-        return false;
-    const int adjusted =
-        expected.exponent() + static_cast<int>(coefficientText(expected.coefficient()).size()) - 1;
-    const Decimal difference =
-        DecimalAbsolute(DecimalSubtract(actual, expected, RoundingMode::RoundBankers));
-    return DecimalCompare(difference, Decimal::fromMantissa(1, adjusted - digits + 1, false)) ==
-           ComparisonResult::OrderedAscending;
-}
-
 template<typename T> auto bits(T value)
 {
     if constexpr (sizeof(T) == 8)
@@ -113,16 +99,15 @@ private slots:
     void fromDouble();
     void raiseToPower_data();
     void raiseToPower();
-    void nthRoot_data();
-    void nthRoot();
-    void nearlyEqual_data();
-    void nearlyEqual();
     void absolute_data();
     void absolute();
     void multiplyingByPowerOf10_data();
     void multiplyingByPowerOf10();
     void functions_data();
     void functions();
+    void exactAngles_data();
+    void exactAngles();
+    void constants();
 };
 
 void TestDecimal::parse_data()
@@ -130,7 +115,7 @@ void TestDecimal::parse_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    const QString smallest = QStringLiteral("0.") + QString(127, u'0') + u'1';
+    const QString smallest = QStringLiteral("0.") + QString(10035, u'0') + u'1';
     QTest::newRow("integer") << "42"
                              << "42";
     QTest::newRow("negative") << "-42"
@@ -174,20 +159,20 @@ void TestDecimal::parse_data()
                                                   << "100000000000000000000000000000000000000";
     QTest::newRow("fraction digits rounded") << "0.123456789012345678901234567890123456785"
                                              << "0.12345678901234567890123456789012345679";
-    QTest::newRow("largest value")
-        << "9.9999999999999999999999999999999999999e164" << QString(38, u'9') + QString(127, u'0');
-    QTest::newRow("overflow") << "1e165"
+    QTest::newRow("largest value") << "9.9999999999999999999999999999999999999e9999"
+                                   << QString(38, u'9') + QString(9962, u'0');
+    QTest::newRow("overflow") << "1e10000"
                               << "NaN";
-    QTest::newRow("rounds up into overflow") << "9.99999999999999999999999999999999999995e164"
+    QTest::newRow("rounds up into overflow") << "9.99999999999999999999999999999999999995e9999"
                                              << "NaN";
-    QTest::newRow("exponent beyond 127 padded") << "1e130"
-                                                << "1" + QString(130, u'0');
-    QTest::newRow("smallest value") << "1e-128" << smallest;
-    QTest::newRow("below the smallest value") << "1e-129"
+    QTest::newRow("exponent beyond 9962 padded") << "1e9970"
+                                                 << "1" + QString(9970, u'0');
+    QTest::newRow("smallest value") << "1e-10036" << smallest;
+    QTest::newRow("below the smallest value") << "1e-10037"
                                               << "0";
-    QTest::newRow("half the smallest value rounds away") << "5e-129" << smallest;
+    QTest::newRow("half the smallest value rounds away") << "5e-10037" << smallest;
     QTest::newRow("digits lost below the range")
-        << "1.5e-128" << QStringLiteral("0.") + QString(127, u'0') + u'2';
+        << "1.5e-10036" << QStringLiteral("0.") + QString(10035, u'0') + u'2';
     QTest::newRow("huge exponent") << "1e99999999999999999999999"
                                    << "NaN";
     QTest::newRow("huge exponent of zero") << "0e99999999999999999999"
@@ -276,12 +261,12 @@ void TestDecimal::fromMantissa_data()
     QTest::newRow("largest mantissa rounds to 38 digits")
         << QByteArray("340282366920938463463374607431768211455") << 0 << false
         << QByteArray("34028236692093846346337460743176821146") << 1;
-    QTest::newRow("exponent beyond 127 padded")
-        << QByteArray("12") << 130 << false << QByteArray("12000") << 127;
-    QTest::newRow("overflow") << QByteArray("1") << 200 << false << QByteArray("NaN") << 0;
-    QTest::newRow("underflow") << QByteArray("1") << -200 << true << QByteArray("0") << 0;
+    QTest::newRow("exponent beyond 9962 padded")
+        << QByteArray("12") << 9965 << false << QByteArray("12000") << 9962;
+    QTest::newRow("overflow") << QByteArray("1") << 10000 << false << QByteArray("NaN") << 0;
+    QTest::newRow("underflow") << QByteArray("1") << -10100 << true << QByteArray("0") << 0;
     QTest::newRow("below the range rounds")
-        << QByteArray("15") << -129 << false << QByteArray("2") << -128;
+        << QByteArray("15") << -10037 << false << QByteArray("2") << -10036;
     QTest::newRow("extreme exponent")
         << QByteArray("7") << std::numeric_limits<int>::min() << false << QByteArray("0") << 0;
 }
@@ -326,11 +311,11 @@ void TestDecimal::stringValue_data()
     QTest::newRow("negative zero") << QByteArray("0") << 0 << true << "0";
     QTest::newRow("positive exponent") << QByteArray("25") << 3 << false << "25000";
     QTest::newRow("largest exponent")
-        << QByteArray("1") << 127 << false << "1" + QString(127, u'0');
+        << QByteArray("1") << 9962 << false << "1" + QString(9962, u'0');
     QTest::newRow("smallest exponent")
-        << QByteArray("1") << -128 << true << "-0." + QString(127, u'0') + "1";
+        << QByteArray("1") << -10036 << true << "-0." + QString(10035, u'0') + "1";
     QTest::newRow("38 digits at the smallest exponent")
-        << QByteArray(38, '9') << -128 << false << "0." + QString(90, u'0') + QString(38, u'9');
+        << QByteArray(38, '9') << -10036 << false << "0." + QString(9998, u'0') + QString(38, u'9');
     QTest::newRow("38 digits, half of them fraction")
         << QByteArray("12345678901234567890123456789012345678") << -19 << false
         << "1234567890123456789.0123456789012345678";
@@ -476,21 +461,21 @@ void TestDecimal::arithmetic_data()
         << "0.00000000000000000001"
         << "12345678901234567890123456789012345677";
     QTest::newRow("add overflows")
-        << "+" << RoundingMode::RoundPlain << "9.9999999999999999999999999999999999999e164"
-        << "1e127"
+        << "+" << RoundingMode::RoundPlain << "9.9999999999999999999999999999999999999e9999"
+        << "1e9962"
         << "NaN";
     QTest::newRow("add overflows in mode down")
-        << "+" << RoundingMode::RoundDown << "9.9999999999999999999999999999999999999e164"
-        << "1e127"
+        << "+" << RoundingMode::RoundDown << "9.9999999999999999999999999999999999999e9999"
+        << "1e9962"
         << "NaN";
     QTest::newRow("add rounds up to overflow")
-        << "+" << RoundingMode::RoundPlain << "9.9999999999999999999999999999999999999e164"
-        << "5e126"
+        << "+" << RoundingMode::RoundPlain << "9.9999999999999999999999999999999999999e9999"
+        << "5e9961"
         << "NaN";
     QTest::newRow("add below overflow in mode down")
-        << "+" << RoundingMode::RoundDown << "9.9999999999999999999999999999999999999e164"
-        << "5e126"
-        << "99999999999999999999999999999999999999e127";
+        << "+" << RoundingMode::RoundDown << "9.9999999999999999999999999999999999999e9999"
+        << "5e9961"
+        << "99999999999999999999999999999999999999e9962";
     QTest::newRow("add NaN") << "+" << RoundingMode::RoundPlain << "NaN"
                              << "1"
                              << "NaN";
@@ -519,35 +504,35 @@ void TestDecimal::arithmetic_data()
     QTest::newRow("multiply negative by zero") << "*" << RoundingMode::RoundPlain << "-7"
                                                << "0"
                                                << "0";
-    QTest::newRow("multiply underflows to zero") << "*" << RoundingMode::RoundPlain << "1e-100"
-                                                 << "1e-100"
+    QTest::newRow("multiply underflows to zero") << "*" << RoundingMode::RoundPlain << "1e-5100"
+                                                 << "1e-5100"
                                                  << "0";
     QTest::newRow("multiply underflows negative in mode down")
-        << "*" << RoundingMode::RoundDown << "-1e-100"
-        << "1e-100"
-        << "-1e-128";
+        << "*" << RoundingMode::RoundDown << "-1e-5100"
+        << "1e-5100"
+        << "-1e-10036";
     QTest::newRow("multiply loses digits below the range")
-        << "*" << RoundingMode::RoundPlain << "1.234e-64"
-        << "1e-64"
-        << "1e-128";
+        << "*" << RoundingMode::RoundPlain << "1.234e-5018"
+        << "1e-5018"
+        << "1e-10036";
     QTest::newRow("multiply below the range half rounds up")
-        << "*" << RoundingMode::RoundPlain << "1.5e-64"
-        << "1e-64"
-        << "2e-128";
+        << "*" << RoundingMode::RoundPlain << "1.5e-5018"
+        << "1e-5018"
+        << "2e-10036";
     QTest::newRow("multiply below the range half to even")
-        << "*" << RoundingMode::RoundBankers << "2.5e-64"
-        << "1e-64"
-        << "2e-128";
+        << "*" << RoundingMode::RoundBankers << "2.5e-5018"
+        << "1e-5018"
+        << "2e-10036";
     QTest::newRow("multiply below the range in mode down")
-        << "*" << RoundingMode::RoundDown << "-1.234e-64"
-        << "1e-64"
-        << "-2e-128";
-    QTest::newRow("multiply overflows") << "*" << RoundingMode::RoundPlain << "1e100"
-                                        << "1e100"
+        << "*" << RoundingMode::RoundDown << "-1.234e-5018"
+        << "1e-5018"
+        << "-2e-10036";
+    QTest::newRow("multiply overflows") << "*" << RoundingMode::RoundPlain << "1e5000"
+                                        << "1e5000"
                                         << "NaN";
-    QTest::newRow("multiply pads the coefficient") << "*" << RoundingMode::RoundPlain << "1e100"
-                                                   << "1e30"
-                                                   << "1e130";
+    QTest::newRow("multiply pads the coefficient") << "*" << RoundingMode::RoundPlain << "1e9900"
+                                                   << "1e70"
+                                                   << "1e9970";
     QTest::newRow("multiply NaN") << "*" << RoundingMode::RoundPlain << "NaN"
                                   << "NaN"
                                   << "NaN";
@@ -588,23 +573,23 @@ void TestDecimal::arithmetic_data()
         << "/" << RoundingMode::RoundPlain << "24691357802469135780246913578024691356"
         << "12345678901234567890123456789012345678"
         << "2";
-    QTest::newRow("divide below the range") << "/" << RoundingMode::RoundPlain << "1e-120"
+    QTest::newRow("divide below the range") << "/" << RoundingMode::RoundPlain << "1e-10028"
                                             << "3e7"
-                                            << "3e-128";
+                                            << "3e-10036";
     // Quotients whose 38 digits end exactly at half (or at zero) of the smallest unit while the
     // remainder is not zero: the remainder must still count.
     QTest::newRow("divide below the range, just above half")
-        << "/" << RoundingMode::RoundBankers << "5.0000000000000000000000000000000000006e-91"
+        << "/" << RoundingMode::RoundBankers << "5.0000000000000000000000000000000000006e-9999"
         << "1.0000000000000000000000000000000000001e38"
-        << "1e-128";
+        << "1e-10036";
     QTest::newRow("divide below the range, just beyond a unit, down")
-        << "/" << RoundingMode::RoundDown << "-1.0000000000000000000000000000000000002e-91"
+        << "/" << RoundingMode::RoundDown << "-1.0000000000000000000000000000000000002e-9999"
         << "1.0000000000000000000000000000000000001e37"
-        << "-2e-128";
-    QTest::newRow("divide far below the range") << "/" << RoundingMode::RoundPlain << "1e-120"
+        << "-2e-10036";
+    QTest::newRow("divide far below the range") << "/" << RoundingMode::RoundPlain << "1e-10000"
                                                 << "3e70"
                                                 << "0";
-    QTest::newRow("divide overflows") << "/" << RoundingMode::RoundPlain << "1e164"
+    QTest::newRow("divide overflows") << "/" << RoundingMode::RoundPlain << "1e9999"
                                       << "1e-10"
                                       << "NaN";
     QTest::newRow("divide by zero") << "/" << RoundingMode::RoundPlain << "1"
@@ -655,7 +640,7 @@ void TestDecimal::defaultBehaviourRoundsHalfAwayFromZero()
     COMPARE_DECIMAL(D("3.0000000000000000000000000000000000001").decimalNumberByDividingBy(D("2")),
                     D("1.5000000000000000000000000000000000001"));
     QVERIFY(D("1").decimalNumberByDividingBy(D("0")).isNaN());
-    QVERIFY(D("1e100").decimalNumberByMultiplyingBy(D("1e100")).isNaN());
+    QVERIFY(D("1e5000").decimalNumberByMultiplyingBy(D("1e5000")).isNaN());
 }
 
 // An exact quotient is stored like Python's decimal stores it, without trailing zeros below
@@ -758,8 +743,8 @@ void TestDecimal::handler_data()
                                       << "1"
                                       << "0" << plain << fifteen << "NaN";
     QTest::newRow("overflow") << "*"
-                              << "1e100"
-                              << "1e100" << plain << fifteen << "NaN";
+                              << "1e5000"
+                              << "1e5000" << plain << fifteen << "NaN";
     QTest::newRow("NaN operand") << "*"
                                  << "NaN"
                                  << "1" << plain << fifteen << "NaN";
@@ -818,7 +803,7 @@ void TestDecimal::round_data()
     QTest::newRow("rounds up beyond 10^127")
         << "5e126" << -127 << RoundingMode::RoundPlain << "1e127";
     QTest::newRow("largest value rounded up overflows")
-        << "9.9999999999999999999999999999999999999e164" << -165 << RoundingMode::RoundPlain
+        << "9.9999999999999999999999999999999999999e9999" << -10000 << RoundingMode::RoundPlain
         << "NaN";
     QTest::newRow("NaN stays NaN") << "NaN" << 2 << RoundingMode::RoundPlain << "NaN";
     QTest::newRow("most negative scale")
@@ -862,14 +847,18 @@ void TestDecimal::power_data()
                                             << "107006904423598033356356300384937784800";
     QTest::newRow("ten to the 164th")
         << "10" << Q_UINT64_C(164) << RoundingMode::RoundPlain << "1e164";
-    QTest::newRow("ten to the 165th overflows")
-        << "10" << Q_UINT64_C(165) << RoundingMode::RoundPlain << "NaN";
-    QTest::newRow("tenth to the 128th")
-        << "0.1" << Q_UINT64_C(128) << RoundingMode::RoundPlain << "1e-128";
-    QTest::newRow("tenth to the 129th underflows")
-        << "0.1" << Q_UINT64_C(129) << RoundingMode::RoundPlain << "0";
-    QTest::newRow("negative tenth to the 129th down")
-        << "-0.1" << Q_UINT64_C(129) << RoundingMode::RoundDown << "-1e-128";
+    QTest::newRow("ten to the 9999th")
+        << "10" << Q_UINT64_C(9999) << RoundingMode::RoundPlain << "1e9999";
+    QTest::newRow("ten to the 10000th overflows")
+        << "10" << Q_UINT64_C(10000) << RoundingMode::RoundPlain << "NaN";
+    QTest::newRow("two to the 1000th") << "2" << Q_UINT64_C(1000) << RoundingMode::RoundPlain
+                                       << "1.0715086071862673209484250490600018106e301";
+    QTest::newRow("tenth to the 10036th")
+        << "0.1" << Q_UINT64_C(10036) << RoundingMode::RoundPlain << "1e-10036";
+    QTest::newRow("tenth to the 10037th underflows")
+        << "0.1" << Q_UINT64_C(10037) << RoundingMode::RoundPlain << "0";
+    QTest::newRow("negative tenth to the 10037th down")
+        << "-0.1" << Q_UINT64_C(10037) << RoundingMode::RoundDown << "-1e-10036";
     QTest::newRow("38-digit base squared")
         << "12345678901234567890123456789012345678" << Q_UINT64_C(2) << RoundingMode::RoundPlain
         << "15241578753238836750495351562566681943e37";
@@ -881,7 +870,7 @@ void TestDecimal::power_data()
     QTest::newRow("largest exponent underflows")
         << "0.5" << Q_UINT64_C(18446744073709551615) << RoundingMode::RoundPlain << "0";
     QTest::newRow("largest exponent underflows negative down")
-        << "-0.5" << Q_UINT64_C(18446744073709551615) << RoundingMode::RoundDown << "-1e-128";
+        << "-0.5" << Q_UINT64_C(18446744073709551615) << RoundingMode::RoundDown << "-1e-10036";
     QTest::newRow("minus one to the largest odd exponent")
         << "-1" << Q_UINT64_C(18446744073709551615) << RoundingMode::RoundPlain << "-1";
     QTest::newRow("one with trailing zero to the largest exponent")
@@ -923,6 +912,8 @@ void TestDecimal::doubleValue_data()
     QTest::newRow("power of ten beyond 22") << "1e23" << 1e23;
     QTest::newRow("smallest value") << "1e-128" << 1e-128;
     QTest::newRow("largest value") << "9.9999999999999999999999999999999999999e164" << 1e165;
+    QTest::newRow("beyond the double range") << "1e400" << std::numeric_limits<double>::infinity();
+    QTest::newRow("below the double range") << "1e-400" << 0.0;
     QTest::newRow("not a number") << "NaN" << std::numeric_limits<double>::quiet_NaN();
 }
 
@@ -1014,10 +1005,12 @@ void TestDecimal::fromDouble_data()
     QTest::newRow("small") << 1e-5 << "0.00001";
     QTest::newRow("negative") << -2.5e-3 << "-0.0025";
     QTest::newRow("large, within the range") << 1e160 << "1" + QString(160, u'0');
-    QTest::newRow("beyond the range") << 1e200 << "NaN";
-    QTest::newRow("largest double") << std::numeric_limits<double>::max() << "NaN";
-    QTest::newRow("below the range") << 1e-130 << "0";
-    QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min() << "0";
+    QTest::newRow("beyond the old range") << 1e200 << "1" + QString(200, u'0');
+    QTest::newRow("largest double")
+        << std::numeric_limits<double>::max() << "17976931348623157" + QString(292, u'0');
+    QTest::newRow("small") << 1e-130 << "0." + QString(129, u'0') + "1";
+    QTest::newRow("smallest subnormal")
+        << std::numeric_limits<double>::denorm_min() << "0." + QString(323, u'0') + "5";
     QTest::newRow("minus zero") << -0.0 << "0";
     QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "NaN";
     QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "NaN";
@@ -1031,123 +1024,74 @@ void TestDecimal::fromDouble()
     QCOMPARE(DecimalFromDouble(value).stringValue(), expected);
 }
 
+// Correctly rounded, so every expectation is exact; the oracle test adds random cases.
 void TestDecimal::raiseToPower_data()
 {
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("exponent");
     QTest::addColumn<QString>("expected");
-    QTest::addColumn<int>("digits"); // significant digits that must agree; 0: exactly equal
 
-    QTest::newRow("2^10") << "2"
-                          << "10"
-                          << "1024" << 0;
-    QTest::newRow("2^-2") << "2"
-                          << "-2"
-                          << "0.25" << 0;
-    QTest::newRow("5^0") << "5"
-                         << "0"
-                         << "1" << 0;
-    QTest::newRow("0^0") << "0"
-                         << "0"
-                         << "1" << 0;
-    QTest::newRow("0^-1 divides by zero") << "0"
-                                          << "-1"
-                                          << "NaN" << 0;
-    QTest::newRow("10^200 overflows") << "10"
-                                      << "200"
-                                      << "NaN" << 0;
-    QTest::newRow("-2^3") << "-2"
-                          << "3"
-                          << "-8" << 0;
-    QTest::newRow("-2^-3") << "-2"
-                           << "-3"
-                           << "-0.125" << 0;
-    QTest::newRow("integer exponent written with a point") << "3"
-                                                           << "2.0"
-                                                           << "9" << 0;
-    QTest::newRow("4^0.5 exactly") << "4"
-                                   << "0.5"
-                                   << "2" << 0;
-    QTest::newRow("9^0.5") << "9"
-                           << "0.5"
-                           << "3" << 0;
-    QTest::newRow("100^0.5") << "100"
-                             << "0.5"
-                             << "10" << 0;
-    QTest::newRow("16^0.25") << "16"
-                             << "0.25"
-                             << "2" << 0;
-    QTest::newRow("2^0.5") << "2"
-                           << "0.5"
-                           << "1.41421356237309504880168872420969807856967" << 36;
-    QTest::newRow("27^0.2") << "27"
-                            << "0.2"
-                            << "1.93318204493176275152487894326616814606" << 30;
-    QTest::newRow("1024^0.1") << "1024"
-                              << "0.1"
-                              << "2" << 0;
-    QTest::newRow("a large number's tenth root") << "1e150"
-                                                 << "0.1"
-                                                 << "1000000000000000" << 0;
-    QTest::newRow("a small number's tenth root")
-        << "2e-100"
-        << "0.1"
-        << "0.00000000010717734625362931642130063250233420229" << 37;
-    QTest::newRow("4^-0.5") << "4"
-                            << "-0.5"
-                            << "0.5" << 0;
-    QTest::newRow("16^-0.25") << "16"
-                              << "-0.25"
-                              << "0.5" << 0;
-    QTest::newRow("0^0.5") << "0"
-                           << "0.5"
-                           << "0" << 0;
-    QTest::newRow("0^-0.5 divides by zero") << "0"
-                                            << "-0.5"
-                                            << "NaN" << 0;
-    QTest::newRow("-8^(1/3) as a cube root") << "-8"
-                                             << "0.33333333333333333333333333333333333333"
-                                             << "-2" << 30;
-    QTest::newRow("10^0.3 in double precision") << "10"
-                                                << "0.3"
-                                                << "1.9952623149688795" << 0;
-    QTest::newRow("-8^0.3") << "-8"
-                            << "0.3"
-                            << "NaN" << 0;
-    QTest::newRow("NaN base") << "NaN"
-                              << "2"
-                              << "NaN" << 0;
-    QTest::newRow("NaN exponent") << "2"
-                                  << "NaN"
-                                  << "NaN" << 0;
+    const auto row = [](const char* name, const char* base, const char* exponent,
+                        const char* expected) {
+        QTest::newRow(name) << base << exponent << expected;
+    };
+    row("2^10", "2", "10", "1024");
+    row("2^-2", "2", "-2", "0.25");
+    row("5^0", "5", "0", "1");
+    row("0^0", "0", "0", "1");
+    row("0^-1 divides by zero", "0", "-1", "NaN");
+    row("0^-0.5 divides by zero", "0", "-0.5", "NaN");
+    row("0^0.5", "0", "0.5", "0");
+    row("10^10000 overflows", "10", "10000", "NaN");
+    row("2^1000", "2", "1000", "1.0715086071862673209484250490600018106e301");
+    row("-2^3", "-2", "3", "-8");
+    row("-2^-3", "-2", "-3", "-0.125");
+    row("integer exponent written with a point", "3", "2.0", "9");
+    // One rounding of the exact reciprocal power, where 1 / 2^150 rounded twice was one unit off.
+    row("2^-150", "2", "-150", "7.0064923216240853546186479164495806564e-46");
+    row("3^-100", "3", "-100", "1.9403252174826328375885060288046503812e-48");
+    row("0.5^-1e30 overflows", "0.5", "-1e30", "NaN");
+    // Exact wherever the exact power is a Decimal.
+    row("4^0.5", "4", "0.5", "2");
+    row("9^0.5", "9", "0.5", "3");
+    row("100^0.5", "100", "0.5", "10");
+    row("16^0.25", "16", "0.25", "2");
+    row("1024^0.1", "1024", "0.1", "2");
+    row("8^1.5", "8", "1.5", "22.627416997969520780827019587355169257");
+    row("4^1.5", "4", "1.5", "8");
+    row("4^-1.5", "4", "-1.5", "0.125");
+    row("1e150^0.1", "1e150", "0.1", "1e15");
+    row("1e9000^0.5", "1e9000", "0.5", "1e4500");
+    row("0.0625^0.75", "0.0625", "0.75", "0.125");
+    // An exact power with 39 digits, a tie between two Decimals: to even.
+    row("25000000000050000000000025^1.5", "25000000000050000000000025", "1.5",
+        "125000000000375000000000375000000000120");
+    // Through the logarithm, correctly rounded.
+    row("2^0.5", "2", "0.5", "1.4142135623730950488016887242096980786");
+    row("3^0.5", "3", "0.5", "1.7320508075688772935274463415058723669");
+    row("2^1.5", "2", "1.5", "2.8284271247461900976033774484193961571");
+    row("1.5^2.5", "1.5", "2.5", "2.7556759606310753604719445840441278160");
+    row("27^0.2", "27", "0.2", "1.9331820449317627515248789432661681461");
+    row("2e-100^0.1", "2e-100", "0.1", "1.0717734625362931642130063250233420229e-10");
+    row("10^0.3", "10", "0.3", "1.9952623149688796013524553967395355580");
+    // 1/3 to 38 digits is not one third, yet its cube root of 8 rounds to 2.
+    row("8^(1/3)", "8", "0.33333333333333333333333333333333333333", "2");
+    row("1e9999^1.001 overflows", "1e9999", "1.001", "NaN");
+    row("1e-9999^1.5 underflows", "1e-9999", "1.5", "0");
+    row("-8^0.3", "-8", "0.3", "NaN");
+    row("-8^(1/3)", "-8", "0.33333333333333333333333333333333333333", "NaN");
+    row("1^0.5", "1", "0.5", "1");
+    row("NaN base", "NaN", "2", "NaN");
+    row("NaN exponent", "2", "NaN", "NaN");
     // Integer exponents beyond 64 bits.
-    QTest::newRow("2^1e30 overflows") << "2"
-                                      << "1e30"
-                                      << "NaN" << 0;
-    QTest::newRow("0.5^1e30 underflows") << "0.5"
-                                         << "1e30"
-                                         << "0" << 0;
-    QTest::newRow("0.5^-1e30 divides by zero") << "0.5"
-                                               << "-1e30"
-                                               << "NaN" << 0;
-    QTest::newRow("1^1e100") << "1"
-                             << "1e100"
-                             << "1" << 0;
-    QTest::newRow("-1^1e30, even") << "-1"
-                                   << "1e30"
-                                   << "1" << 0;
-    QTest::newRow("-1^(2^64), even") << "-1"
-                                     << "18446744073709551616"
-                                     << "1" << 0;
-    QTest::newRow("-1^(2^64 + 1), odd") << "-1"
-                                        << "18446744073709551617"
-                                        << "-1" << 0;
-    QTest::newRow("-1^-(2^64 + 1), odd") << "-1"
-                                         << "-18446744073709551617"
-                                         << "-1" << 0;
-    QTest::newRow("-1^(2^64 + 1) written with a fraction") << "-1"
-                                                           << "18446744073709551617.000"
-                                                           << "-1" << 0;
+    row("2^1e30 overflows", "2", "1e30", "NaN");
+    row("0.5^1e30 underflows", "0.5", "1e30", "0");
+    row("1^1e100", "1", "1e100", "1");
+    row("-1^1e30, even", "-1", "1e30", "1");
+    row("-1^(2^64), even", "-1", "18446744073709551616", "1");
+    row("-1^(2^64 + 1), odd", "-1", "18446744073709551617", "-1");
+    row("-1^-(2^64 + 1), odd", "-1", "-18446744073709551617", "-1");
+    row("-1^(2^64 + 1) written with a fraction", "-1", "18446744073709551617.000", "-1");
 }
 
 void TestDecimal::raiseToPower()
@@ -1155,86 +1099,7 @@ void TestDecimal::raiseToPower()
     QFETCH(QString, base);
     QFETCH(QString, exponent);
     QFETCH(QString, expected);
-    QFETCH(int, digits);
-
-    const Decimal result = DecimalRaiseToPower(D(base), D(exponent));
-    if (digits == 0)
-        COMPARE_DECIMAL(result, D(expected));
-    else
-        QVERIFY2(agrees(result, D(expected), digits), show(result).constData());
-}
-
-void TestDecimal::nthRoot_data()
-{
-    QTest::addColumn<QString>("x");
-    QTest::addColumn<QString>("n");
-    QTest::addColumn<QString>("expected");
-    QTest::addColumn<int>("digits");
-
-    QTest::newRow("square root of 4") << "4"
-                                      << "2"
-                                      << "2" << 0;
-    QTest::newRow("square root of 2") << "2"
-                                      << "2"
-                                      << "1.4142135623730950488016887242096980786" << 37;
-    QTest::newRow("cube root of 27") << "27"
-                                     << "3"
-                                     << "3" << 37;
-    QTest::newRow("odd root of a negative") << "-8"
-                                            << "3"
-                                            << "-2" << 37;
-    QTest::newRow("root of zero") << "0"
-                                  << "2"
-                                  << "0" << 0;
-    QTest::newRow("even root of a negative") << "-4"
-                                             << "2"
-                                             << "NaN" << 0;
-    QTest::newRow("root of NaN") << "NaN"
-                                 << "2"
-                                 << "NaN" << 0;
-}
-
-void TestDecimal::nthRoot()
-{
-    QFETCH(QString, x);
-    QFETCH(QString, n);
-    QFETCH(QString, expected);
-    QFETCH(int, digits);
-
-    const Decimal result = DecimalNthRoot(D(x), D(n));
-    if (digits == 0)
-        COMPARE_DECIMAL(result, D(expected));
-    else
-        QVERIFY2(agrees(result, D(expected), digits), show(result).constData());
-}
-
-void TestDecimal::nearlyEqual_data()
-{
-    QTest::addColumn<QString>("a");
-    QTest::addColumn<QString>("b");
-    QTest::addColumn<bool>("expected");
-
-    QTest::newRow("equal") << "2"
-                           << "2" << true;
-    QTest::newRow("differ in the 38th digit") << "2"
-                                              << "2.0000000000000000000000000000000000001" << false;
-    QTest::newRow("differ by less than the tolerance") << "1e-65"
-                                                       << "0" << true;
-    QTest::newRow("differ by less than the tolerance, negative") << "-1e-65"
-                                                                 << "0" << true;
-    QTest::newRow("differ by exactly the tolerance") << "1e-64"
-                                                     << "0" << false;
-    QTest::newRow("NaN counts as near") << "NaN"
-                                        << "1" << true;
-}
-
-void TestDecimal::nearlyEqual()
-{
-    QFETCH(QString, a);
-    QFETCH(QString, b);
-    QFETCH(bool, expected);
-    QCOMPARE(DecimalNearlyEqual(D(a), D(b)), expected);
-    QCOMPARE(DecimalNearlyEqual(D(b), D(a)), expected);
+    COMPARE_DECIMAL(DecimalRaiseToPower(D(base), D(exponent)), D(expected));
 }
 
 void TestDecimal::absolute_data()
@@ -1271,11 +1136,11 @@ void TestDecimal::multiplyingByPowerOf10_data()
 
     QTest::newRow("up") << "1.5" << 3LL << "1500";
     QTest::newRow("down") << "-25" << -4LL << "-0.0025";
-    QTest::newRow("to the smallest") << "1" << -128LL << "1e-128";
-    QTest::newRow("below the smallest rounds") << "16" << -129LL << "2e-128";
+    QTest::newRow("to the smallest") << "1" << -10036LL << "1e-10036";
+    QTest::newRow("below the smallest rounds") << "16" << -10037LL << "2e-10036";
     QTest::newRow("far below is zero") << "7" << -1000000000LL << "0";
-    QTest::newRow("largest power of ten") << "1" << 164LL << "1e164";
-    QTest::newRow("beyond the range") << "1" << 165LL << "NaN";
+    QTest::newRow("largest power of ten") << "1" << 9999LL << "1e9999";
+    QTest::newRow("beyond the range") << "1" << 10000LL << "NaN";
     QTest::newRow("zero stays zero") << "0" << 1000000LL << "0";
     QTest::newRow("not a number") << "NaN" << 2LL << "NaN";
 }
@@ -1288,105 +1153,155 @@ void TestDecimal::multiplyingByPowerOf10()
     COMPARE_DECIMAL(D(value).decimalNumberByMultiplyingByPowerOf10(power), D(expected));
 }
 
-// Exact expectations; the oracle test compares thousands of random arguments with Python.
+namespace
+{
+
+const std::map<QString, Decimal (*)(const Decimal&)>& functionsByName()
+{
+    static const std::map<QString, Decimal (*)(const Decimal&)> functions{
+        {u"sqrt"_qs, DecimalSquareRoot},   {u"ln"_qs, DecimalLn},
+        {u"log10"_qs, DecimalLog10},       {u"log2"_qs, DecimalLog2},
+        {u"exp"_qs, DecimalExp},           {u"factorial"_qs, DecimalFactorial},
+        {u"sin"_qs, DecimalSin},           {u"cos"_qs, DecimalCos},
+        {u"tan"_qs, DecimalTan},           {u"asin"_qs, DecimalAsin},
+        {u"acos"_qs, DecimalAcos},         {u"atan"_qs, DecimalAtan},
+        {u"sind"_qs, DecimalSinDegrees},   {u"cosd"_qs, DecimalCosDegrees},
+        {u"tand"_qs, DecimalTanDegrees},   {u"asind"_qs, DecimalAsinDegrees},
+        {u"acosd"_qs, DecimalAcosDegrees}, {u"atand"_qs, DecimalAtanDegrees},
+        {u"sinh"_qs, DecimalSinh},         {u"cosh"_qs, DecimalCosh},
+        {u"tanh"_qs, DecimalTanh},         {u"asinh"_qs, DecimalAsinh},
+        {u"acosh"_qs, DecimalAcosh},       {u"atanh"_qs, DecimalAtanh}};
+    return functions;
+}
+
+void addFunctionRow(const char* name, const char* function, const QString& argument,
+                    const char* expected)
+{
+    QTest::newRow(name) << QString::fromLatin1(function) << argument
+                        << QString::fromLatin1(expected);
+}
+
+QString text(const Decimal& d)
+{
+    return d.stringValue();
+}
+
+// Multiples of π computed as a line computes them: from the 38-digit π, each step rounded.
+QString piTimes(int numerator, int denominator)
+{
+    const Decimal product = DecimalMultiply(DecimalPi(), Decimal::fromMantissa(numerator, 0, false),
+                                            RoundingMode::RoundPlain);
+    return text(DecimalDivide(product, Decimal::fromMantissa(denominator, 0, false),
+                              RoundingMode::RoundPlain));
+}
+
+} // namespace
+
+// Exact expectations at the edges of each function; the oracle test compares thousands of
+// random arguments with Python.
 void TestDecimal::functions_data()
 {
     QTest::addColumn<QString>("function");
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("expected");
 
-    const QString largest = QString(38, u'9') + u"e127"_qs;
-    QTest::newRow("sqrt of a square") << "sqrt"
-                                      << "0.0144"
-                                      << "0.12";
-    QTest::newRow("sqrt 2") << "sqrt"
-                            << "2"
-                            << "1.4142135623730950488016887242096980786";
-    QTest::newRow("sqrt of the largest")
-        << "sqrt" << largest << "3.1622776601683793319988935444327185337e82";
-    QTest::newRow("sqrt of an odd power of ten") << "sqrt"
-                                                 << "1e-127"
-                                                 << "3.1622776601683793319988935444327185337e-64";
-    QTest::newRow("sqrt 0") << "sqrt"
-                            << "0"
-                            << "0";
-    QTest::newRow("sqrt of a negative") << "sqrt"
-                                        << "-1e-100"
-                                        << "NaN";
-    QTest::newRow("ln 1") << "ln"
-                          << "1"
-                          << "0";
-    QTest::newRow("ln of the smallest") << "ln"
-                                        << "1e-128"
-                                        << "-294.73089190323784755430290619959861857";
-    QTest::newRow("ln of the largest")
-        << "ln" << largest << "379.92654034401753786296859002292009425";
-    QTest::newRow("ln just below 1")
-        << "ln" << u"0."_qs + QString(38, u'9') << "-1.0000000000000000000000000000000000000e-38";
-    QTest::newRow("ln 0") << "ln"
-                          << "0"
-                          << "NaN";
-    QTest::newRow("ln of a negative") << "ln"
-                                      << "-2"
-                                      << "NaN";
-    QTest::newRow("log of a power of ten") << "log10"
-                                           << "1e127"
-                                           << "127";
-    QTest::newRow("log of a small power of ten") << "log10"
-                                                 << "0.001"
-                                                 << "-3";
-    QTest::newRow("log 1") << "log10"
-                           << "1"
-                           << "0";
-    QTest::newRow("log2 of a power of two") << "log2"
-                                            << "85070591730234615865843651857942052864"
-                                            << "126";
-    QTest::newRow("log2 of an eighth") << "log2"
-                                       << "0.125"
-                                       << "-3";
-    QTest::newRow("log2 of 0") << "log2"
-                               << "0"
-                               << "NaN";
-    QTest::newRow("exp 0") << "exp"
-                           << "0"
-                           << "1";
-    QTest::newRow("exp of a tiny argument") << "exp"
-                                            << "-1e-100"
-                                            << "1";
-    QTest::newRow("exp near the top") << "exp"
-                                      << "379.9"
-                                      << "9.7380875568550156524602330358333621700e164";
-    QTest::newRow("exp with fewer digits near the bottom") << "exp"
-                                                           << "-250"
-                                                           << "2.6691902155412763935e-109";
-    QTest::newRow("exp beyond the range") << "exp"
-                                          << "381"
-                                          << "NaN";
-    QTest::newRow("exp below the range") << "exp"
-                                         << "-296"
-                                         << "0";
-    QTest::newRow("0!") << "factorial"
-                        << "0"
-                        << "1";
-    QTest::newRow("5!") << "factorial"
-                        << "5.0"
-                        << "120";
-    QTest::newRow("38!") << "factorial"
-                         << "38"
-                         << "523022617466601111760007224100074291200000000";
-    QTest::newRow("39! has 39 significant digits") << "factorial"
-                                                   << "39"
-                                                   << "NaN";
-    QTest::newRow("factorial of a fraction") << "factorial"
-                                             << "2.5"
-                                             << "NaN";
-    QTest::newRow("factorial of a negative") << "factorial"
-                                             << "-1"
-                                             << "NaN";
-    QTest::newRow("factorial of a huge number") << "factorial"
-                                                << "1e30"
-                                                << "NaN";
-    for (const char* function : {"sqrt", "ln", "log10", "log2", "exp", "factorial"})
+    const QString largest = QString(38, u'9') + u"e9962"_qs;
+    const auto row = [](const char* name, const char* function, const char* argument,
+                        const char* expected) {
+        addFunctionRow(name, function, QString::fromLatin1(argument), expected);
+    };
+    row("sqrt of a square", "sqrt", "0.0144", "0.12");
+    row("sqrt 2", "sqrt", "2", "1.4142135623730950488016887242096980786");
+    addFunctionRow("sqrt of the largest", "sqrt", largest,
+                   "9.9999999999999999999999999999999999999e4999");
+    row("sqrt of an odd power of ten", "sqrt", "1e-10035",
+        "3.1622776601683793319988935444327185337e-5018");
+    row("sqrt 0", "sqrt", "0", "0");
+    row("sqrt of a negative", "sqrt", "-1e-100", "NaN");
+    row("ln 1", "ln", "1", "0");
+    row("ln of the smallest", "ln", "1e-10036", "-23108.743993288242484804562239212279187");
+    addFunctionRow("ln of the largest", "ln", largest, "23025.850929940456840179914546843642076");
+    addFunctionRow("ln just below 1", "ln", u"0."_qs + QString(38, u'9'),
+                   "-1.0000000000000000000000000000000000000e-38");
+    row("ln 0", "ln", "0", "NaN");
+    row("ln of a negative", "ln", "-2", "NaN");
+    row("log of a power of ten", "log10", "1e9999", "9999");
+    row("log of a small power of ten", "log10", "0.001", "-3");
+    addFunctionRow("log of the largest rounds to 10000", "log10", largest, "10000");
+    row("log 1", "log10", "1", "0");
+    row("log2 of a power of two", "log2", "85070591730234615865843651857942052864", "126");
+    row("log2 of an eighth", "log2", "0.125", "-3");
+    row("log2 of 0", "log2", "0", "NaN");
+    row("exp 0", "exp", "0", "1");
+    row("exp of a tiny argument", "exp", "-1e-100", "1");
+    row("exp 1000", "exp", "1000", "1.9700711140170469938888793522433231253e434");
+    row("exp -300", "exp", "-300", "5.1482002224120137811548619210671309981e-131");
+    row("exp near the top", "exp", "23025.85", "9.9907049180378385699514942370679385224e9999");
+    row("exp with fewer digits near the bottom", "exp", "-23070", "6.703513556356124e-10020");
+    row("exp beyond the range", "exp", "23026", "NaN");
+    row("exp below the range", "exp", "-23110", "0");
+    row("0!", "factorial", "0", "1");
+    row("5!", "factorial", "5.0", "120");
+    row("38!", "factorial", "38", "523022617466601111760007224100074291200000000");
+    row("39! rounded to 38 digits", "factorial", "39",
+        "2.0397882081197443358640281739902897357e46");
+    row("100!", "factorial", "100", "9.3326215443944152681699238856266700491e157");
+    row("3000!", "factorial", "3000", "4.1493596034378540855568670930866121710e9130");
+    row("3248!, the largest in range", "factorial", "3248",
+        "1.9736342530860425312047080034031433577e9997");
+    row("3249! overflows", "factorial", "3249", "NaN");
+    row("factorial of a fraction", "factorial", "2.5", "NaN");
+    row("factorial of a negative", "factorial", "-1", "NaN");
+    row("factorial of a huge number", "factorial", "1e30", "NaN");
+
+    // Trigonometry and hyperbolic functions at ordinary arguments.
+    row("sin 2", "sin", "2", "0.9092974268256816953960198659117448427");
+    row("cos 2", "cos", "2", "-0.41614683654714238699756822950076218977");
+    row("tan 2", "tan", "2", "-2.1850398632615189916433061023136825434");
+    row("sin 1e22, reduced exactly", "sin", "1e22", "-0.85220084976718880177270589375302936826");
+    row("sin of a tiny angle", "sin", "1e-15", "9.9999999999999999999999999999983333333e-16");
+    row("cos of a tiny angle", "cos", "1e-30", "1");
+    row("asin 0.5 in radians", "asin", "0.5", "0.52359877559829887307710723054658381403");
+    row("acos 0.5 in radians", "acos", "0.5", "1.0471975511965977461542144610931676281");
+    row("atan 1 in radians", "atan", "1", "0.78539816339744830961566084581987572105");
+    row("asin 1 in radians", "asin", "1", "1.5707963267948966192313216916397514421");
+    row("acos -1 in radians", "acos", "-1", "3.1415926535897932384626433832795028842");
+    row("atan of a huge argument", "atan", "1e9000", "1.5707963267948966192313216916397514421");
+    row("sin 1 degree", "sind", "1", "0.017452406437283512819418978516316192472");
+    row("tan 89 degrees", "tand", "89", "57.28996163075942468727814753711257798");
+    row("sin of a tiny angle in degrees", "sind", "1e-30",
+        "1.7453292519943295769236907684886127134e-32");
+    row("cos 1e30 degrees, reduced exactly", "cosd", "1e30",
+        "0.173648177666930348851716626769314796");
+    row("asin 0.1 in degrees", "asind", "0.1", "5.7391704772667863125149089039303925257");
+    row("atan of a tiny argument in degrees", "atand", "1e-30",
+        "5.7295779513082320876798154814105170332e-29");
+    row("sinh 1", "sinh", "1", "1.1752011936438014568823818505956008152");
+    row("cosh 1", "cosh", "1", "1.5430806348152437784779056207570616826");
+    row("tanh 1", "tanh", "1", "0.76159415595576488811945828260479359041");
+    row("tanh 20", "tanh", "20", "0.99999999999999999150329148941682204544");
+    row("tanh 100 rounds to 1", "tanh", "-100", "-1");
+    row("asinh 1", "asinh", "1", "0.88137358701954302523260932497979230903");
+    row("acosh 2", "acosh", "2", "1.316957896924816708625046347307968444");
+    row("atanh 0.5", "atanh", "0.5", "0.54930614433405484569762261846126285232");
+    row("cosh near the top of the range", "cosh", "23000",
+        "2.9651985503476851154837557810997602713e9988");
+    row("asinh of a huge argument", "asinh", "1e50", "115.82240183026222951031680485567638695");
+    row("acosh 1", "acosh", "1", "0");
+
+    // Domains.
+    row("asin above 1", "asin", "1.0000000000000000000000000000000000001", "NaN");
+    row("acos below -1", "acos", "-2", "NaN");
+    row("asin in degrees above 1", "asind", "1.5", "NaN");
+    row("acosh below 1", "acosh", "0.99999999999999999999999999999999999999", "NaN");
+    row("atanh at 1", "atanh", "1", "NaN");
+    row("atanh beyond -1", "atanh", "-3", "NaN");
+    row("sinh beyond the range", "sinh", "23100", "NaN");
+    row("cosh beyond the range", "cosh", "-23100", "NaN");
+    for (const char* function :
+         {"sqrt",  "ln",    "log10", "log2", "exp",  "factorial", "sin",   "cos",
+          "tan",   "asin",  "acos",  "atan", "sind", "cosd",      "tand",  "asind",
+          "acosd", "atand", "sinh",  "cosh", "tanh", "asinh",     "acosh", "atanh"})
         QTest::newRow(qPrintable(QStringLiteral("%1 of NaN").arg(QLatin1String(function))))
             << function << "NaN"
             << "NaN";
@@ -1397,11 +1312,108 @@ void TestDecimal::functions()
     QFETCH(QString, function);
     QFETCH(QString, argument);
     QFETCH(QString, expected);
-    const std::map<QString, Decimal (*)(const Decimal&)> functions{
-        {u"sqrt"_qs, DecimalSquareRoot}, {u"ln"_qs, DecimalLn},
-        {u"log10"_qs, DecimalLog10},     {u"log2"_qs, DecimalLog2},
-        {u"exp"_qs, DecimalExp},         {u"factorial"_qs, DecimalFactorial}};
-    COMPARE_DECIMAL(functions.at(function)(D(argument)), D(expected));
+    COMPARE_DECIMAL(functionsByName().at(function)(D(argument)), D(expected));
+}
+
+// The angles whose functions have exact values, in degrees and as the multiples of π a line
+// computes; and the arguments near them that must keep their true values.
+void TestDecimal::exactAngles_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("expected");
+
+    const QString halfSqrt2 = text(DecimalSquareRoot(D(u"0.5"_qs)));
+    const QString halfSqrt3 = text(DecimalSquareRoot(D(u"0.75"_qs)));
+    const QString sqrt3 = text(DecimalSquareRoot(D(u"3"_qs)));
+    const char* thirdSqrt3 = "0.57735026918962576450914878050195745565";
+    const auto row = [](const char* name, const char* function, const QString& argument,
+                        const QString& expected) {
+        QTest::newRow(name) << QString::fromLatin1(function) << argument << expected;
+    };
+    row("sin 30°", "sind", "30", "0.5");
+    row("cos 60°", "cosd", "60", "0.5");
+    row("cos 90°", "cosd", "90", "0");
+    row("tan 45°", "tand", "45", "1");
+    row("sin 45°", "sind", "45", halfSqrt2);
+    row("cos 30°", "cosd", "30", halfSqrt3);
+    row("tan 30°", "tand", "30", thirdSqrt3);
+    row("tan 60°", "tand", "60", sqrt3);
+    row("tan 90° is undefined", "tand", "90", "NaN");
+    row("tan 270° is undefined", "tand", "270", "NaN");
+    row("tan -90° is undefined", "tand", "-90", "NaN");
+    row("sin 180°", "sind", "180", "0");
+    row("cos 180°", "cosd", "180", "-1");
+    row("sin 210°", "sind", "210", "-0.5");
+    row("cos 135°", "cosd", "135", "-" + halfSqrt2);
+    row("tan 135°", "tand", "135", "-1");
+    row("tan 150°", "tand", "150", "-" + QString::fromLatin1(thirdSqrt3));
+    row("sin -30°", "sind", "-30", "-0.5");
+    row("cos -60°", "cosd", "-60", "0.5");
+    row("sin 390°", "sind", "390", "0.5");
+    row("sin 1e30 + 30° is sin 310°", "sind", "1000000000000000000000000000030",
+        "-0.76604444311897803520239265055541667394");
+    row("sin 1e30°", "sind", "1e30", "-0.98480775301220805936674302458952301367");
+    row("cos 720.0°", "cosd", "720.0", "1");
+    row("sin 15° is not exact", "sind", "15", "0.25881904510252076234889883762404832835");
+    row("sin 30.000000001° is not 0.5", "sind", "30.000000001",
+        "0.50000000001511499470187566106666987428");
+    // Radians: the Decimals nearest the multiples of π/6 and π/4.
+    row("sin(pi)", "sin", piTimes(1, 1), "0");
+    row("cos(pi / 2)", "cos", piTimes(1, 2), "0");
+    row("tan(pi / 2) is undefined", "tan", piTimes(1, 2), "NaN");
+    row("sin(pi / 6)", "sin", piTimes(1, 6), "0.5");
+    row("cos(pi / 3)", "cos", piTimes(1, 3), "0.5");
+    row("tan(pi / 4)", "tan", piTimes(1, 4), "1");
+    row("sin(pi / 4)", "sin", piTimes(1, 4), halfSqrt2);
+    row("cos(-pi)", "cos", "-" + piTimes(1, 1), "-1");
+    row("sin(5 pi / 6)", "sin", piTimes(5, 6), "0.5");
+    row("tan(3 pi / 2) is undefined", "tan", piTimes(3, 2), "NaN");
+    row("sin(2 pi)", "sin", piTimes(2, 1), "0");
+    row("cos(1000 pi)", "cos", piTimes(1000, 1), "1");
+    row("tan(-pi / 3)", "tan", "-" + piTimes(1, 3), "-" + sqrt3);
+    // Honest arguments near those multiples keep their true values.
+    row("sin 3.14159", "sin", "3.14159", "2.6535897932353484174726298024211452225e-6");
+    row("cos 1.5708", "cos", "1.5708", "-3.6732051033725085976773671369635609391e-6");
+    row("sin 0.5236", "sin", "0.5236", "0.50000106036260282265059309919643108686");
+    row("tan 1.5707963", "tan", "1.5707963", "37320539.586716541320040642465408494112");
+    row("sin of π plus 5 units of the 38th digit", "sin", "3.1415926535897932384626433832795028847",
+        "-5.0283060062489417902505540769218359371e-37");
+    row("sin(pi / 12) is not exact", "sin", piTimes(1, 12),
+        "0.25881904510252076234889883762404832835");
+    // Inverse functions in degrees.
+    row("asin 0.5 = 30°", "asind", "0.5", "30");
+    row("acos 0.5 = 60°", "acosd", "0.5", "60");
+    row("atan 1 = 45°", "atand", "1", "45");
+    row("asin 1 = 90°", "asind", "1", "90");
+    row("asin -1 = -90°", "asind", "-1", "-90");
+    row("acos -1 = 180°", "acosd", "-1", "180");
+    row("acos 0 = 90°", "acosd", "0", "90");
+    row("acos 1 = 0°", "acosd", "1", "0");
+    row("acos -0.5 = 120°", "acosd", "-0.5", "120");
+    row("atan -1 = -45°", "atand", "-1", "-45");
+    row("asin of sin 45°", "asind", halfSqrt2, "45");
+    row("asin of sin 60°", "asind", halfSqrt3, "60");
+    row("acos of cos 30°", "acosd", halfSqrt3, "30");
+    row("acos of -cos 45°", "acosd", "-" + halfSqrt2, "135");
+    row("atan of tan 30°", "atand", thirdSqrt3, "30");
+    row("atan of tan 60°", "atand", sqrt3, "60");
+    row("atan of -tan 60°", "atand", "-" + sqrt3, "-60");
+    row("asin 0.7071 is not 45°", "asind", "0.7071", "44.999450533474435851614541503510961496");
+}
+
+void TestDecimal::exactAngles()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, argument);
+    QFETCH(QString, expected);
+    COMPARE_DECIMAL(functionsByName().at(function)(D(argument)), D(expected));
+}
+
+void TestDecimal::constants()
+{
+    COMPARE_DECIMAL(DecimalPi(), D(u"3.1415926535897932384626433832795028842"_qs));
+    COMPARE_DECIMAL(DecimalE(), D(u"2.7182818284590452353602874713526624978"_qs));
 }
 
 QTEST_APPLESS_MAIN(TestDecimal)

@@ -6,6 +6,7 @@
 // short pieces that every edit changes in place, as the editor hands it over.
 #include "KaloEngine.h"
 #include "Paragraph.h"
+#include "ResultText.h"
 #include "TestMain.h"
 
 #include <QRandomGenerator>
@@ -23,7 +24,7 @@ class ResultColumn
 public:
     struct Cell {
         bool delivered = false;
-        std::optional<Decimal> value;
+        Value value;
     };
 
     void listenTo(KaloEngine& engine)
@@ -63,9 +64,9 @@ void follow(DocumentText& pieces, const QString& before, const QString& after)
                    QStringView(after).sliced(prefix, after.size() - prefix - suffix));
 }
 
-QString describe(const std::optional<Decimal>& value)
+QString describe(const Value& value)
 {
-    return value ? value->stringValue() : u"-"_qs;
+    return value ? ResultText::rawForm(value) : u"-"_qs;
 }
 
 // Lets every run end and its queued hand-overs arrive.

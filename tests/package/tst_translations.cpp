@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QXmlStreamReader>
 
 namespace
@@ -79,6 +80,8 @@ private slots:
     void catalogsAreComplete_data();
     void catalogsAreComplete();
     void catalogsKnowEveryText();
+    void qtSpeaksTheLanguageToo_data();
+    void qtSpeaksTheLanguageToo();
     void languageForLocale_data();
     void languageForLocale();
     void kalocalcSpeaksTheLocale_data();
@@ -143,7 +146,7 @@ void TstTranslations::catalogsKnowEveryText()
     QTemporaryDir dir;
     const QString scanned = dir.filePath(QStringLiteral("kalo_xx.ts"));
     QStringList arguments;
-    for (const char* folder : {"app", "editor", "engine", "tools"})
+    for (const char* folder : {"app", "editor", "widgets", "trayanchor", "engine", "tools"})
         arguments << QStringLiteral(KALO_SOURCE_DIR "/") + QString::fromLatin1(folder);
     arguments << QStringLiteral("-locations") << QStringLiteral("none") << QStringLiteral("-ts")
               << scanned;
@@ -162,6 +165,43 @@ void TstTranslations::catalogsKnowEveryText()
                  qPrintable(language + QStringLiteral(" lacks (context, text): ") +
                             missing.join(QStringLiteral(" | ")).replace(u'\n', u',')));
     }
+}
+
+void TstTranslations::qtSpeaksTheLanguageToo_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("control"); // the name of the Ctrl key in menus
+    QTest::newRow("German") << "de_DE"
+                            << "Strg";
+    QTest::newRow("French") << "fr_FR"
+                            << "Ctrl";
+}
+
+// Beside Kalo's catalog Qt's own is installed, which the system package holds: the key names in
+// menus, the shortcut field's hint, the file dialog's words and buttons.
+void TstTranslations::qtSpeaksTheLanguageToo()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, control);
+    const auto uninstall = [] {
+        for (QTranslator* installed : qApp->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(installed);
+            delete installed;
+        }
+    };
+    uninstall();
+    QVERIFY(!KaloTranslations::install(qApp, QLocale(locale)).isEmpty());
+    QCOMPARE(QCoreApplication::translate("QShortcut", "Ctrl"), control);
+    for (const auto& [context, text] :
+         {std::pair{"QKeySequenceEdit", "Press shortcut"}, std::pair{"QFileDialog", "Look in:"},
+          std::pair{"QFileDialog", "File &name:"}, std::pair{"QPlatformTheme", "Save"},
+          std::pair{"QPlatformTheme", "Cancel"}}) {
+        const QString translated = QCoreApplication::translate(context, text);
+        QVERIFY2(!translated.isEmpty() && translated != QLatin1String(text),
+                 qPrintable(QStringLiteral("%1 %2: %3")
+                                .arg(QLatin1String(context), QLatin1String(text), translated)));
+    }
+    uninstall();
 }
 
 void TstTranslations::languageForLocale_data()

@@ -19,11 +19,10 @@ void DocumentEvaluation::evaluate(const QString& text, const QLocale& locale,
     // The variables go into the walk and come back out of it whole: a copy of them for every
     // piece of a long input would make its time grow with the square of their number.
     state.paragraphPosition = 0;
-    const DocumentText document(text);
-    RowEvaluator rows(document, locale, KaloEngineOperation::totalKey(), std::move(state));
+    RowEvaluator rows(text, locale, KaloEngineOperation::totalKey(), std::move(state));
     while (!rows.atEnd()) {
         const std::int32_t row = rows.state().row;
-        const std::optional<Decimal> value = rows.next();
+        const Value value = rows.next();
         onRow(row, rows.rowText(), value);
     }
     state = rows.takeState();
