@@ -4,9 +4,9 @@
 prints one table."""
 import json
 import os
-import resource
 import subprocess
 import sys
+import tempfile
 import time
 from pathlib import Path
 
@@ -24,22 +24,33 @@ def engine_figures():
     return figures
 
 
-def whole_process(command, stdin_path, repeats=5):
-    """Best wall time of several runs, and the peak resident memory of one run."""
-    best = float("inf")
-    peak_kib = 0
-    for _ in range(repeats):
-        with open(stdin_path, "rb") as stdin:
-            before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+def measured(command, stdin_path=None, stdout=subprocess.DEVNULL):
+    """Runs the command under GNU time, which reports the peak resident memory of the command
+    itself: a child forked from this harness would count the harness's pages as its own.
+    Returns the wall seconds, the peak in MB and what the command printed (with stdout=PIPE)."""
+    with tempfile.NamedTemporaryFile("r") as report:
+        stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
+        try:
             start = time.perf_counter()
-            process = subprocess.Popen(command, stdin=stdin, stdout=subprocess.DEVNULL, env=environment)
-            _, status, usage = os.wait4(process.pid, 0)
+            process = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name, *command],
+                                     stdin=stdin, stdout=stdout, env=environment, text=True)
             elapsed = time.perf_counter() - start
-            if status != 0:
-                raise SystemExit(f"{command[0]} failed with status {status}")
-            best = min(best, elapsed)
-            peak_kib = max(peak_kib, usage.ru_maxrss)
-    return best, peak_kib / 1024
+        finally:
+            if stdin_path:
+                stdin.close()
+        if process.returncode != 0:
+            raise SystemExit(f"{command[0]} failed with status {process.returncode}")
+        peak_kib = int(report.read().split()[-1])
+    return elapsed, peak_kib / 1024, process.stdout
+
+
+def whole_process(command, stdin_path, repeats=5):
+    """Best wall time of several runs, and the largest peak resident memory of them."""
+    best, peak = float("inf"), 0.0
+    for _ in range(repeats):
+        elapsed, peak_mb, _ = measured(command, stdin_path)
+        best, peak = min(best, elapsed), max(peak, peak_mb)
+    return best, peak
 
 
 figures = engine_figures()
@@ -73,21 +84,27 @@ for lines in (10000, 100000):
     rows.append((f"  peak memory", f"{peak:.1f} MB"))
 
 
+strtod_sum = str(build / "bench" / "strtod_sum")
+
+
 def beside_bc(name, path, repeats):
-    """kalocalc --raw and bc -l on one file, whole process, taking turns so that both meet the
-    machine in the same state."""
-    kalocalc_command = [kalocalc, "--locale", "en_US", "--raw"]
-    kalocalc_best, kalocalc_peak = float("inf"), 0.0
-    bc_best, bc_peak = float("inf"), 0.0
+    """kalocalc --raw, bc -l and a C loop that only reads the numbers with strtod and adds
+    them up, on one file, whole process, taking turns so that all meet the machine in the same
+    state."""
+    contenders = {"kalocalc": [kalocalc, "--locale", "en_US", "--raw"], "bc": ["bc", "-l"],
+                  "loop": [strtod_sum]}
+    best = {key: float("inf") for key in contenders}
+    peak = {key: 0.0 for key in contenders}
     for _ in range(repeats):
-        seconds, peak = whole_process(kalocalc_command, path, 1)
-        kalocalc_best, kalocalc_peak = min(kalocalc_best, seconds), max(kalocalc_peak, peak)
-        seconds, peak = whole_process(["bc", "-l"], path, 1)
-        bc_best, bc_peak = min(bc_best, seconds), max(bc_peak, peak)
+        for key, command in contenders.items():
+            seconds, peak_mb = whole_process(command, path, 1)
+            best[key], peak[key] = min(best[key], seconds), max(peak[key], peak_mb)
     rows.append((f"kalocalc --raw, {name}",
-                 f"{kalocalc_best * 1000:.2f} ms, {kalocalc_peak:.1f} MB"))
-    rows.append(("  bc -l, same file", f"{bc_best * 1000:.2f} ms, {bc_peak:.1f} MB"))
-    rows.append(("  bc time / kalocalc time", f"{bc_best / kalocalc_best:.2f}"))
+                 f"{best['kalocalc'] * 1000:.2f} ms, {peak['kalocalc']:.1f} MB"))
+    rows.append(("  bc -l, same file", f"{best['bc'] * 1000:.2f} ms, {peak['bc']:.1f} MB"))
+    rows.append(("  bc time / kalocalc time", f"{best['bc'] / best['kalocalc']:.2f}"))
+    rows.append(("  C loop reading the numbers with strtod", f"{best['loop'] * 1000:.2f} ms, "
+                 f"kalocalc x{best['kalocalc'] / best['loop']:.2f}"))
 
 
 # Short files show the start-up, so they get more tries against the noise of a shared machine.
@@ -111,14 +128,10 @@ for count in (160_000, 320_000, 640_000):
 
 def editor_run(kind, lines):
     """The editor harness's figures for one document, and the process's peak memory in MB."""
-    process = subprocess.Popen([build / "bench" / "bench_editor", kind, str(lines)],
-                               stdout=subprocess.PIPE, env=environment, text=True)
-    out = process.stdout.read()
-    _, status, usage = os.wait4(process.pid, 0)
-    if status != 0:
-        raise SystemExit(f"bench_editor {kind} {lines} failed with status {status}")
+    _, peak_mb, out = measured([build / "bench" / "bench_editor", kind, str(lines)],
+                               stdout=subprocess.PIPE)
     figures = json.loads(out)
-    figures["peak_mb"] = usage.ru_maxrss / 1024
+    figures["peak_mb"] = peak_mb
     return figures
 
 

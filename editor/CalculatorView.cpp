@@ -146,6 +146,9 @@ const QLocale& CalculatorView::locale() const
 void CalculatorView::setLocale(const QLocale& locale)
 {
     m_resultViewController->setLocale(locale);
+    // Which characters make a number, and so where the spacing goes, depends on the locale.
+    m_textFormatter->setLocale(locale);
+    m_textFormatter->formatAttributedString(m_calcTextStorage, 0, m_textLength);
 }
 
 void CalculatorView::setKaloPalette(const KaloPalette* palette)
@@ -181,8 +184,7 @@ bool CalculatorView::eventFilter(QObject* watched, QEvent* event)
 bool CalculatorView::focusResultAtCursor()
 {
     const int cursorRow = m_calcTextView->textCursor().blockNumber();
-    const std::optional<Decimal>& cursorResult = m_resultViewController->resultAt(cursorRow);
-    if (cursorResult && !cursorResult->isNaN()) {
+    if (m_resultViewController->resultAt(cursorRow)) {
         m_calcTextView->ensureCursorVisible();
         // The results of the lines now in sight, before the next paint would place them.
         _updateVisibleResults();

@@ -22,18 +22,6 @@ Decimal truncatedIntegerPart(const Decimal& value)
                : magnitude;
 }
 
-// The fraction digits a value has, trailing zeros aside.
-int fractionDigitsOf(const Decimal& value)
-{
-    unsigned __int128 coefficient = value.coefficient();
-    int exponent = value.exponent();
-    while (coefficient != 0 && coefficient % 10 == 0) {
-        coefficient /= 10;
-        ++exponent;
-    }
-    return std::max(0, -exponent);
-}
-
 // Where a form of a result would stand in the column.
 struct Placement {
     bool fits = false;
@@ -87,9 +75,9 @@ void NumberMomentaryButton::_orderFocusChain()
         QWidget::setTabOrder(this, after);
 }
 
-void NumberMomentaryButton::setNumberValue(const std::optional<Decimal>& value)
+void NumberMomentaryButton::setNumberValue(const Value& value)
 {
-    if (value && m_numberValue && *value == *m_numberValue)
+    if (value.hasResult() && value == m_numberValue)
         return;
     m_numberValue = value;
     _updateButton();
@@ -98,7 +86,7 @@ void NumberMomentaryButton::setNumberValue(const std::optional<Decimal>& value)
 void NumberMomentaryButton::setMaximumFractionDigits(double digits)
 {
     if (digits != m_maximumFractionDigits)
-        m_formatter.reset();
+        m_resultText.reset();
     m_maximumFractionDigits = digits;
     _updateButton();
 }
@@ -119,22 +107,30 @@ void NumberMomentaryButton::setFractionPartMaximumSize(double size)
         _updateButton();
 }
 
+void NumberMomentaryButton::setAlignedOverhang(double overhang)
+{
+    const bool smaller = overhang < m_alignedOverhang;
+    m_alignedOverhang = overhang;
+    if (smaller)
+        _updateButton();
+}
+
 void NumberMomentaryButton::setLocale(const QLocale& locale)
 {
     if (locale == m_locale)
         return;
     m_locale = locale;
-    m_formatter.reset();
+    m_resultText.reset();
     _updateButton();
 }
 
-const FittingResultFormatter& NumberMomentaryButton::_formatter() const
+const ResultText& NumberMomentaryButton::_resultText() const
 {
-    if (!m_formatter) {
+    if (!m_resultText) {
         const double digits = qBound(0.0, m_maximumFractionDigits, 100.0);
-        m_formatter = std::make_unique<FittingResultFormatter>(m_locale, int(digits));
+        m_resultText = std::make_unique<ResultText>(m_locale, int(digits));
     }
-    return *m_formatter;
+    return *m_resultText;
 }
 
 void NumberMomentaryButton::_updateButton()
@@ -147,31 +143,41 @@ void NumberMomentaryButton::_updateButton()
 
 void NumberMomentaryButton::_showValue()
 {
-    if (!m_numberValue || m_numberValue->isNaN()) {
+    _describe();
+    if (!m_numberValue) {
+        // The empty place of a reason stands across the separators' column.
         m_flushRight = false;
+        m_decimalSeparatorOffset = QFontMetricsF(font()).horizontalAdvance(u'0');
         setText(QString());
         return;
     }
-    const Decimal& value = *m_numberValue;
-    const FittingResultFormatter& formatter = _formatter();
+    const Decimal& value = m_numberValue.magnitude();
+    const ResultText& resultText = _resultText();
     const QFontMetricsF metrics(font());
-    // The plain form stands by its integer part truncated toward zero (9.999, shown as 10,
-    // stands by its 9), with every digit it has; a scientific form stands by its mantissa's
-    // integer part when its exponent fits the room right of the separators, else flush right.
-    const double plainIntegerWidth = metrics.horizontalAdvance(
-        formatter.plainFormatter().stringFromDecimal(truncatedIntegerPart(value)));
+    // Every result stands on the column of decimal separators where it can: the plain form by
+    // its integer part truncated toward zero (9.999, shown as 10, stands by its 9), a
+    // scientific form by its mantissa's integer part, as long as what follows the separator
+    // fits the room right of it. The first form that stands so is shown; where none does, the
+    // first that fits the column at all, flush right.
+    const QString truncated =
+        resultText.numberFormatter().stringFromDecimal(truncatedIntegerPart(value));
     const auto placementOf = [&](const ResultForm& form) {
-        if (!form.scientific)
-            return Placement{m_mainPartMaximumSize > plainIntegerWidth, false, plainIntegerWidth};
-        const double integerWidth = metrics.horizontalAdvance(form.integerPart().toString());
         const double width = metrics.horizontalAdvance(form.text);
+        const double fraction = width - metrics.horizontalAdvance(form.integerPart().toString());
+        const double integerWidth =
+            form.scientific
+                ? width - fraction
+                : metrics.horizontalAdvance(form.text.first(form.prefixLength) + truncated);
         const bool aligned = m_mainPartMaximumSize > integerWidth &&
-                             width - integerWidth <= m_fractionPartMaximumSize;
+                             fraction <= m_fractionPartMaximumSize + m_alignedOverhang;
         return Placement{aligned || width < m_mainPartMaximumSize + m_fractionPartMaximumSize,
                          !aligned, integerWidth};
     };
-    const std::optional<ResultForm> form =
-        formatter.fittingForm(value, [&](const ResultForm& f) { return placementOf(f).fits; });
+    std::optional<ResultForm> form = resultText.fittingForm(
+        m_numberValue, [&](const ResultForm& f) { return !placementOf(f).flushRight; });
+    if (!form)
+        form = resultText.fittingForm(m_numberValue,
+                                      [&](const ResultForm& f) { return placementOf(f).fits; });
     if (!form) {
         m_flushRight = true;
         setText(QStringLiteral("..."));
@@ -184,19 +190,17 @@ void NumberMomentaryButton::_showValue()
     setText(form->text);
 }
 
-// Every digit in plain notation: the chosen fraction digits, or as many as the value has where
-// those would show it as 0. Only a value too small for any plain form keeps its scientific one.
+// The reason of a line without a result where the user looks for it, on hover; a screen reader
+// hears it in the description.
+void NumberMomentaryButton::_describe()
+{
+    setToolTip(m_numberValue ? QString() : NoResultText::message(m_numberValue.noResult()));
+}
+
+// The form a column of any width shows, which every copy takes.
 QString NumberMomentaryButton::_fullText() const
 {
-    const Decimal& value = *m_numberValue;
-    const FittingResultFormatter& formatter = _formatter();
-    if (formatter.hidesValue(value)) {
-        const int digits = fractionDigitsOf(value);
-        const LocaleNumberFormatter everyDigit(m_locale, digits);
-        if (everyDigit.maximumFractionDigits() == digits)
-            return everyDigit.stringFromDecimal(value);
-    }
-    const std::optional<ResultForm> form = formatter.widestForm(value);
+    const std::optional<ResultForm> form = _resultText().shownForm(m_numberValue);
     return form ? form->text : QString();
 }
 
@@ -218,17 +222,11 @@ QString NumberMomentaryButton::defaultAccessibleName() const
     return tr("%1, result %2").arg(line, value);
 }
 
-QString NumberMomentaryButton::accessibleValue() const
-{
-    if (!m_numberValue || m_numberValue->isNaN())
-        return QString();
-    return m_flushRight && text() == QLatin1String("...") ? _fullText() : text();
-}
-
 QString NumberMomentaryButton::defaultAccessibleDescription() const
 {
-    if (!m_numberValue || m_numberValue->isNaN())
-        return QString();
+    // Why a line has no result, where there is something to say.
+    if (!m_numberValue)
+        return NoResultText::message(m_numberValue.noResult());
     // Only where the column shows less than the clipboard gets.
     const QString full = _fullText();
     return full == accessibleValue() ? QString() : tr("Full value %1").arg(full);
@@ -241,13 +239,26 @@ QVariant NumberMomentaryButton::accessibleNumber() const
     return ok ? QVariant(number) : QVariant();
 }
 
+QSizeF NumberMomentaryButton::placeSize() const
+{
+    const QSizeF size = intrinsicContentSize();
+    if (!text().isEmpty() || toolTip().isEmpty())
+        return size;
+    return QSizeF(QFontMetricsF(font()).horizontalAdvance(QStringLiteral("0000")), size.height());
+}
+
+QString NumberMomentaryButton::accessibleValue() const
+{
+    if (!m_numberValue)
+        return QString();
+    return m_flushRight && text() == QLatin1String("...") ? _fullText() : text();
+}
+
 std::optional<QString> NumberMomentaryButton::stringValue() const
 {
     if (!m_numberValue)
         return std::nullopt;
-    if (m_numberValue->isNaN())
-        return QString();
-    return LocaleNumberFormatter::copyForm(_fullText());
+    return _resultText().copyForm(m_numberValue);
 }
 
 void NumberMomentaryButton::buttonClicked()

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Decimal.h"
-#include "FittingResultFormatter.h"
+#include "ResultText.h"
 #include "TextMomentaryButton.h"
+#include "Value.h"
 
 #include <QLocale>
 
@@ -12,21 +12,20 @@
 #include <memory>
 #include <optional>
 
-// One line's result: formats its Decimal in the locale's decimal style with at most the
-// chosen fraction digits; where that would show a non-zero value as 0, or its integer part is
-// too wide for the column, in the scientific form with as many digits as fit; "..." where
-// nothing fits. Copies the full value when clicked, and shows for a moment that it did. A screen
+// One line's result: the widest of its forms (ResultText) that fits the column; "..." where
+// nothing fits. Copies its copy form when clicked, and shows for a moment that it did. A screen
 // reader hears it by its line's text with the value as shown ("Rent: 1200, result 1,200"), the
-// full value in its description.
+// full value in its description. A line without a result shows nothing, and where there is a
+// reason its place tells it: in a tooltip, and to a screen reader in the description.
 class NumberMomentaryButton : public TextMomentaryButton
 {
     Q_OBJECT
 public:
     explicit NumberMomentaryButton(QWidget* parent = nullptr);
 
-    const std::optional<Decimal>& numberValue() const { return m_numberValue; }
-    // Equal values change nothing; setting no value always refreshes.
-    void setNumberValue(const std::optional<Decimal>& value);
+    const Value& numberValue() const { return m_numberValue; }
+    // Equal values change nothing.
+    void setNumberValue(const Value& value);
     double maximumFractionDigits() const { return m_maximumFractionDigits; }
     // Always refreshes.
     void setMaximumFractionDigits(double digits);
@@ -37,6 +36,10 @@ public:
     // and a scientific form's exponent. Refreshes only when the size shrinks.
     double fractionPartMaximumSize() const { return m_fractionPartMaximumSize; }
     void setFractionPartMaximumSize(double size);
+    // How far past that room the part after the separator may reach where that keeps a result
+    // on the separators' column (into the column's margin). Refreshes only when it shrinks.
+    double alignedOverhang() const { return m_alignedOverhang; }
+    void setAlignedOverhang(double overhang);
     // Drawn width of the integer part of the last value that fitted.
     double decimalSeparatorOffset() const { return m_decimalSeparatorOffset; }
     // The text ends at the column's right edge instead of standing on the separators' column:
@@ -46,10 +49,12 @@ public:
     const QLocale& locale() const { return m_locale; }
     void setLocale(const QLocale& locale);
 
-    // The value as it goes to the clipboard: never "..." nor a scientific form, every digit
-    // where the chosen fraction digits would show a non-zero value as 0, ordinary spaces; none
-    // without value.
+    // The value as it goes to the clipboard: its copy form, whatever the column has room for;
+    // none without value.
     std::optional<QString> stringValue() const;
+    // Where the column places the button: its text, or, for a line without a result that has
+    // a reason, an empty place as wide as a short number, which shows the reason on hover.
+    QSizeF placeSize() const;
     // The click: the copy form goes to the clipboard as plain text.
     void buttonClicked();
 
@@ -66,7 +71,7 @@ public:
     // The value as shown; the full value where the column shows "...".
     QString accessibleValue() const override;
     // The value in full, as the clipboard gets it but in the locale's own characters, where it
-    // is more than the column shows.
+    // is more than the column shows; for a line without a result, why.
     QString defaultAccessibleDescription() const override;
     // The number the value shows.
     QVariant accessibleNumber() const override;
@@ -74,18 +79,20 @@ public:
 private:
     void _updateButton();
     void _showValue();
+    const ResultText& _resultText() const;
     QString _fullText() const;
-    const FittingResultFormatter& _formatter() const;
     void _orderFocusChain();
+    void _describe();
 
-    std::optional<Decimal> m_numberValue;
+    Value m_numberValue;
     double m_maximumFractionDigits = 2.0;
     double m_mainPartMaximumSize = 50.0;
     double m_fractionPartMaximumSize = 0;
+    double m_alignedOverhang = 0;
     double m_decimalSeparatorOffset = 0;
     bool m_flushRight = false;
     std::int64_t m_paragraphIndex = -1;
     LineTextSource m_lineTextSource;
     QLocale m_locale = QLocale::system();
-    mutable std::unique_ptr<FittingResultFormatter> m_formatter;
+    mutable std::unique_ptr<ResultText> m_resultText;
 };

@@ -2,7 +2,6 @@
 #include "ResultViewController.h"
 
 #include "EditorFonts.h"
-#include "FittingResultFormatter.h"
 #include "NumberMomentaryButton.h"
 
 #include <QEvent>
@@ -76,6 +75,7 @@ void ResultViewController::setMaximumFractionDigits(std::int64_t digits)
     if (digits == m_maximumFractionDigits)
         return;
     m_maximumFractionDigits = digits;
+    m_resultTextCache.reset();
     _recalculateDecimalAlignerOffset();
     _updateResultViews();
 }
@@ -85,6 +85,7 @@ void ResultViewController::setLocale(const QLocale& locale)
     if (locale == m_locale)
         return;
     m_locale = locale;
+    m_resultTextCache.reset();
     _updateResultViews();
 }
 
@@ -129,23 +130,32 @@ void ResultViewController::setResultsCount(std::int64_t count)
     m_rows.resize(std::size_t(count));
 }
 
-void ResultViewController::setResult(const std::optional<Decimal>& value, std::int64_t index)
+void ResultViewController::setResult(const Value& value, std::int64_t index)
 {
     if (index < 0 || index >= std::int64_t(m_rows.size()))
         return;
-    m_rows[std::size_t(index)].value = value;
+    Row& row = m_rows[std::size_t(index)];
+    row.magnitude = value.magnitude();
+    row.kind = value.kind();
+    row.reason = value.reason();
+    row.detailId = value.noResult().detailId;
     if (NumberMomentaryButton* button = m_shown.value(index)) {
         button->setNumberValue(value);
         _reframeResultAtIndex(index);
     }
 }
 
-const std::optional<Decimal>& ResultViewController::resultAt(std::int64_t index) const
+Value ResultViewController::resultAt(std::int64_t index) const
 {
-    static const std::optional<Decimal> none;
     if (index < 0 || index >= std::int64_t(m_rows.size()))
-        return none;
-    return m_rows[std::size_t(index)].value;
+        return Value();
+    const Row& row = m_rows[std::size_t(index)];
+    if (!row.magnitude.isNaN())
+        return Value::ofKind(row.magnitude, row.kind);
+    NoResult noResult;
+    noResult.reason = row.reason;
+    noResult.detailId = row.detailId;
+    return Value::noResult(noResult);
 }
 
 void ResultViewController::setBaselineY(double y, std::int64_t index)
@@ -163,35 +173,29 @@ double ResultViewController::baselineY(std::int64_t index) const
     return m_rows[std::size_t(index)].baseline;
 }
 
-LocaleNumberFormatter ResultViewController::_copyFormatter() const
+const ResultText& ResultViewController::_resultText() const
 {
-    return LocaleNumberFormatter(m_locale,
-                                 int(std::clamp<std::int64_t>(m_maximumFractionDigits, 0, 100)));
+    if (!m_resultTextCache)
+        m_resultTextCache = std::make_unique<ResultText>(
+            m_locale, int(std::clamp<std::int64_t>(m_maximumFractionDigits, 0, 100)));
+    return *m_resultTextCache;
 }
 
 std::optional<QString> ResultViewController::stringResultAtIndex(std::int64_t index) const
 {
-    const std::optional<Decimal>& value = resultAt(index);
+    const Value value = resultAt(index);
     if (!value)
         return std::nullopt;
-    return LocaleNumberFormatter::copyForm(_copyFormatter().stringFromDecimal(*value));
+    return _resultText().copyForm(value);
 }
 
 QStringList ResultViewController::stringResultsArray() const
 {
-    // As kalocalc prints them: no column to fit, so the plain form unless it would show a
-    // non-zero result as 0.
-    const FittingResultFormatter formatter(
-        m_locale, int(std::clamp<std::int64_t>(m_maximumFractionDigits, 0, 100)));
+    const ResultText& resultText = _resultText();
     QStringList strings;
     strings.reserve(qsizetype(m_rows.size()));
-    for (const Row& row : m_rows) {
-        std::optional<ResultForm> form;
-        if (row.value)
-            form = formatter.widestForm(*row.value);
-        strings.append(form ? LocaleNumberFormatter::copyForm(std::move(form->text))
-                            : QStringLiteral(""));
-    }
+    for (std::int64_t index = 0; index < std::int64_t(m_rows.size()); ++index)
+        strings.append(resultText.copyForm(resultAt(index)));
     return strings;
 }
 
@@ -225,7 +229,7 @@ void ResultViewController::setVisibleRange(std::int64_t first, std::int64_t last
             button = m_spare.isEmpty() ? _buildResultView() : m_spare.takeLast();
             m_shown.insert(row, button);
             button->setParagraphIndex(row);
-            button->setNumberValue(m_rows[std::size_t(row)].value);
+            button->setNumberValue(resultAt(row));
             _reframeResultAtIndex(row);
             button->show();
         } else {
@@ -287,6 +291,10 @@ void ResultViewController::_configure(NumberMomentaryButton* button)
 {
     button->setMainPartMaximumSize(m_resultPaneWidth - m_decimalAlignerOffset);
     button->setFractionPartMaximumSize(m_decimalAlignerOffset - m_resultRightOffset);
+    // A result's exponent or the last digits of a small number may reach into the margin at
+    // the right, so that they stand on the separators' column too.
+    constexpr double kEdge = 2;
+    button->setAlignedOverhang(std::max(0.0, m_resultRightOffset - kEdge));
     button->setFont(m_font);
     button->setLocale(m_locale);
     button->setMaximumFractionDigits(double(m_maximumFractionDigits));
@@ -309,7 +317,7 @@ void ResultViewController::_reframeResultAtIndex(std::int64_t index)
         return;
     const double baseline = std::round(float(m_rows[std::size_t(index)].baseline));
     const double right = containerWidth();
-    const QSizeF size = button->intrinsicContentSize();
+    const QSizeF size = button->placeSize();
     const double descender = button->baselineOffsetFromBottom();
     const double x = button->isFlushRight()
                          ? right - m_resultRightOffset - size.width()

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Decimal.h"
 #include "KaloPalette.h"
-#include "LocaleNumberFormatter.h"
+#include "ResultText.h"
+#include "Value.h"
 
 #include <QFont>
 #include <QHash>
@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -56,8 +57,9 @@ public:
 
     std::int64_t resultsCount() const { return std::int64_t(m_rows.size()); }
     void setResultsCount(std::int64_t count);
-    void setResult(const std::optional<Decimal>& value, std::int64_t index);
-    const std::optional<Decimal>& resultAt(std::int64_t index) const;
+    void setResult(const Value& value, std::int64_t index);
+    // No result for a row out of range.
+    Value resultAt(std::int64_t index) const;
     // y in the container's document coordinates (top-down).
     void setBaselineY(double y, std::int64_t index);
     double baselineY(std::int64_t index) const;
@@ -87,8 +89,13 @@ public:
     void setContainerWidth(std::optional<double> width);
 
 private:
+    // A value, taken apart so that it packs with the baseline: a document of a million lines
+    // keeps a row for each.
     struct Row {
-        std::optional<Decimal> value;
+        Decimal magnitude;
+        ValueKind kind = ValueKind::Number;
+        NoResultReason reason = NoResultReason::None;
+        std::uint32_t detailId = 0;
         double baseline = 0;
     };
 
@@ -99,7 +106,7 @@ private:
     void _configure(NumberMomentaryButton* button);
     void _color(NumberMomentaryButton* button) const;
     void _release(std::int64_t index);
-    LocaleNumberFormatter _copyFormatter() const;
+    const ResultText& _resultText() const;
 
     QPointer<QWidget> m_containerView;
     QFont m_font;
@@ -114,6 +121,7 @@ private:
     std::function<QString(std::int64_t row)> m_lineTextSource;
 
     std::vector<Row> m_rows;
+    mutable std::unique_ptr<ResultText> m_resultTextCache;
     QHash<std::int64_t, NumberMomentaryButton*> m_shown;
     QList<NumberMomentaryButton*> m_spare;
     std::int64_t m_firstVisible = 0;

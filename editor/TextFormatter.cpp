@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextFormatter.h"
 
-#include "CharacterSequence.h"
 #include "EditorFonts.h"
 #include "KaloPalette.h"
+#include "LineLexer.h"
 #include "OperatorSymbols.h"
 
 #include <QTextBlock>
@@ -35,37 +35,44 @@ QList<TextFormatter::CharacterStyle>
 TextFormatter::characterStylesForParagraph(QStringView paragraph) const
 {
     QList<CharacterStyle> styles(paragraph.size());
-    const CharacterSequenceList runs = extractNumbers(characterSequenceArray(paragraph));
-    qsizetype position = 0;
-    qsizetype i = 0;
-    while (i < runs.size()) {
-        const bool hasPrevious = i > 0;
-        const qsizetype beforeRun = position - 1;
-        const CharacterSequenceList text = fetchTextElementsFromIndex(runs, i);
-        if (!text.isEmpty()) {
-            const QString joined = combinedString(text);
-            const qsizetype n = joined.size();
-            if (hasPrevious && runs[i - 1].type() == CharacterSequence::NumberGroup) {
-                // The first word right after a number is its unit.
-                qsizetype w = joined.indexOf(u' ');
-                if (w < 0)
-                    w = n;
-                styles[beforeRun].kern = true;
-                for (qsizetype k = position; k < position + w; ++k)
-                    styles[k].postfix = true;
-            }
-            i += text.size();
-            position += n;
-        } else {
-            const qsizetype m = runs[i].string().size();
-            if (runs[i].type() == CharacterSequence::Operator) {
-                for (qsizetype k = position; k < position + m; ++k)
-                    styles[k].kern = true;
-                if (hasPrevious)
-                    styles[beforeRun].kern = true;
-            }
-            ++i;
-            position += m;
+    thread_local LexedLine line;
+    LineLexer(m_symbols).lex(paragraph, line);
+    const std::vector<Token>& tokens = line.tokens;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const Token& token = tokens[i];
+        switch (token.role) {
+        case TokenRole::Operator:
+            // Space around an operator: after it, and after the character before it.
+            for (qsizetype k = token.start; k < token.end(); ++k)
+                styles[k].kern = true;
+            if (token.start > 0)
+                styles[token.start - 1].kern = true;
+            break;
+        case TokenRole::Unit:
+            for (qsizetype k = token.start; k < token.end(); ++k)
+                styles[k].postfix = true;
+            break;
+        case TokenRole::Number:
+        case TokenRole::Mark: {
+            // A number, with the marks right after it, keeps a little space from the text
+            // that follows: its unit, a word, a space, the line's terminator.
+            const bool lastOfNumber = token.end() < paragraph.size() &&
+                                      (i + 1 == tokens.size() || tokens[i + 1].spaceBefore ||
+                                       (tokens[i + 1].role != TokenRole::Mark &&
+                                        tokens[i + 1].role != TokenRole::Number &&
+                                        tokens[i + 1].role != TokenRole::Operator &&
+                                        tokens[i + 1].role != TokenRole::Bracket));
+            const bool numberRun =
+                token.role == TokenRole::Number || (i > 0 &&
+                                                    (tokens[i - 1].role == TokenRole::Number ||
+                                                     tokens[i - 1].role == TokenRole::Mark) &&
+                                                    !token.spaceBefore);
+            if (lastOfNumber && numberRun)
+                styles[token.end() - 1].kern = true;
+            break;
+        }
+        default:
+            break;
         }
     }
     return styles;

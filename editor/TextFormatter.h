@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "NumberSymbols.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QLocale>
 #include <QStringView>
 #include <QTextBlockFormat>
 #include <QTextLayout>
@@ -13,7 +16,8 @@ class QTextDocument;
 
 // Gives the editor's text its look, one paragraph at a time: one font and colour for
 // everything, a smaller postfix font for the unit written right after a number ("5kg"), and a
-// little extra space around operators and after numbers. The character styling is laid over
+// little extra space around operators and after numbers. What is an operator, a number or a
+// unit is what the engine's lexer reads, in the numbers' locale. The character styling is laid over
 // the blocks' layouts, not stored in the document, so restyling never enters the undo history;
 // the paragraph spacing is a block format.
 class TextFormatter
@@ -33,6 +37,9 @@ public:
     void setParagraphSpacingK(float k) { m_paragraphSpacingK = k; }
     const QTextBlockFormat& paragraphStyle() const { return m_paragraphStyle; }
     void setParagraphStyle(const QTextBlockFormat& style) { m_paragraphStyle = style; }
+
+    // The locale whose number forms the lexer reads; the user's unless set.
+    void setLocale(const QLocale& locale) { m_symbols = NumberSymbols(locale); }
 
     const QColor& textColor() const { return m_textColor; }
     // Takes effect at the next restyling.
@@ -67,4 +74,5 @@ private:
     float m_paragraphSpacingK = 0;
     QTextBlockFormat m_paragraphStyle;
     QColor m_textColor;
+    NumberSymbols m_symbols{QLocale::system()};
 };

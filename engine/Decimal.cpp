@@ -297,6 +297,9 @@ Decimal DecimalInternals::integerPower(const Decimal& a, std::uint64_t n, bool r
         return Decimal::one();
     if (a.isZero())
         return reciprocal ? Decimal::notANumber() : Decimal::zero();
+    // A square is one exact product rounded once, and the first power the number itself.
+    if (!reciprocal && n <= 2)
+        return n == 1 ? a : DecimalMultiply(a, a, mode);
     const bool negative = a.isNegative() && (n & 1);
     u128 c = a.coefficient();
     long long e = a.exponent();
@@ -418,4 +421,9 @@ std::uint64_t Decimal::unsignedIntegerValue() const
         v *= kPow10u64[m_exponent];
     }
     return v > kMax ? kMax : static_cast<u64>(v);
+}
+
+int Decimal::coefficientDigits() const
+{
+    return m_coefficient == 0 ? 1 : DecimalInternals::digitCount(m_coefficient);
 }

@@ -5,6 +5,10 @@
 #include <QStringView>
 
 #include <cstdint>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +51,16 @@ public:
     // initWithMantissa:exponent:isNegative: the value is rounded into range like any result.
     static Decimal fromMantissa(unsigned __int128 mantissa, int exponent, bool isNegative);
 
+    // The same for a coefficient of at most 19 digits and an exponent from -19 to 0, always in
+    // range and exact: made in place, as the numbers of a line are read.
+    static Decimal fromShortMantissa(std::uint64_t mantissa, int exponent)
+    {
+        Decimal d;
+        d.setCoefficient(mantissa);
+        d.setTail(exponent, false);
+        return d;
+    }
+
     static Decimal notANumber() { return {}; }
     static Decimal zero() { return fromMantissa(0, 0, false); }
     static Decimal one() { return fromMantissa(1, 0, false); }
@@ -64,6 +78,8 @@ public:
     bool isZero() const { return !m_nan && m_coefficient == 0; }
     unsigned __int128 coefficient() const { return m_coefficient; }
     int exponent() const { return m_exponent; }
+    // How many digits the coefficient has; 1 for zero.
+    int coefficientDigits() const;
 
     // The default behaviour: round half away from zero, no scale.
     Decimal decimalNumberByAdding(const Decimal& other) const;
@@ -87,9 +103,36 @@ public:
     // Plain text: optional "-", all the digits, "." as decimal point, no exponent.
     // Not a number is "NaN".
     QString stringValue() const;
+    // The same, appended to `out` without a text of its own.
+    void appendStringValue(QString& out) const;
     std::string toStdString() const;
 
 private:
+    // The coefficient, and the exponent and the flags with the padding after them, each in one
+    // store of sixteen bytes: a value is copied whole right after it is made, and a copy that
+    // reads across several small stores waits until they are written.
+    void setCoefficient(unsigned __int128 coefficient)
+    {
+#ifdef __SSE2__
+        _mm_store_si128(reinterpret_cast<__m128i*>(&m_coefficient),
+                        _mm_set_epi64x(static_cast<long long>(coefficient >> 64),
+                                       static_cast<long long>(coefficient)));
+#else
+        m_coefficient = coefficient;
+#endif
+    }
+    void setTail(int exponent, bool negative)
+    {
+#ifdef __SSE2__
+        const int packed = int(std::uint16_t(exponent)) | int(negative) << 16;
+        _mm_store_si128(reinterpret_cast<__m128i*>(&m_exponent), _mm_cvtsi32_si128(packed));
+#else
+        m_exponent = static_cast<std::int16_t>(exponent);
+        m_negative = negative;
+        m_nan = false;
+#endif
+    }
+
     unsigned __int128 m_coefficient = 0;
     std::int16_t m_exponent = 0;
     bool m_negative = false;

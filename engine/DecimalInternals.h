@@ -23,10 +23,8 @@ struct DecimalAccess {
     static Decimal make(u128 coefficient, int exponent, bool negative)
     {
         Decimal d;
-        d.m_nan = false;
-        d.m_coefficient = coefficient;
-        d.m_exponent = static_cast<std::int16_t>(exponent);
-        d.m_negative = negative && coefficient != 0;
+        d.setCoefficient(coefficient);
+        d.setTail(exponent, negative && coefficient != 0);
         return d;
     }
 };

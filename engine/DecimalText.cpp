@@ -85,24 +85,72 @@ template<typename Char> Decimal parseDecimal(const Char* p, std::size_t n)
     return finalize128(negative, coefficient, exponent + scale, tail, RoundingMode::RoundPlain);
 }
 
+// "00" to "99": two digits per division, as every result is written out.
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[std::size_t(2 * i)] = char('0' + i / 10);
+        pairs[std::size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes exactly `count` digits of v, zeros in front, ending at `end`; returns the start.
+char* writeFixedDigitsBackwards(u64 v, int count, char* end)
+{
+    char* p = end;
+    for (; count >= 2; count -= 2) {
+        const std::size_t pair = std::size_t(v % 100) * 2;
+        v /= 100;
+        *--p = kDigitPairs[pair + 1];
+        *--p = kDigitPairs[pair];
+    }
+    if (count == 1)
+        *--p = static_cast<char>('0' + v % 10);
+    return p;
+}
+
+// v / 10^19 and its remainder. Every coefficient is below 10^38, so the quotient fits 64 bits
+// and the processor divides 128 by 64 bits at once, where the library's 128-bit division
+// takes its slow general path.
+u64 dividedByTenToTheNineteen(u128 v, u64& remainder)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (static_cast<u64>(v >> 64) < kPow10u64[19]) {
+        u64 quotient = 0;
+        asm("divq %4"
+            : "=a"(quotient), "=d"(remainder)
+            : "a"(static_cast<u64>(v)), "d"(static_cast<u64>(v >> 64)), "rm"(kPow10u64[19]));
+        return quotient;
+    }
+#endif
+    const u128 quotient = v / kPow10u64[19];
+    remainder = static_cast<u64>(v - quotient * kPow10u64[19]);
+    return static_cast<u64>(quotient);
+}
+
 // Writes the digits of v (no leading zeros, "0" for zero) ending at `end`; returns the start.
 char* writeDigitsBackwards(u128 v, char* end)
 {
     char* p = end;
     while (v >= kU64Limit) {
-        const u128 q = v / kPow10u64[19];
-        u64 chunk = static_cast<u64>(v - q * kPow10u64[19]);
-        for (int i = 0; i < 19; ++i) {
-            *--p = static_cast<char>('0' + chunk % 10);
-            chunk /= 10;
-        }
-        v = q;
+        u64 remainder = 0;
+        v = dividedByTenToTheNineteen(v, remainder);
+        p = writeFixedDigitsBackwards(remainder, 19, p);
     }
     u64 rest = static_cast<u64>(v);
-    do {
-        *--p = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
+    while (rest >= 100) {
+        const std::size_t pair = std::size_t(rest % 100) * 2;
+        rest /= 100;
+        *--p = kDigitPairs[pair + 1];
+        *--p = kDigitPairs[pair];
+    }
+    if (rest >= 10) {
+        *--p = kDigitPairs[rest * 2 + 1];
+        *--p = kDigitPairs[rest * 2];
+    } else {
+        *--p = static_cast<char>('0' + rest);
+    }
     return p;
 }
 
@@ -155,20 +203,25 @@ std::size_t formatPlain(const Decimal& d, char* out)
 // The buffer of the short texts almost every value has; a longer one is allocated.
 constexpr std::size_t kShortTextCapacity = 128;
 
+// Hands the plain text to `take(const char*, std::size_t)`, and returns what it returns.
+template<typename Take> auto withPlainText(const Decimal& d, Take take)
+{
+    if (plainCapacity(d) <= kShortTextCapacity) {
+        char text[kShortTextCapacity];
+        return take(static_cast<const char*>(text), formatPlain(d, text));
+    }
+    std::string text(plainCapacity(d), '\0');
+    return take(static_cast<const char*>(text.data()), formatPlain(d, text.data()));
+}
+
 template<typename Text> Text plainText(const Decimal& d)
 {
-    const auto make = [](const char* text, std::size_t length) {
+    return withPlainText(d, [](const char* text, std::size_t length) {
         if constexpr (std::is_same_v<Text, QString>)
             return QString::fromLatin1(text, static_cast<qsizetype>(length));
         else
             return std::string(text, length);
-    };
-    if (plainCapacity(d) <= kShortTextCapacity) {
-        char text[kShortTextCapacity];
-        return make(text, formatPlain(d, text));
-    }
-    std::string text(plainCapacity(d), '\0');
-    return make(text.data(), formatPlain(d, text.data()));
+    });
 }
 
 // Digits and exponent as "dddde-nn", NUL-terminated, for strtod and strtof.
@@ -253,6 +306,14 @@ float Decimal::floatValue() const
 QString Decimal::stringValue() const
 {
     return plainText<QString>(*this);
+}
+
+void Decimal::appendStringValue(QString& out) const
+{
+    withPlainText(*this, [&out](const char* text, std::size_t length) {
+        out.append(QLatin1StringView(text, static_cast<qsizetype>(length)));
+        return 0;
+    });
 }
 
 std::string Decimal::toStdString() const

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Decimal.h"
+#include "Value.h"
 #include "VariableStack.h"
 
 #include <QStringView>
@@ -14,7 +14,7 @@
 struct EvaluationCheckpoint {
     std::int32_t row = 0;
     qsizetype paragraphPosition = 0;
-    Decimal total = Decimal::zero();
+    Value total = Value::number(Decimal::zero());
     VariableStack variables;
 };
 

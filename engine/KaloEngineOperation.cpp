@@ -61,7 +61,7 @@ void KaloEngineOperation::main()
             lastCheckpointPosition = rows.state().paragraphPosition;
             _handOverCheckpoint(rows.state());
         }
-        const std::optional<Decimal> value = rows.next();
+        Value value = rows.next();
         // A line cut short by the cancellation has no true value.
         if (isCancelled())
             return;
@@ -69,7 +69,7 @@ void KaloEngineOperation::main()
             continue;
         if (batch.isEmpty())
             batchAge.start();
-        batch.append({m_modId, row, value});
+        batch.append({m_modId, row, std::move(value)});
         // The first row leaves at once: it is what the user waits for.
         if (row == m_firstDeliveredRow || batchAge.nsecsElapsed() >= kBatchWindowNs)
             _handOver(batch);

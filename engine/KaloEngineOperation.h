@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Decimal.h"
 #include "EvaluationCheckpoints.h"
+#include "Value.h"
 
 #include <QList>
 #include <QLocale>
@@ -20,7 +20,8 @@ class KaloEngine;
 struct KaloEngineOperationLineResult {
     std::uint32_t modId = 0;
     std::int32_t row = 0;
-    std::optional<Decimal> value;
+    // No result, perhaps with the reason, for a row without one.
+    Value value;
 };
 
 // One run over the document, from a checkpoint to the last paragraph row, with one variable

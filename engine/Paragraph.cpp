@@ -1,6 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Paragraph.h"
 
+#include <bit>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace
+{
+
+// The first paragraph terminator at or after `from`, or `length`. Every character of a
+// document passes here, so eight are looked at a time where the processor can.
+qsizetype terminatorFrom(const char16_t* units, qsizetype from, qsizetype length)
+{
+    qsizetype i = from;
+#ifdef __SSE2__
+    const __m128i lineFeed = _mm_set1_epi16(short(u'\n'));
+    const __m128i carriageReturn = _mm_set1_epi16(short(u'\r'));
+    const __m128i paragraphSeparator = _mm_set1_epi16(short(0x2029));
+    for (; i + 8 <= length; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const __m128i found = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(block, lineFeed), _mm_cmpeq_epi16(block, carriageReturn)),
+            _mm_cmpeq_epi16(block, paragraphSeparator));
+        if (const int mask = _mm_movemask_epi8(found); mask != 0)
+            return i + std::countr_zero(unsigned(mask)) / 2;
+    }
+#endif
+    for (; i < length; ++i) {
+        if (Paragraph::isParagraphTerminator(units[i]))
+            return i;
+    }
+    return length;
+}
+
+} // namespace
+
 namespace Paragraph
 {
 
@@ -14,9 +50,7 @@ Bounds paragraphBoundsAt(QStringView text, qsizetype index)
     qsizetype start = index;
     while (start > 0 && !isParagraphTerminator(text[start - 1].unicode()))
         --start;
-    qsizetype contentsEnd = index;
-    while (contentsEnd < length && !isParagraphTerminator(text[contentsEnd].unicode()))
-        ++contentsEnd;
+    const qsizetype contentsEnd = terminatorFrom(text.utf16(), index, length);
     qsizetype end = contentsEnd;
     if (end < length)
         end += (text[end] == u'\r' && end + 1 < length && text[end + 1] == u'\n') ? 2 : 1;

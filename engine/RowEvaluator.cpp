@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RowEvaluator.h"
 
+#include "ArithmeticEvaluator.h"
 #include "Paragraph.h"
 #include "WhiteSpace.h"
 
@@ -15,7 +16,7 @@ void RowEvaluator::setCancellationFlag(const std::atomic<bool>* cancelled)
     m_calculator.setCancellationFlag(cancelled);
 }
 
-std::optional<Decimal> RowEvaluator::next()
+Value RowEvaluator::next()
 {
     const Paragraph::Bounds paragraph =
         Paragraph::paragraphBoundsAt(m_text, m_state.paragraphPosition);
@@ -24,11 +25,16 @@ std::optional<Decimal> RowEvaluator::next()
     m_state.paragraphPosition = paragraph.end;
     ++m_state.row;
     if (m_rowText.isEmpty())
-        m_state.total = Decimal::zero();
-    m_state.variables.insert(m_totalKey, m_state.total);
-    std::optional<Decimal> value =
+        m_state.total = Value::number(Decimal::zero());
+    // Found once and set in place: every line stores the total.
+    const auto stored = m_state.variables.find(m_totalKey);
+    if (stored != m_state.variables.end())
+        *stored = m_state.total;
+    else
+        m_state.variables.insert(m_totalKey, m_state.total);
+    Value value =
         m_calculator.calculateResultInText(WhiteSpace::trimmed(m_rowText), m_state.variables);
     if (value)
-        m_state.total = m_state.total.decimalNumberByAdding(*value);
+        m_state.total = ArithmeticEvaluator::accumulate(m_state.total, value);
     return value;
 }

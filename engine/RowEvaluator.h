@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Decimal.h"
 #include "EvaluationCheckpoints.h"
 #include "TextCalculator.h"
+#include "Value.h"
 
 #include <QLocale>
 #include <QString>
@@ -36,7 +36,7 @@ public:
     EvaluationCheckpoint takeState() { return std::move(m_state); }
 
     // The next row's result, none when its line has no value. Not to be called at the end.
-    std::optional<Decimal> next();
+    Value next();
     // The paragraph of the row `next` took, without its terminator.
     QStringView rowText() const { return m_rowText; }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// libFuzzer's own mutations, and now and then one of XmlMutations in their place.
-#include "XmlMutations.h"
+// libFuzzer's own mutations, and now and then the target's structure mutation in their place.
+#include "StructureMutation.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -11,10 +12,10 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
                                                std::size_t maxSize, unsigned int seed)
 {
     std::mt19937_64 random(seed);
-    if (XmlMutations::below(random, 8) != 0)
+    if (random() % 8 != 0)
         return LLVMFuzzerMutate(data, size, maxSize);
-    XmlMutations::Input input(reinterpret_cast<const char*>(data), size);
-    XmlMutations::mutate(input, random, maxSize);
+    StructureMutation::Input input(reinterpret_cast<const char*>(data), size);
+    StructureMutation::mutate(input, random, maxSize);
     const std::size_t length = std::min(input.size(), maxSize);
     std::memcpy(data, input.data(), length);
     return length;

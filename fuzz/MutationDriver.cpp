@@ -5,7 +5,7 @@
 // fault, the input is written to "crash-<number>" in the working directory.
 //
 //   fuzz_document [--runs N] [--seed S] [--max-len BYTES] [--dict FILE] PATH...
-#include "XmlMutations.h"
+#include "StructureMutation.h"
 
 #include <sanitizer/common_interface_defs.h>
 
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 namespace
 {
 
-using Input = XmlMutations::Input;
+using Input = StructureMutation::Input;
 
 const Input* currentInput = nullptr;
 
@@ -92,7 +92,7 @@ public:
         Input input = corpus[below(corpus.size())];
         // Alone, so that no later step breaks the structure it builds.
         if (below(4) == 0) {
-            XmlMutations::mutate(input, m_random, m_maxLength);
+            StructureMutation::mutate(input, m_random, m_maxLength);
             return input;
         }
         const std::size_t steps = 1 + below(5);

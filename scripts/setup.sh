@@ -46,6 +46,9 @@ packages=(
     # The offline test traces every connection an unconfigured Kalo makes; the download tests
     # serve a gzip bomb made with zlib.
     strace zlib1g-dev
+    # bench/run takes each program's peak memory from GNU time, which measures the program
+    # itself rather than the harness that starts it.
+    time
     # The screen-reader test starts the desktop's accessibility bus and reads Kalo's window
     # through it with a small client on Debian's Python.
     at-spi2-core python3-gi gir1.2-atspi-2.0

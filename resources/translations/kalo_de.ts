@@ -273,14 +273,24 @@ goes to standard error), 2 for options that make no sense.</source>
         <translation>--csv schreibt jede Ziffer jedes Ergebnisses; --digits gilt hier nicht</translation>
     </message>
     <message>
-        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [FILE ...]</source>
-        <translation>Aufruf: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [DATEI ...]</translation>
-    </message>
-    <message>
         <source>print CSV instead (RFC 4180): a header &quot;line,result&quot;, then each line
 and its result with every digit and &quot;.&quot; as decimal point, or nothing</source>
         <translation>stattdessen CSV ausgeben (RFC 4180): die Kopfzeile „line,result“, dann jede Zeile
 mit ihrem Ergebnis mit allen Ziffern und „.“ als Dezimalzeichen, oder nichts</translation>
+    </message>
+    <message>
+        <source>--why says why after a line; --csv has no place for it</source>
+        <translation>--why sagt nach einer Zeile, warum; in --csv ist dafür kein Platz</translation>
+    </message>
+    <message>
+        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [--why] [FILE ...]</source>
+        <translation>Aufruf: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [--why] [DATEI ...]</translation>
+    </message>
+    <message>
+        <source>after a line without a result, print a tab, &quot;? &quot; and why, as in
+&quot;1 / 0	? division by zero&quot;</source>
+        <translation>nach einer Zeile ohne Ergebnis einen Tabulator, „? “ und den Grund ausgeben,
+wie in „1 / 0	? Division durch null“</translation>
     </message>
 </context>
 <context>
@@ -318,6 +328,73 @@ mit ihrem Ergebnis mit allen Ziffern und „.“ als Dezimalzeichen, oder nichts
     <message>
         <source>Switch to dock</source>
         <translation>Als Fenster</translation>
+    </message>
+</context>
+<context>
+    <name>NoResultText</name>
+    <message>
+        <source>division by zero</source>
+        <translation>Division durch null</translation>
+    </message>
+    <message>
+        <source>outside the domain of %1</source>
+        <translation>außerhalb des Definitionsbereichs von %1</translation>
+    </message>
+    <message>
+        <source>%1 is undefined at this angle</source>
+        <translation>%1 ist bei diesem Winkel nicht definiert</translation>
+    </message>
+    <message>
+        <source>beyond the range of numbers</source>
+        <translation>außerhalb des Zahlenbereichs</translation>
+    </message>
+    <message>
+        <source>two numbers with no operator between them</source>
+        <translation>zwei Zahlen ohne Rechenzeichen dazwischen</translation>
+    </message>
+    <message>
+        <source>unknown function %1</source>
+        <translation>unbekannte Funktion %1</translation>
+    </message>
+    <message>
+        <source>unknown name %1</source>
+        <translation>unbekannter Name %1</translation>
+    </message>
+    <message>
+        <source>%1 has no value</source>
+        <translation>%1 hat keinen Wert</translation>
+    </message>
+    <message>
+        <source>%1 needs a value to work on</source>
+        <translation>%1 braucht einen Wert</translation>
+    </message>
+    <message>
+        <source>incomplete: a number or a name is missing</source>
+        <translation>unvollständig: eine Zahl oder ein Name fehlt</translation>
+    </message>
+    <message>
+        <source>a parenthesis is not closed</source>
+        <translation>eine Klammer ist nicht geschlossen</translation>
+    </message>
+    <message>
+        <source>a closing parenthesis has no opening one</source>
+        <translation>zu einer schließenden Klammer fehlt die öffnende</translation>
+    </message>
+    <message>
+        <source>parentheses nested too deeply</source>
+        <translation>Klammern zu tief verschachtelt</translation>
+    </message>
+    <message>
+        <source>%1 needs a whole number</source>
+        <translation>%1 braucht eine ganze Zahl</translation>
+    </message>
+    <message>
+        <source>“!!” is ambiguous: write (n!)! for a factorial of a factorial</source>
+        <translation>„!!“ ist mehrdeutig: (n!)! schreiben für die Fakultät einer Fakultät</translation>
+    </message>
+    <message>
+        <source>“%1” needs a percentage before it</source>
+        <translation>vor „%1“ muss ein Prozentsatz stehen</translation>
     </message>
 </context>
 <context>

@@ -274,14 +274,24 @@ qui le nomme va sur la sortie d’erreur standard), 2 pour des options qui n’o
         <translation>--csv écrit chaque chiffre de chaque résultat ; --digits ne s’applique pas</translation>
     </message>
     <message>
-        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [FILE ...]</source>
-        <translation>usage : kalocalc [--locale NOM] [--digits N] [--raw] [--csv] [FICHIER ...]</translation>
-    </message>
-    <message>
         <source>print CSV instead (RFC 4180): a header &quot;line,result&quot;, then each line
 and its result with every digit and &quot;.&quot; as decimal point, or nothing</source>
         <translation>écrire du CSV à la place (RFC 4180) : l’en-tête « line,result », puis chaque ligne
 et son résultat avec tous ses chiffres et « . » comme séparateur décimal, ou rien</translation>
+    </message>
+    <message>
+        <source>--why says why after a line; --csv has no place for it</source>
+        <translation>--why dit pourquoi après une ligne ; --csv n’a pas de place pour cela</translation>
+    </message>
+    <message>
+        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [--why] [FILE ...]</source>
+        <translation>usage : kalocalc [--locale NOM] [--digits N] [--raw] [--csv] [--why] [FICHIER ...]</translation>
+    </message>
+    <message>
+        <source>after a line without a result, print a tab, &quot;? &quot; and why, as in
+&quot;1 / 0	? division by zero&quot;</source>
+        <translation>après une ligne sans résultat, écrire une tabulation, « ? » et la raison,
+comme dans « 1 / 0	? division par zéro »</translation>
     </message>
 </context>
 <context>
@@ -319,6 +329,73 @@ et son résultat avec tous ses chiffres et « . » comme séparateur décimal, o
     <message>
         <source>Switch to dock</source>
         <translation>En fenêtre</translation>
+    </message>
+</context>
+<context>
+    <name>NoResultText</name>
+    <message>
+        <source>division by zero</source>
+        <translation>division par zéro</translation>
+    </message>
+    <message>
+        <source>outside the domain of %1</source>
+        <translation>hors du domaine de définition de %1</translation>
+    </message>
+    <message>
+        <source>%1 is undefined at this angle</source>
+        <translation>%1 n’est pas défini pour cet angle</translation>
+    </message>
+    <message>
+        <source>beyond the range of numbers</source>
+        <translation>hors de la plage des nombres</translation>
+    </message>
+    <message>
+        <source>two numbers with no operator between them</source>
+        <translation>deux nombres sans opérateur entre eux</translation>
+    </message>
+    <message>
+        <source>unknown function %1</source>
+        <translation>fonction inconnue %1</translation>
+    </message>
+    <message>
+        <source>unknown name %1</source>
+        <translation>nom inconnu %1</translation>
+    </message>
+    <message>
+        <source>%1 has no value</source>
+        <translation>%1 n’a pas de valeur</translation>
+    </message>
+    <message>
+        <source>%1 needs a value to work on</source>
+        <translation>%1 a besoin d’une valeur</translation>
+    </message>
+    <message>
+        <source>incomplete: a number or a name is missing</source>
+        <translation>incomplet : il manque un nombre ou un nom</translation>
+    </message>
+    <message>
+        <source>a parenthesis is not closed</source>
+        <translation>une parenthèse n’est pas fermée</translation>
+    </message>
+    <message>
+        <source>a closing parenthesis has no opening one</source>
+        <translation>une parenthèse fermante n’a pas d’ouvrante</translation>
+    </message>
+    <message>
+        <source>parentheses nested too deeply</source>
+        <translation>parenthèses imbriquées trop profondément</translation>
+    </message>
+    <message>
+        <source>%1 needs a whole number</source>
+        <translation>%1 demande un nombre entier</translation>
+    </message>
+    <message>
+        <source>“!!” is ambiguous: write (n!)! for a factorial of a factorial</source>
+        <translation>« !! » est ambigu : écrire (n!)! pour la factorielle d’une factorielle</translation>
+    </message>
+    <message>
+        <source>“%1” needs a percentage before it</source>
+        <translation>« %1 » demande un pourcentage avant lui</translation>
     </message>
 </context>
 <context>

@@ -302,8 +302,8 @@ void TestCalculatorView::copyCarriesResults()
 {
     DockView dock;
     dock.view->setText(QStringLiteral("2+2\n3*3"));
-    dock.results()->setResult(Decimal::decimalNumberWithString("4"), 0);
-    dock.results()->setResult(Decimal::decimalNumberWithString("9"), 1);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("4")), 0);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("9")), 1);
     QCoreApplication::processEvents();
     dock.textView()->selectAll();
     dock.textView()->copy();
@@ -324,7 +324,7 @@ void TestCalculatorView::cutLeavesPlainTextRemoved()
 {
     DockView dock;
     dock.view->setText(QStringLiteral("10/4\nnext"));
-    dock.results()->setResult(Decimal::decimalNumberWithString("2.5"), 0);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("2.5")), 0);
     QTextCursor cursor = dock.textView()->textCursor();
     cursor.setPosition(0);
     cursor.setPosition(5, QTextCursor::KeepAnchor);
@@ -494,8 +494,8 @@ void TestCalculatorView::nothingMovesWhenTheScrollBarComes()
     dock.view->setText(QStringLiteral("1.5\n1234"));
     QCoreApplication::processEvents();
     const auto placeResults = [&] {
-        dock.results()->setResult(Decimal::decimalNumberWithString("1.5"), 0);
-        dock.results()->setResult(Decimal::decimalNumberWithString("1234"), 1);
+        dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("1.5")), 0);
+        dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("1234")), 1);
         dock.view->setCursorLocation(0);
         QCoreApplication::processEvents();
     };
@@ -525,7 +525,7 @@ void TestCalculatorView::resultsSitOnTheLastLineBaseline()
     dock.view->setText(QStringLiteral("1\nA long line that wraps over three lines because it "
                                       "has so many words in it 2+3\n5kg"));
     for (int row = 0; row < 3; ++row)
-        dock.results()->setResult(Decimal::decimalNumberWithString("1"), row);
+        dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("1")), row);
     QCoreApplication::processEvents();
     QTextDocument* document = dock.view->calcTextStorage();
     const QTextBlock wrapped = document->findBlockByNumber(1);
@@ -554,7 +554,8 @@ void TestCalculatorView::decimalSeparatorsLineUp()
     const QStringList values{"1", "1234567.891", "-0.5", "9.999", "12.5", "-42"};
     dock.view->setText(QStringList(values.size(), QStringLiteral("x")).join(u'\n'));
     for (int row = 0; row < values.size(); ++row)
-        dock.results()->setResult(Decimal::decimalNumberWithString(values[row].toStdString()), row);
+        dock.results()->setResult(
+            Value::number(Decimal::decimalNumberWithString(values[row].toStdString())), row);
     QCoreApplication::processEvents();
     const double column = dock.textView()->contentWidth() - dock.results()->decimalAlignerOffset();
     const QFontMetricsF metrics(dock.view->font());
@@ -578,13 +579,13 @@ void TestCalculatorView::resultsCountFollowsParagraphs()
     DockView dock;
     dock.view->setText(QStringLiteral("1\n2\n3\n"));
     QCOMPARE(dock.results()->resultsCount(), 3); // no result for the empty last line
-    dock.results()->setResult(Decimal::decimalNumberWithString("3"), 2);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("3")), 2);
     QTextCursor cursor(dock.view->calcTextStorage());
     cursor.setPosition(0);
     cursor.setPosition(2, QTextCursor::KeepAnchor);
     cursor.removeSelectedText(); // the first line goes; the last result goes with the count
     QCOMPARE(dock.results()->resultsCount(), 2);
-    QCOMPARE(dock.results()->resultAt(1), std::nullopt);
+    QVERIFY(!dock.results()->resultAt(1));
     dock.view->setText(QString());
     QCOMPARE(dock.results()->resultsCount(), 0);
 }
@@ -597,7 +598,8 @@ void TestCalculatorView::resultsScrollWithText()
         lines.append(QString::number(i));
     dock.view->setText(lines.join(u'\n'));
     for (int row = 0; row < 1000; ++row)
-        dock.results()->setResult(Decimal::decimalNumberWithString(std::to_string(row)), row);
+        dock.results()->setResult(
+            Value::number(Decimal::decimalNumberWithString(std::to_string(row))), row);
     dock.view->setCursorLocation(0);
     QCoreApplication::processEvents();
     // Buttons exist for the rows in sight only.

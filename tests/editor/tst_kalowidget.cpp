@@ -3,6 +3,8 @@
 // engine computing in the background, results in the column on the right rows.
 #include "EditorTestSupport.h"
 #include "GuiTestMain.h"
+#include "HonestAnswers.h"
+#include "ResultText.h"
 
 #include <QClipboard>
 #include <QFontMetricsF>
@@ -30,6 +32,8 @@ private slots:
     void screenshotOfTypicalDocument();
     void answersInTheColumn_data();
     void answersInTheColumn();
+    void honestAnswersInTheWindow_data();
+    void honestAnswersInTheWindow();
 };
 
 namespace
@@ -39,8 +43,7 @@ namespace
 QString heldResult(DockCalculator& calculator, std::int64_t row)
 {
     QCoreApplication::processEvents();
-    const std::optional<Decimal>& value = calculator.results()->resultAt(row);
-    return value ? value->stringValue() : QString();
+    return ResultText::rawForm(calculator.results()->resultAt(row));
 }
 
 QStringList shownResults(DockCalculator& calculator)
@@ -265,7 +268,7 @@ void TestKaloWidget::answersInTheColumn_data()
     QTest::newRow("a small number is not 0") << "en_US"
                                              << "0.0000001" << QStringList{"1E-7"};
     QTest::newRow("2^64 in the dock window") << "en_US"
-                                             << "2^64" << QStringList{"1.84E19"};
+                                             << "2^64" << QStringList{"1.8E19"};
 }
 
 // Lines typed into the dock window's calculator, worked out by its engine: each shows its answer.
@@ -283,6 +286,41 @@ void TestKaloWidget::answersInTheColumn()
     calculator.settle();
     const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
     calculator.window.grab().save(QStringLiteral("/tmp/kalo-answers-%1.png").arg(name));
+}
+
+void TestKaloWidget::honestAnswersInTheWindow_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QStringList>("answers");
+    const auto add = [](const char* locale, const auto& table) {
+        QStringList lines;
+        QStringList answers;
+        for (const HonestAnswer& answer : table) {
+            lines.append(QString::fromUtf8(answer.line));
+            answers.append(QString::fromUtf8(answer.answer));
+        }
+        QTest::newRow(locale) << QString::fromLatin1(locale) << lines.join(u'\n') << answers;
+    };
+    add("en_US", HonestAnswers::kEnglish);
+    add("fr_FR", HonestAnswers::kFrench);
+    add("en_IN", HonestAnswers::kIndianEnglish);
+}
+
+// The answers people mean, as the window copies them (a click, Ctrl+Shift+C, copied lines): the
+// same as kalocalc's.
+void TestKaloWidget::honestAnswersInTheWindow()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, document);
+    QFETCH(QStringList, answers);
+
+    DockCalculator calculator;
+    calculator.widget->setLocale(QLocale(locale));
+    calculator.view()->setText(document);
+    QTRY_COMPARE(calculator.results()->stringResultsArray(), answers);
+    for (qsizetype row = 0; row < answers.size(); ++row)
+        QCOMPARE(calculator.results()->stringResultAtIndex(row).value_or(QString()), answers[row]);
 }
 
 KALO_TEST_MAIN(TestKaloWidget)

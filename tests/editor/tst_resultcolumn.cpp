@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QToolTip>
 
 using namespace EditorTestSupport;
 
@@ -30,6 +31,7 @@ private slots:
     void clickCopies();
     void releaseOutsideCopiesNothing();
     void lineWithoutResultShowsNothing();
+    void reasonShowsWhereTheResultWouldStand();
     void countAddsAndRemovesAtTheEnd();
     void resultForScreenReaders_data();
     void resultForScreenReaders();
@@ -97,7 +99,7 @@ void TestResultColumn::shownAndCopiedText()
     button.setMainPartMaximumSize(1000);
     button.setLocale(QLocale(locale));
     button.setMaximumFractionDigits(digits);
-    button.setNumberValue(Decimal::decimalNumberWithString(value.toStdString()));
+    button.setNumberValue(Value::number(Decimal::decimalNumberWithString(value.toStdString())));
     QCOMPARE(button.text(), shown);
     QCOMPARE(button.stringValue().value_or(QStringLiteral("<none>")), copied);
     QCOMPARE(button.frame().width(), QFontMetricsF(button.font()).horizontalAdvance(shown));
@@ -107,13 +109,13 @@ void TestResultColumn::tooWideIntegerPartShowsEllipsis()
 {
     DockView dock;
     dock.view->setText(QStringLiteral("big\nsmall"));
-    const Decimal big = Decimal::decimalNumberWithString("123456789012345.25");
+    const Value big = Value::number(Decimal::decimalNumberWithString("123456789012345.25"));
     dock.results()->setResult(big, 0);
-    dock.results()->setResult(Decimal::decimalNumberWithString("7.5"), 1);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("7.5")), 1);
     dock.view->setResultPaneWidth(100);
     QCoreApplication::processEvents();
     NumberMomentaryButton* button = dock.results()->resultViewAt(0);
-    QCOMPARE(button->text(), QStringLiteral("1.23E14"));
+    QCOMPARE(button->text(), QStringLiteral("1.2E14"));
     QCOMPARE(dock.results()->resultViewAt(1)->text(), QStringLiteral("7.5"));
 
     // Widening decides again for every result.
@@ -147,22 +149,28 @@ void TestResultColumn::resultsThatDoNotFit_data()
         << "en_US" << 2 << "0.0000001" << dockColumn << "1E-7"
         << "1"
         << "0.0000001";
-    QTest::newRow("its digits, flush right where its exponent would reach past the edge")
-        << "en_US" << 2 << "0.0000001234" << dockColumn << "1.23E-7"
-        << ""
-        << "0.0000001234";
-    QTest::newRow("negative") << "en_US" << 2 << "-0.0000001234" << dockColumn << "-1.23E-7"
-                              << ""
-                              << "-0.0000001234";
-    QTest::newRow("French") << "fr_FR" << 2 << "0.0000001234" << dockColumn << "1,23E-7"
-                            << ""
-                            << "0,0000001234";
-    QTest::newRow("no fraction digits chosen") << "en_US" << 0 << "0.4" << dockColumn << "4E-1"
-                                               << ""
+    // Fewer mantissa digits where all of them would reach past the edge: every result stands
+    // on the separators' column where it can.
+    QTest::newRow("fewer digits, on the column")
+        << "en_US" << 2 << "0.0000001234" << dockColumn << "1.2E-7"
+        << "1"
+        << "0.000000123";
+    QTest::newRow("negative") << "en_US" << 2 << "-0.0000001234" << dockColumn << "-1.2E-7"
+                              << "-1"
+                              << "-0.000000123";
+    QTest::newRow("French") << "fr_FR" << 2 << "0.0000001234" << dockColumn << "1,2E-7"
+                            << "1"
+                            << "0,000000123";
+    QTest::newRow("a small value in plain digits where they fit")
+        << "en_US" << 2 << "0.005" << dockColumn << "0.005"
+        << "0"
+        << "0.005";
+    QTest::newRow("no fraction digits chosen") << "en_US" << 0 << "0.4" << dockColumn << "0.4"
+                                               << "0"
                                                << "0.4";
     QTest::newRow("2^64 in the dock window's column")
-        << "en_US" << 2 << "18446744073709551616" << dockColumn << "1.84E19"
-        << ""
+        << "en_US" << 2 << "18446744073709551616" << dockColumn << "1.8E19"
+        << "1"
         << "18,446,744,073,709,551,616";
     QTest::newRow("2^64 where it fits")
         << "en_US" << 2 << "18446744073709551616" << 400.0 << "18,446,744,073,709,551,616"
@@ -173,8 +181,8 @@ void TestResultColumn::resultsThatDoNotFit_data()
         << "100,000,000,000,000,000,000"
         << "100,000,000,000,000,000,000.5";
     QTest::newRow("24 integer digits in a column that holds 20")
-        << "en_US" << 2 << "123456789012345678901234.5" << 250.0 << "1.23E23"
-        << ""
+        << "en_US" << 2 << "123456789012345678901234.5" << 250.0 << "1.2E23"
+        << "1"
         << "123,456,789,012,345,678,901,234.5";
     QTest::newRow("nothing fits the narrowest column")
         << "en_US" << 2 << "18446744073709551616" << 0.0 << "..."
@@ -200,7 +208,8 @@ void TestResultColumn::resultsThatDoNotFit()
     dock.view->setMaximumFractionDigits(digits);
     dock.view->setResultPaneWidth(paneWidth);
     dock.view->setText(QStringLiteral("x"));
-    dock.results()->setResult(Decimal::decimalNumberWithString(value.toStdString()), 0);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString(value.toStdString())),
+                              0);
     QCoreApplication::processEvents();
     NumberMomentaryButton* button = dock.results()->resultViewAt(0);
     QCOMPARE(button->text(), shown);
@@ -216,29 +225,31 @@ void TestResultColumn::resultsThatDoNotFit()
         QCOMPARE(button->decimalSeparatorOffset(),
                  QFontMetricsF(button->font()).horizontalAdvance(integerPart));
         QCOMPARE(frame.x() + button->decimalSeparatorOffset(), column);
-        QVERIFY(frame.right() <= right - 20);
+        // An exponent or a small number's last digits may reach into the margin.
+        QVERIFY(frame.right() <= right - 2);
     }
     // Never over the separator line.
     QVERIFY(frame.x() >= right - dock.view->resultPaneWidth());
 }
 
-// Copied lines carry the results as kalocalc prints them: the plain form, or the scientific
-// one where the plain form would show a non-zero result as 0; never "...".
+// Copied lines carry the results as kalocalc prints them: the form a column of any width shows,
+// never "..." nor one with fewer digits for want of room.
 void TestResultColumn::copiedLinesAsKalocalcPrintsThem()
 {
     DockView dock;
     dock.view->setText(QStringLiteral("a\nb\nc\nd"));
     dock.view->setResultPaneWidth(0);
-    dock.results()->setResult(Decimal::decimalNumberWithString("0.0000001234"), 0);
-    dock.results()->setResult(Decimal::decimalNumberWithString("18446744073709551616"), 1);
-    dock.results()->setResult(std::nullopt, 2);
-    dock.results()->setResult(Decimal::decimalNumberWithString("0.333333"), 3);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("0.0000001234")), 0);
+    dock.results()->setResult(
+        Value::number(Decimal::decimalNumberWithString("18446744073709551616")), 1);
+    dock.results()->setResult(Value(), 2);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("0.333333")), 3);
     QCoreApplication::processEvents();
     QCOMPARE(dock.results()->resultViewAt(1)->text(), QStringLiteral("..."));
     dock.textView()->selectAll();
     dock.textView()->copy();
     QCOMPARE(QGuiApplication::clipboard()->text(),
-             QStringLiteral("a\t= 1.23E-7\nb\t= 18,446,744,073,709,551,616\nc\nd\t= 0.33\n"));
+             QStringLiteral("a\t= 0.000000123\nb\t= 18,446,744,073,709,551,616\nc\nd\t= 0.33\n"));
 }
 
 void TestResultColumn::clickCopies()
@@ -246,7 +257,7 @@ void TestResultColumn::clickCopies()
     DockView dock;
     dock.view->setLocale(QLocale(QStringLiteral("fr_FR")));
     dock.view->setText(QStringLiteral("x"));
-    dock.results()->setResult(Decimal::decimalNumberWithString("1234.5"), 0);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("1234.5")), 0);
     QCoreApplication::processEvents();
     NumberMomentaryButton* button = dock.results()->resultViewAt(0);
     QGuiApplication::clipboard()->clear();
@@ -281,7 +292,7 @@ void TestResultColumn::releaseOutsideCopiesNothing()
 {
     DockView dock;
     dock.view->setText(QStringLiteral("x"));
-    dock.results()->setResult(Decimal::decimalNumberWithString("42"), 0);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("42")), 0);
     QCoreApplication::processEvents();
     NumberMomentaryButton* button = dock.results()->resultViewAt(0);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -300,9 +311,9 @@ void TestResultColumn::lineWithoutResultShowsNothing()
 {
     DockView dock;
     dock.view->setText(QStringLiteral("note\n1"));
-    dock.results()->setResult(std::nullopt, 0);
-    dock.results()->setResult(Decimal::decimalNumberWithString("1"), 1);
-    dock.results()->setResult(Decimal::notANumber(), 1);
+    dock.results()->setResult(Value(), 0);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("1")), 1);
+    dock.results()->setResult(Value::number(Decimal::notANumber()), 1);
     QCoreApplication::processEvents();
     for (int row = 0; row < 2; ++row) {
         NumberMomentaryButton* button = dock.results()->resultViewAt(row);
@@ -312,6 +323,40 @@ void TestResultColumn::lineWithoutResultShowsNothing()
     QCOMPARE(dock.results()->stringResultsArray(), (QStringList{"", ""}));
 }
 
+// Pointing at the empty place of a line without a result tells why, and so does the place to a
+// screen reader; a line of words says nothing.
+void TestResultColumn::reasonShowsWhereTheResultWouldStand()
+{
+    DockView dock;
+    dock.view->setText(QStringLiteral("1/0\nnotes\n7"));
+    dock.results()->setResult(Value::noResult(NoResultReason::DivisionByZero), 0);
+    dock.results()->setResult(Value(), 1);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("7")), 2);
+    QCoreApplication::processEvents();
+    NumberMomentaryButton* reason = dock.results()->resultViewAt(0);
+    NumberMomentaryButton* words = dock.results()->resultViewAt(1);
+    NumberMomentaryButton* seven = dock.results()->resultViewAt(2);
+    QCOMPARE(reason->text(), QString());
+    QVERIFY(reason->frame().width() > 0);
+    QCOMPARE(words->frame().width(), 0.0);
+    // The place stands where the result would, across the separators' column.
+    const double column = dock.textView()->contentWidth() - dock.results()->decimalAlignerOffset();
+    QVERIFY(reason->frame().left() < column && reason->frame().right() > column);
+    QVERIFY(reason->frame().right() <= seven->frame().right() + 40);
+
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), reason->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(reason, &help);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("division by zero"));
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(reason);
+    QCOMPARE(access->text(QAccessible::Description), QStringLiteral("division by zero"));
+    QCOMPARE(words->toolTip(), QString());
+
+    // The reason goes with the result that replaces it.
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("2")), 0);
+    QCOMPARE(reason->toolTip(), QString());
+    QCOMPARE(access->text(QAccessible::Description), QString());
+}
+
 void TestResultColumn::countAddsAndRemovesAtTheEnd()
 {
     QWidget container;
@@ -319,10 +364,11 @@ void TestResultColumn::countAddsAndRemovesAtTheEnd()
     ResultViewController column(&container);
     column.setLocale(KaloTest::testLocale());
     column.setResultsCount(3);
-    column.setResult(Decimal::decimalNumberWithString("1"), 0);
-    column.setResult(Decimal::decimalNumberWithString("2"), 1);
-    column.setResult(Decimal::decimalNumberWithString("3"), 2);
-    column.setResult(Decimal::decimalNumberWithString("4"), 3); // beyond the rows: ignored
+    column.setResult(Value::number(Decimal::decimalNumberWithString("1")), 0);
+    column.setResult(Value::number(Decimal::decimalNumberWithString("2")), 1);
+    column.setResult(Value::number(Decimal::decimalNumberWithString("3")), 2);
+    column.setResult(Value::number(Decimal::decimalNumberWithString("4")),
+                     3); // beyond the rows: ignored
     column.setResultsCount(2);
     QCOMPARE(column.stringResultsArray(), (QStringList{"1", "2"}));
     column.setResultsCount(4);
@@ -346,9 +392,9 @@ void TestResultColumn::resultForScreenReaders_data()
                               << "1,234,567.89"
                               << "" << 1234567.89 << true;
     QTest::newRow("shown in scientific form")
-        << 140.0 << 1 << "big, result 1.23E14"
-        << "1.23E14"
-        << "Full value 123,456,789,012,345.25" << 1.23e14 << true;
+        << 140.0 << 1 << "big, result 1.2E14"
+        << "1.2E14"
+        << "Full value 123,456,789,012,345.25" << 1.2e14 << true;
     QTest::newRow("too small, shown in scientific form") << 140.0 << 3 << "small, result 1E-7"
                                                          << "1E-7"
                                                          << "Full value 0.0000001" << 1e-7 << true;
@@ -374,13 +420,14 @@ void TestResultColumn::resultForScreenReaders()
     DockView dock;
     dock.view->setText(QStringLiteral("a\nbig\nnote\nsmall"));
     dock.view->setResultPaneWidth(0);
-    dock.results()->setResult(Decimal::decimalNumberWithString("1234567.891"), 0);
-    dock.results()->setResult(Decimal::decimalNumberWithString("123456789012345.25"), 1);
-    dock.results()->setResult(std::nullopt, 2);
-    dock.results()->setResult(Decimal::decimalNumberWithString("0.0000001"), 3);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("1234567.891")), 0);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("123456789012345.25")),
+                              1);
+    dock.results()->setResult(Value(), 2);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("0.0000001")), 3);
     dock.view->setResultPaneWidth(140);
     QCoreApplication::processEvents();
-    QCOMPARE(dock.results()->resultViewAt(1)->text(), QStringLiteral("1.23E14"));
+    QCOMPARE(dock.results()->resultViewAt(1)->text(), QStringLiteral("1.2E14"));
     QCOMPARE(dock.results()->resultViewAt(3)->text(), QStringLiteral("1E-7"));
     dock.view->setResultPaneWidth(paneWidth);
     if (paneWidth == 0)
@@ -420,8 +467,8 @@ void TestResultColumn::keyboardGoesDownTheLines()
     dock.view->setText(lines.join(u'\n'));
     for (int i = 0; i < 80; ++i) {
         dock.results()->setResult(
-            i % 7 == 3 ? std::nullopt
-                       : std::optional(Decimal::decimalNumberWithString(std::to_string(i))),
+            i % 7 == 3 ? Value()
+                       : Value::number(Decimal::decimalNumberWithString(std::to_string(i))),
             i);
     }
     QScrollBar* bar = dock.textView()->verticalScrollBar();
@@ -484,8 +531,7 @@ void TestResultColumn::ctrlTabLandsOnTheCursorsLine()
     dock.view->setText(lines.join(u'\n'));
     for (int i = 0; i < 80; ++i) {
         dock.results()->setResult(
-            i == 10 ? std::nullopt
-                    : std::optional(Decimal::decimalNumberWithString(std::to_string(i))),
+            i == 10 ? Value() : Value::number(Decimal::decimalNumberWithString(std::to_string(i))),
             i);
     }
     dock.window.activateWindow();
@@ -554,8 +600,8 @@ void TestResultColumn::keysOnAResult()
 
     DockView dock;
     dock.view->setText(QStringLiteral("12\n3"));
-    dock.results()->setResult(Decimal::decimalNumberWithString("12"), 0);
-    dock.results()->setResult(Decimal::decimalNumberWithString("3"), 1);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("12")), 0);
+    dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("3")), 1);
     QCoreApplication::processEvents();
     dock.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dock.window));

@@ -50,14 +50,22 @@ void TestTextFormatter::characterStyles_data()
                                                << "kpp";
     QTest::newRow("unit after a space stays plain") << "5 kg"
                                                     << "k...";
+    // "of" after a percentage is an operator, spaced as one.
     QTest::newRow("percentage is part of the number") << "10% of 200"
-                                                      << "..k.......";
-    QTest::newRow("number at the end: terminator is its postfix") << "12\n"
-                                                                  << ".kp";
+                                                      << "..kkkk....";
+    QTest::newRow("number at the end keeps space from the terminator") << "12\n"
+                                                                       << ".k.";
     QTest::newRow("operator at the start") << "-5"
                                            << "k.";
-    QTest::newRow("quoted text after a number is its postfix") << "5'note'"
-                                                               << "kpppppp";
+    // Only a unit takes the postfix font: a comment, an exponent or a factorial is no unit.
+    QTest::newRow("quoted text after a number is no unit") << "5'note'"
+                                                           << "k......";
+    QTest::newRow("an exponent is no unit") << "1e3kg"
+                                            << "..kpp";
+    QTest::newRow("a factorial is no unit") << "5! + 1"
+                                            << ".kkk..";
+    QTest::newRow("x between numbers is an operator") << "3 x 4"
+                                                      << "kkk..";
     QTest::newRow("two operators") << "2^-3"
                                    << "kkk.";
     QTest::newRow("only the first word is the unit") << "5kg of rice"

@@ -5,6 +5,7 @@
 // holds must equal a full evaluation of the text.
 #include "KaloEngine.h"
 #include "Paragraph.h"
+#include "ResultText.h"
 #include "TestMain.h"
 
 #include <QRandomGenerator>
@@ -22,7 +23,7 @@ class ResultColumn
 public:
     struct Cell {
         bool delivered = false;
-        std::optional<Decimal> value;
+        Value value;
     };
 
     void listenTo(KaloEngine& engine)
@@ -48,9 +49,9 @@ public:
     qsizetype deliveredRowCount = 0;
 };
 
-QString describe(const std::optional<Decimal>& value)
+QString describe(const Value& value)
 {
-    return value ? value->stringValue() : u"-"_qs;
+    return value ? ResultText::rawForm(value) : u"-"_qs;
 }
 
 // Lets every run end and its queued hand-overs arrive.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KaloEngine.h"
+#include "ResultText.h"
 #include "TestMain.h"
 
 #include <QThread>
@@ -26,8 +27,7 @@ public:
                     QVERIFY(!batch.isEmpty());
                     batchSizes.append(batch.size());
                     for (const KaloEngineOperationLineResult& result : batch)
-                        rows.append(
-                            {result.row, result.value ? result.value->stringValue() : QString()});
+                        rows.append({result.row, ResultText::rawForm(result.value)});
                 });
     }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The forms a result takes where room is short, and numbers written in every locale ICU knows
-// read back as the same value.
+// The forms a result takes, where room is short and where it goes, and numbers written in every
+// locale ICU knows read back as the same value.
 
-#include "FittingResultFormatter.h"
 #include "LocaleNumberFormatter.h"
+#include "ResultText.h"
 #include "TextCalculator.h"
 
 #include <QTest>
@@ -22,7 +22,7 @@ Decimal D(const char* text)
 // The line's value, or not a number when it has none.
 Decimal readBack(const QLocale& locale, const QString& text)
 {
-    return TextCalculator(locale).calculateResultInText(text).value_or(Decimal::notANumber());
+    return TextCalculator(locale).calculateResultInText(text).magnitude();
 }
 
 QString icuFormatted(const icu::Locale& locale, const Decimal& value)
@@ -48,6 +48,10 @@ private slots:
     void formsFromWidestToNarrowest_data();
     void formsFromWidestToNarrowest();
     void notANumberHasNoForm();
+    void kinds_data();
+    void kinds();
+    void rawForm_data();
+    void rawForm();
     void everyIcuLocaleReadsBack_data();
     void everyIcuLocaleReadsBack();
 };
@@ -66,38 +70,49 @@ void TestResultForms::widestForm_data()
     QTest::newRow("zero") << "en_US" << 2 << "0"
                           << "0"
                           << "0";
-    QTest::newRow("shown as 0 otherwise") << "en_US" << 2 << "0.0000001"
-                                          << "1E-7"
-                                          << "1";
-    QTest::newRow("negative shown as -0 otherwise") << "en_US" << 2 << "-0.001"
-                                                    << "-1E-3"
-                                                    << "-1";
+    // A number that two fraction digits would show as 0 takes the digits it needs.
+    QTest::newRow("small, in plain digits") << "en_US" << 2 << "0.0000001"
+                                            << "0.0000001"
+                                            << "0";
+    QTest::newRow("small negative") << "en_US" << 2 << "-0.001"
+                                    << "-0.001"
+                                    << "-0";
     QTest::newRow("a tie that rounds to 0") << "en_US" << 2 << "0.005"
-                                            << "5E-3"
-                                            << "5";
+                                            << "0.005"
+                                            << "0";
+    QTest::newRow("one more digit than chosen") << "en_US" << 2 << "0.001963495408494"
+                                                << "0.00196"
+                                                << "0";
     QTest::newRow("just enough to show") << "en_US" << 2 << "0.0051"
                                          << "0.01"
                                          << "0";
-    QTest::newRow("mantissa with the chosen digits") << "en_US" << 2 << "0.000000123456"
-                                                     << "1.23E-7"
-                                                     << "1";
+    QTest::newRow("small with the chosen digits") << "en_US" << 2 << "0.000000123456"
+                                                  << "0.000000123"
+                                                  << "0";
+    QTest::newRow("too small for plain digits") << "en_US" << 2 << "0.00000000000000000001"
+                                                << "1E-20"
+                                                << "1";
     QTest::newRow("no fraction digits") << "en_US" << 0 << "0.4"
-                                        << "4E-1"
-                                        << "4";
+                                        << "0.4"
+                                        << "0";
     QTest::newRow("no fraction digits, shown") << "en_US" << 0 << "0.6"
                                                << "1"
                                                << "1";
     QTest::newRow("integer part beyond 64 bits") << "en_US" << 2 << "100000000000000000000.5"
                                                  << "100,000,000,000,000,000,000.5"
                                                  << "100,000,000,000,000,000,000";
+    QTest::newRow("more integer digits than a Decimal holds")
+        << "en_US" << 2 << "2.0397882081197443358640281739902897356E46"
+        << "2.04E46"
+        << "2";
     QTest::newRow("German comma") << "de_DE" << 2 << "0.000000125"
-                                  << "1,25E-7"
-                                  << "1";
+                                  << "0,000000125"
+                                  << "0";
     QTest::newRow("Swedish minus signs")
-        << "sv_SE" << 2 << "-0.0000001" << u"\u22121E\u22127"_qs << u"\u22121"_qs;
+        << "sv_SE" << 2 << "-1E-20" << u"\u22121E\u221220"_qs << u"\u22121"_qs;
     QTest::newRow("French grouping")
         << "fr_FR" << 1 << "1234.5" << u"1\u202F234,5"_qs << u"1\u202F234"_qs;
-    QTest::newRow("Arabic digits") << "ar_EG" << 2 << "0.00000012" << u"١٫٢E\u061C-٧"_qs << u"١"_qs;
+    QTest::newRow("Arabic digits") << "ar_EG" << 2 << "1.2E-20" << u"١٫٢E\u061C-٢٠"_qs << u"١"_qs;
 }
 
 void TestResultForms::widestForm()
@@ -107,9 +122,9 @@ void TestResultForms::widestForm()
     QFETCH(QString, value);
     QFETCH(QString, text);
     QFETCH(QString, integerPart);
-    const FittingResultFormatter formatter(QLocale(locale), digits);
+    const ResultText resultText(QLocale(locale), digits);
     const std::optional<ResultForm> form =
-        formatter.widestForm(Decimal::decimalNumberWithString(QStringView(value)));
+        resultText.shownForm(Value::number(Decimal::decimalNumberWithString(QStringView(value))));
     QVERIFY(form);
     QCOMPARE(form->text, text);
     QCOMPARE(form->integerPart().toString(), integerPart);
@@ -127,27 +142,26 @@ void TestResultForms::formsFromWidestToNarrowest_data()
         << "10000000000000000000" << QStringList{"10,000,000,000,000,000,000", "1E19"};
     QTest::newRow("rounding up to the next power") << "999999" << QStringList{"999,999", "1E6"};
     QTest::newRow("small, never as 0")
-        << "-0.0000001234" << QStringList{"-1.23E-7", "-1.2E-7", "-1E-7"};
+        << "-0.0000001234" << QStringList{"-0.000000123", "-1.23E-7", "-1.2E-7", "-1E-7"};
 }
 
 void TestResultForms::formsFromWidestToNarrowest()
 {
     QFETCH(QString, value);
     QFETCH(QStringList, forms);
-    const FittingResultFormatter formatter(QLocale(u"en_US"_qs), 2);
+    const ResultText resultText(QLocale(u"en_US"_qs), 2);
+    const Value number = Value::number(Decimal::decimalNumberWithString(QStringView(value)));
     QStringList offered;
     const auto nothingFits = [&offered](const ResultForm& form) {
         offered.append(form.text);
         return false;
     };
-    QVERIFY(
-        !formatter.fittingForm(Decimal::decimalNumberWithString(QStringView(value)), nothingFits));
+    QVERIFY(!resultText.fittingForm(number, nothingFits));
     QCOMPARE(offered, forms);
 
     // A column takes the first that fits: here, whatever has at most six characters.
     const auto sixCharacters = [](const ResultForm& form) { return form.text.size() <= 6; };
-    const std::optional<ResultForm> chosen =
-        formatter.fittingForm(Decimal::decimalNumberWithString(QStringView(value)), sixCharacters);
+    const std::optional<ResultForm> chosen = resultText.fittingForm(number, sixCharacters);
     const auto expected = std::find_if(forms.cbegin(), forms.cend(),
                                        [](const QString& text) { return text.size() <= 6; });
     QCOMPARE(chosen.has_value(), expected != forms.cend());
@@ -157,14 +171,89 @@ void TestResultForms::formsFromWidestToNarrowest()
 
 void TestResultForms::notANumberHasNoForm()
 {
-    const FittingResultFormatter formatter(QLocale(u"en_US"_qs), 2);
+    const ResultText resultText(QLocale(u"en_US"_qs), 2);
     bool asked = false;
-    QVERIFY(!formatter.fittingForm(Decimal::notANumber(), [&asked](const ResultForm&) {
+    const Value none = Value::noResult(NoResultReason::DivisionByZero);
+    QVERIFY(!resultText.fittingForm(none, [&asked](const ResultForm&) {
         asked = true;
         return true;
     }));
     QVERIFY(!asked);
-    QVERIFY(!formatter.widestForm(Decimal::notANumber()));
+    QVERIFY(!resultText.shownForm(none));
+    QCOMPARE(resultText.copyForm(none), QString());
+    QCOMPARE(ResultText::rawForm(none), QString());
+}
+
+// A percentage and an angle show their sign where the locale puts it, and line up by the
+// number.
+void TestResultForms::kinds_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("integerPart");
+
+    const int percentage = int(ValueKind::Percentage);
+    QTest::newRow("English percent") << "en_US" << percentage << "12.5"
+                                     << "12.5%"
+                                     << "12";
+    QTest::newRow("French percent") << "fr_FR" << percentage << "12.5" << u"12,5\u00A0%"_qs << "12";
+    QTest::newRow("Turkish percent first") << "tr_TR" << percentage << "12.5"
+                                           << "%12,5"
+                                           << "%12";
+    QTest::newRow("small percentage") << "en_US" << percentage << "0.001"
+                                      << "0.001%"
+                                      << "0";
+    QTest::newRow("degrees") << "en_US" << int(ValueKind::Degrees) << "30"
+                             << "30°"
+                             << "30";
+}
+
+void TestResultForms::kinds()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, kind);
+    QFETCH(QString, value);
+    QFETCH(QString, text);
+    QFETCH(QString, integerPart);
+    const ResultText resultText(QLocale(locale), 2);
+    const std::optional<ResultForm> form = resultText.shownForm(
+        Value::ofKind(Decimal::decimalNumberWithString(QStringView(value)), ValueKind(kind)));
+    QVERIFY(form);
+    QCOMPARE(form->text, text);
+    QCOMPARE(form->integerPart().toString(), integerPart);
+}
+
+void TestResultForms::rawForm_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("raw");
+
+    const int number = int(ValueKind::Number);
+    QTest::newRow("every digit") << "-1234.5678901234567890123456789012345678" << number
+                                 << "-1234.5678901234567890123456789012345678";
+    QTest::newRow("small, plain") << "1.5E-100" << number
+                                  << QString("0." + QString(99, u'0') + "15");
+    QTest::newRow("large, plain") << "1E100" << number << QString("1" + QString(100, u'0'));
+    QTest::newRow("beyond, scientific") << "1E400" << number << "1E400";
+    QTest::newRow("every digit of a large one")
+        << "1.0715086071862673209484250490600018105E301" << number
+        << "1.0715086071862673209484250490600018105E301";
+    QTest::newRow("tiny, scientific") << "-2.5E-400" << number << "-2.5E-400";
+    QTest::newRow("percentage") << "12.5" << int(ValueKind::Percentage) << "12.5%";
+    QTest::newRow("angle") << "-30" << int(ValueKind::Degrees) << "-30°";
+}
+
+void TestResultForms::rawForm()
+{
+    QFETCH(QString, value);
+    QFETCH(int, kind);
+    QFETCH(QString, raw);
+    const Decimal magnitude = Decimal::decimalNumberWithString(QStringView(value));
+    QVERIFY(!magnitude.isNaN());
+    QCOMPARE(ResultText::rawForm(Value::ofKind(magnitude, ValueKind(kind))), raw);
 }
 
 void TestResultForms::everyIcuLocaleReadsBack_data()
@@ -186,6 +275,7 @@ void TestResultForms::everyIcuLocaleReadsBack()
         QSKIP("Qt does not know this language, so Kalo never runs in it");
 
     const LocaleNumberFormatter column(qtLocale, 3);
+    const ResultText forms(qtLocale, 3);
     for (const char* number : {"1234567.891", "-1234567.891", "0.5", "-0.25", "1000000", "0",
                                "123456789012345678901234.5"}) {
         const Decimal value = D(number);
@@ -196,12 +286,18 @@ void TestResultForms::everyIcuLocaleReadsBack()
         const QString byIcu = icuFormatted(icu::Locale(locale.toLatin1().constData()), value);
         QVERIFY2(readBack(qtLocale, byIcu).isEqual(value), qPrintable(byIcu));
     }
+    // What a click copies reads back too, small numbers in plain digits included.
+    for (const char* number : {"-1234567.891", "0.00012", "-0.0000005"}) {
+        const Decimal value = D(number);
+        const QString copied = forms.copyForm(Value::number(value));
+        QVERIFY2(readBack(qtLocale, copied).isEqual(value), qPrintable(copied));
+    }
 
-    const FittingResultFormatter forms(qtLocale, 3);
     const auto scientificOnly = [](const ResultForm& form) { return form.scientific; };
     for (const char* number : {"0.0000001234", "-0.0000001234", "1.234e23", "-5e-100"}) {
         const Decimal value = D(number);
-        const std::optional<ResultForm> form = forms.fittingForm(value, scientificOnly);
+        const std::optional<ResultForm> form =
+            forms.fittingForm(Value::number(value), scientificOnly);
         QVERIFY(form);
         QVERIFY2(readBack(qtLocale, form->text).isEqual(value), qPrintable(form->text));
     }

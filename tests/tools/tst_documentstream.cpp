@@ -4,6 +4,7 @@
 // kind of paragraph end, byte order marks, broken UTF-8, long lines, variables and totals.
 #include "DocumentEvaluation.h"
 #include "DocumentStream.h"
+#include "ResultText.h"
 #include "TestMain.h"
 
 #include <QRandomGenerator>
@@ -19,19 +20,18 @@ struct Row {
     bool operator==(const Row&) const = default;
 };
 
-QString described(const std::optional<Decimal>& value)
+QString described(const Value& value)
 {
-    return value ? value->stringValue() : QStringLiteral("none");
+    return value ? ResultText::rawForm(value) : QStringLiteral("none");
 }
 
 QList<Row> wholeRows(const QByteArray& bytes)
 {
     QList<Row> rows;
-    DocumentEvaluation::evaluate(
-        QString::fromUtf8(bytes), QLocale(u"en_US"_qs),
-        [&rows](std::int32_t row, QStringView text, const std::optional<Decimal>& value) {
-            rows.append({row, text.toString(), described(value)});
-        });
+    DocumentEvaluation::evaluate(QString::fromUtf8(bytes), QLocale(u"en_US"_qs),
+                                 [&rows](std::int32_t row, QStringView text, const Value& value) {
+                                     rows.append({row, text.toString(), described(value)});
+                                 });
     return rows;
 }
 
@@ -39,10 +39,10 @@ QList<Row> wholeRows(const QByteArray& bytes)
 QList<Row> streamedRows(const QByteArray& bytes, const QList<qsizetype>& cuts)
 {
     QList<Row> rows;
-    DocumentStream stream(QLocale(u"en_US"_qs), [&rows](std::int32_t row, QStringView text,
-                                                        const std::optional<Decimal>& value) {
-        rows.append({row, text.toString(), described(value)});
-    });
+    DocumentStream stream(QLocale(u"en_US"_qs),
+                          [&rows](std::int32_t row, QStringView text, const Value& value) {
+                              rows.append({row, text.toString(), described(value)});
+                          });
     qsizetype from = 0;
     for (const qsizetype cut : cuts) {
         stream.append(QByteArrayView(bytes).sliced(from, cut - from));

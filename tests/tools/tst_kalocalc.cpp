@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "HonestAnswers.h"
 #include "TestMain.h"
 
 #include <QProcess>
@@ -40,11 +41,14 @@ class TestKalocalc : public QObject
 private slots:
     void documents_data();
     void documents();
+    void honestAnswers_data();
+    void honestAnswers();
     void filesInOrder();
     void unreadableFileIsNamedAndSkipped();
     void badOptions_data();
     void badOptions();
     void help();
+    void reasonsInTheUsersLanguage();
     void environmentLocale();
     void outputThatCannotBeWrittenFails_data();
     void outputThatCannotBeWrittenFails();
@@ -117,15 +121,22 @@ void TestKalocalc::documents_data()
         << u"1\u202F234,5 + 1\t= 1 235,5\n"_qs;
     QTest::newRow("exponents") << english << "1e3 + 1\n6.02E23 * 2\n2.5e-4 * 4"
                                << "1e3 + 1\t= 1,001\n6.02E23 * 2\t= "
-                                  "1,204,000,000,000,000,000,000,000\n2.5e-4 * 4\t= 1E-3\n";
+                                  "1,204,000,000,000,000,000,000,000\n2.5e-4 * 4\t= 0.001\n";
     QTest::newRow("functions") << english << "ln 10\nlog 1000\nexp 1\nabs(-3)\n5!\nsqrt -1"
                                << "ln 10\t= 2.3\nlog 1000\t= 3\nexp 1\t= 2.72\nabs(-3)\t= 3\n"
                                   "5!\t= 120\nsqrt -1\n";
-    // No column to fit: a non-zero result never shows as 0, and a long one shows all its digits.
-    QTest::newRow("scientific only where 0 would show")
-        << QStringList{u"--locale=de_DE"_qs, u"--digits=1"_qs} << "0,0000001234\n-0,04\n0,05\n2^64"
-        << "0,0000001234\t= 1,2E-7\n-0,04\t= -4E-2\n0,05\t= 5E-2\n"
+    // A non-zero result never shows as 0: one more significant digit than the chosen fraction
+    // digits, in plain digits while they are few; a long one shows all its digits.
+    QTest::newRow("small numbers in plain digits")
+        << QStringList{u"--locale=de_DE"_qs, u"--digits=1"_qs}
+        << "0,0000001234\n-0,04\n0,05\n1e-20\n2^64"
+        << "0,0000001234\t= 0,00000012\n-0,04\t= -0,04\n0,05\t= 0,05\n1e-20\t= 1E-20\n"
            "2^64\t= 18.446.744.073.709.551.616\n";
+    QTest::newRow("why there is no result")
+        << QStringList{u"--locale=en_US"_qs, u"--why"_qs} << "1/0\nnotes\n5 10\nfoo(2)\n2 + 2"
+        << "1/0\t? division by zero\nnotes\n5 10\t? two numbers with no operator between "
+           "them\nfoo(2)\t? unknown function foo\n2 + 2\t= 4\n";
+
     QTest::newRow("raw shows every digit")
         << QStringList{u"--raw"_qs} << "0.0000001234\nln 2"
         << "0.0000001234\t= 0.0000001234\nln 2\t= 0.69314718055994530941723212145817656808\n";
@@ -135,7 +146,7 @@ void TestKalocalc::documents_data()
         << QStringList{u"--csv"_qs, u"--locale=de_DE"_qs}
         << "Rent: 1200\na\t\"b\", c; d\n2,5 * 2\n\n1/3\n2^64"
         << "line,result\r\nRent: 1200,1200\r\n\"a\t\"\"b\"\", c; d\",\r\n\"2,5 * 2\",5\r\n,\r\n"
-           "1/3,0.333333333333333\r\n2^64,18446744073709551616\r\n";
+           "1/3,0.33333333333333333333333333333333333333\r\n2^64,18446744073709551616\r\n";
     QTest::newRow("csv of an empty document") << QStringList{u"--csv"_qs} << ""
                                               << "line,result\r\n";
 }
@@ -149,6 +160,43 @@ void TestKalocalc::documents()
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, output);
+}
+
+void TestKalocalc::honestAnswers_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("output");
+    const auto add = [](const char* locale, const auto& answers) {
+        QByteArray input;
+        QString output;
+        for (const HonestAnswer& answer : answers) {
+            input += QByteArray(answer.line) + '\n';
+            output += QString::fromUtf8(answer.line);
+            if (*answer.answer)
+                output += u"\t= "_qs + QString::fromUtf8(answer.answer);
+            output += u'\n';
+        }
+        QTest::newRow(locale) << QString::fromLatin1(locale) << input << output;
+    };
+    add("en_US", HonestAnswers::kEnglish);
+    add("fr_FR", HonestAnswers::kFrench);
+    add("en_IN", HonestAnswers::kIndianEnglish);
+}
+
+// What people write, and the answer they mean, line by line.
+void TestKalocalc::honestAnswers()
+{
+    QFETCH(QString, locale);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, output);
+    const Run run = kalocalc({u"--locale"_qs, locale}, input);
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.out.split(u'\n');
+    const QStringList expected = output.split(u'\n');
+    QCOMPARE(lines.size(), expected.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        QCOMPARE(lines[i], expected[i]);
 }
 
 void TestKalocalc::filesInOrder()
@@ -184,6 +232,7 @@ void TestKalocalc::badOptions_data()
     QTest::newRow("digits without value") << QStringList{u"--digits"_qs};
     QTest::newRow("unknown locale") << QStringList{u"--locale"_qs, u"xx_NOWHERE"_qs};
     QTest::newRow("csv with digits") << QStringList{u"--csv"_qs, u"--digits=3"_qs};
+    QTest::newRow("csv with why") << QStringList{u"--csv"_qs, u"--why"_qs};
 }
 
 void TestKalocalc::badOptions()
@@ -201,6 +250,17 @@ void TestKalocalc::help()
     QCOMPARE(run.exitCode, 0);
     for (const char* word : {"--locale", "--digits", "--raw", "total", "standard input"})
         QVERIFY2(run.out.contains(QLatin1String(word)), word);
+}
+
+// The reasons speak the user's language, as kalocalc's other messages do.
+void TestKalocalc::reasonsInTheUsersLanguage()
+{
+    const Run german = kalocalc({u"--why"_qs}, "1/0\nsqrt(-1)", u"de_DE.UTF-8"_qs);
+    QCOMPARE(
+        german.out,
+        u"1/0\t? Division durch null\nsqrt(-1)\t? außerhalb des Definitionsbereichs von sqrt\n"_qs);
+    const Run french = kalocalc({u"--why"_qs}, "5 10", u"fr_FR.UTF-8"_qs);
+    QCOMPARE(french.out, u"5 10\t? deux nombres sans opérateur entre eux\n"_qs);
 }
 
 void TestKalocalc::environmentLocale()

@@ -22,7 +22,7 @@ void DocumentEvaluation::evaluate(const QString& text, const QLocale& locale,
     RowEvaluator rows(text, locale, KaloEngineOperation::totalKey(), std::move(state));
     while (!rows.atEnd()) {
         const std::int32_t row = rows.state().row;
-        const std::optional<Decimal> value = rows.next();
+        const Value value = rows.next();
         onRow(row, rows.rowText(), value);
     }
     state = rows.takeState();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Decimal.h"
 #include "EvaluationCheckpoints.h"
+#include "Value.h"
 
 #include <QLocale>
 #include <QString>
@@ -18,8 +18,7 @@ class DocumentEvaluation
 {
 public:
     // `text` is the row's paragraph without its terminator, a view into the document.
-    using RowHandler = std::function<void(std::int32_t row, QStringView text,
-                                          const std::optional<Decimal>& value)>;
+    using RowHandler = std::function<void(std::int32_t row, QStringView text, const Value& value)>;
 
     // Returns once the last row was handed over; rows come in order, one per paragraph.
     static void evaluate(const QString& text, const QLocale& locale, const RowHandler& onRow);

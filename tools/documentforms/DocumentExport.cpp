@@ -14,11 +14,10 @@ QString text(const QString& document, Form form, const QLocale& locale, int maxi
     DocumentPrinter printer =
         form == Form::Csv ? DocumentPrinter::csv() : DocumentPrinter(locale, maximumFractionDigits);
     printer.begin();
-    DocumentEvaluation::evaluate(
-        document, locale,
-        [&printer](std::int32_t, QStringView line, const std::optional<Decimal>& value) {
-            printer.appendRow(line, value);
-        });
+    DocumentEvaluation::evaluate(document, locale,
+                                 [&printer](std::int32_t, QStringView line, const Value& value) {
+                                     printer.appendRow(line, value);
+                                 });
     return printer.takeOutput();
 }
 

@@ -4,11 +4,14 @@
 #include "Csv.h"
 
 DocumentPrinter::DocumentPrinter(const QLocale& locale, int maximumFractionDigits)
-    : m_formatter(std::in_place, locale, maximumFractionDigits)
+    : m_form(Form::CopyForm), m_resultText(std::in_place, locale, maximumFractionDigits)
 {
 }
 
-DocumentPrinter::DocumentPrinter() = default;
+DocumentPrinter DocumentPrinter::raw()
+{
+    return DocumentPrinter();
+}
 
 DocumentPrinter DocumentPrinter::csv()
 {
@@ -26,20 +29,28 @@ void DocumentPrinter::begin()
     }
 }
 
-void DocumentPrinter::appendRow(QStringView line, const std::optional<Decimal>& value)
+void DocumentPrinter::appendRow(QStringView line, const Value& value)
 {
     if (m_form == Form::Csv) {
         m_output += Csv::field(line);
         m_output += u',';
-        if (value)
-            m_output += _resultText(*value);
+        ResultText::appendRawForm(value, m_output);
         m_output += Csv::recordEnd;
         return;
     }
     m_output += line;
     if (value) {
         m_output += u"\t= ";
-        m_output += _resultText(*value);
+        if (m_resultText)
+            m_output += m_resultText->copyForm(value);
+        else
+            ResultText::appendRawForm(value, m_output);
+    } else if (m_showsReasons) {
+        const QString reason = NoResultText::message(value.noResult());
+        if (!reason.isEmpty()) {
+            m_output += u"\t? ";
+            m_output += reason;
+        }
     }
     m_output += u'\n';
 }
@@ -47,14 +58,4 @@ void DocumentPrinter::appendRow(QStringView line, const std::optional<Decimal>& 
 QString DocumentPrinter::takeOutput()
 {
     return std::exchange(m_output, QString());
-}
-
-QString DocumentPrinter::_resultText(const Decimal& value) const
-{
-    if (!m_formatter)
-        return value.stringValue();
-    // No column to fit: the plain form, or the scientific one where the plain form would show
-    // a non-zero result as 0.
-    std::optional<ResultForm> form = m_formatter->widestForm(value);
-    return form ? LocaleNumberFormatter::copyForm(std::move(form->text)) : QString();
 }

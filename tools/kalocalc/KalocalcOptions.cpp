@@ -45,6 +45,10 @@ std::optional<KalocalcOptions> KalocalcOptions::fromArguments(const QStringList&
             options.csv = true;
             continue;
         }
+        if (argument == u"--why") {
+            options.why = true;
+            continue;
+        }
         // "--name value" or "--name=value".
         QString name = argument;
         std::optional<QString> value;
@@ -88,6 +92,11 @@ std::optional<KalocalcOptions> KalocalcOptions::fromArguments(const QStringList&
             digitsGiven = true;
         }
     }
+    if (options.csv && options.why) {
+        *error = QCoreApplication::translate(
+            "KalocalcOptions", "--why says why after a line; --csv has no place for it");
+        return std::nullopt;
+    }
     if (options.csv && digitsGiven) {
         *error = QCoreApplication::translate(
             "KalocalcOptions", "--csv writes every digit of each result; --digits does not apply");
@@ -100,7 +109,7 @@ QString KalocalcOptions::usage()
 {
     return QCoreApplication::translate("KalocalcOptions",
                                        "usage: kalocalc [--locale NAME] [--digits N] [--raw] "
-                                       "[--csv] [FILE ...]");
+                                       "[--csv] [--why] [FILE ...]");
 }
 
 namespace
@@ -162,6 +171,11 @@ QString KalocalcOptions::helpText()
                           "print CSV instead (RFC 4180): a header \"line,result\", then each "
                           "line\nand its result with every digit and \".\" as decimal point, "
                           "or nothing")) +
+           optionLine(QStringLiteral("--why"),
+                      QCoreApplication::translate(
+                          "KalocalcOptions",
+                          "after a line without a result, print a tab, \"? \" and why, as in\n"
+                          "\"1 / 0\t? division by zero\"")) +
            optionLine(QStringLiteral("--help"),
                       QCoreApplication::translate("KalocalcOptions", "show this text")) +
            u'\n' +

@@ -15,6 +15,7 @@ struct KalocalcOptions {
     int digits = 2;
     bool raw = false;
     bool csv = false;
+    bool why = false;
     bool help = false;
     // "-" stands for standard input; no file at all means standard input too.
     QStringList files;

@@ -120,8 +120,9 @@ int run(int argc, char* argv[])
     catalogs.install(options->locale, KaloTranslations::Texts::EngineWords);
 
     DocumentPrinter printer = options->csv   ? DocumentPrinter::csv()
-                              : options->raw ? DocumentPrinter()
+                              : options->raw ? DocumentPrinter::raw()
                                              : DocumentPrinter(options->locale, options->digits);
+    printer.setShowsReasons(options->why);
     const QStringList files = options->files.isEmpty() ? QStringList{u"-"_qs} : options->files;
     int status = 0;
     QByteArray piece(kReadSize, Qt::Uninitialized);
@@ -130,14 +131,13 @@ int run(int argc, char* argv[])
         bool readable = openDocument(file, name);
         if (readable) {
             printer.begin();
-            DocumentStream document(
-                options->locale,
-                [&printer](std::int32_t, QStringView line, const std::optional<Decimal>& value) {
-                    printer.appendRow(line, value);
-                    // Print as we go: a long document needs no second copy.
-                    if (printer.pendingOutputSize() > kFlushSize)
-                        writeOut(printer.takeOutput());
-                });
+            DocumentStream document(options->locale,
+                                    [&printer](std::int32_t, QStringView line, const Value& value) {
+                                        printer.appendRow(line, value);
+                                        // Print as we go: a long document needs no second copy.
+                                        if (printer.pendingOutputSize() > kFlushSize)
+                                            writeOut(printer.takeOutput());
+                                    });
             qint64 read = 0;
             while ((read = file.read(piece.data(), piece.size())) > 0)
                 document.append(QByteArrayView(piece.constData(), read));

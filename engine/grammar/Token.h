@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+
+// What one piece of a line is, as the lexer cuts it.
+enum class TokenKind : std::uint8_t {
+    Number,     // a numeral in the locale's form, with an exponent, or 0x/0b/0o
+    Word,       // letters, then letters, digits and "_": a name, a function, or just a word
+    Plus,       // +
+    Minus,      // - or −
+    Times,      // * × · ⋅, and an x between two numbers
+    Divide,     // / ÷
+    Power,      // ^ or **
+    OpenParen,  // (
+    CloseParen, // )
+    Semicolon,  // ; between statements and between a function's arguments
+    Comma,      // , where it is no separator of a number: between a function's arguments
+    Equals,     // =
+    Percent,    // %
+    Degree,     // °
+    Factorial,  // !
+    Comment,    // text in quotes, the quotes included; an unclosed quote runs to the end
+    Label,      // everything up to and including the line's last colon
+    Symbol,     // any other character: $, &, a stray "." ...
+};
+
+// How the editor draws a token: what the engine reads it as.
+enum class TokenRole : std::uint8_t {
+    Plain, // words, comments, labels, symbols: text the calculation skips or names
+    Number,
+    Operator, // arithmetic, also the words read as operators (mod, x, of, off, on, as)
+    Unit,     // the word written right after a number, as in "5kg"
+    Mark,     // % ° ! after an operand
+    Bracket,  // parentheses and separators
+};
+
+struct Token {
+    TokenKind kind = TokenKind::Symbol;
+    TokenRole role = TokenRole::Plain;
+    // White space stands between this token and the one before.
+    bool spaceBefore = false;
+    // The word "x" read as a times sign: it stands between two numbers.
+    bool letterTimes = false;
+    std::int32_t start = 0;
+    std::int32_t length = 0;
+    // Parentheses: the index of the matching one, -1 when there is none. Numbers: the index of
+    // the number's value in the lexed line.
+    std::int32_t link = -1;
+
+    std::int32_t end() const { return start + length; }
+};

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Decimal.h"
+#include "NoResult.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+// What a value is, beyond its magnitude.
+enum class ValueKind : std::uint8_t {
+    Number,
+    Percentage, // 10% is the magnitude 10 of this kind
+    Degrees,    // an angle written with °
+};
+
+// What the engine computes for an operand, a statement or a line: a magnitude with its kind,
+// or the reason why there is none. Every stage hands on values, never bare numbers, so that a
+// kind added here and in the arithmetic is carried through the variables, the running total
+// and the result column unchanged.
+class Value
+{
+public:
+    // No result, with nothing to say.
+    Value() = default;
+
+    static Value number(const Decimal& magnitude) { return Value(magnitude, ValueKind::Number); }
+    static Value percentage(const Decimal& magnitude)
+    {
+        return Value(magnitude, ValueKind::Percentage);
+    }
+    static Value degrees(const Decimal& magnitude) { return Value(magnitude, ValueKind::Degrees); }
+    static Value ofKind(const Decimal& magnitude, ValueKind kind) { return Value(magnitude, kind); }
+    static Value noResult(const NoResult& noResult)
+    {
+        Value value;
+        value._setMeta(ValueKind::Number, noResult);
+        return value;
+    }
+    static Value noResult(NoResultReason reason, const QString& detail = QString())
+    {
+        return noResult(NoResult(reason, detail));
+    }
+    // A magnitude that is not a number has a reason: it lies beyond the range.
+    static Value checked(const Decimal& magnitude, ValueKind kind)
+    {
+        return magnitude.isNaN() ? noResult(NoResultReason::BeyondRange) : Value(magnitude, kind);
+    }
+
+    bool hasResult() const { return !m_magnitude.isNaN(); }
+    explicit operator bool() const { return hasResult(); }
+    ValueKind kind() const { return m_meta.kind; }
+    bool isNumber() const { return hasResult() && m_meta.kind == ValueKind::Number; }
+    bool isPercentage() const { return hasResult() && m_meta.kind == ValueKind::Percentage; }
+    bool isDegrees() const { return hasResult() && m_meta.kind == ValueKind::Degrees; }
+    // Not a number when there is no result.
+    const Decimal& magnitude() const { return m_magnitude; }
+    const NoResult& noResult() const { return m_meta.noResult; }
+    NoResultReason reason() const { return m_meta.noResult.reason; }
+
+    // The same magnitude, and the same reason where there is none.
+    bool operator==(const Value& other) const
+    {
+        if (hasResult() != other.hasResult())
+            return false;
+        if (!hasResult())
+            return m_meta.noResult == other.m_meta.noResult;
+        return m_meta.kind == other.m_meta.kind && m_magnitude == other.m_magnitude;
+    }
+
+private:
+    Value(const Decimal& magnitude, ValueKind kind)
+    {
+        // Copied as the block of memory it is: member by member, the compiler rewrites the
+        // small fields after a wide copy and reads them back wide, which waits on every value.
+        std::memcpy(static_cast<void*>(&m_magnitude), &magnitude, sizeof magnitude);
+        _setMeta(kind, NoResult());
+    }
+
+    // The kind and the reason in one store of sixteen bytes: values are copied whole right
+    // after they are made, and a copy that reads across several small stores waits for them.
+    void _setMeta(ValueKind kind, const NoResult& noResult)
+    {
+#ifdef __SSE2__
+        static_assert(offsetof(Meta, noResult) == 4 && offsetof(NoResult, detailId) == 4);
+        const long long low =
+            (long long)(std::uint8_t(kind)) | (long long)(std::uint8_t(noResult.reason)) << 32;
+        const long long high = (long long)(noResult.detailId);
+        _mm_store_si128(reinterpret_cast<__m128i*>(&m_meta), _mm_set_epi64x(high, low));
+#else
+        m_meta.kind = kind;
+        m_meta.noResult = noResult;
+#endif
+    }
+
+    struct alignas(16) Meta {
+        ValueKind kind = ValueKind::Number;
+        NoResult noResult;
+    };
+
+    Decimal m_magnitude;
+    Meta m_meta;
+};
