@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SearchAnswer.h"
 
-#include "FittingResultFormatter.h"
-#include "LocaleNumberFormatter.h"
+#include "ResultText.h"
 #include "TextCalculator.h"
 
 #include <QRegularExpression>
@@ -28,21 +27,20 @@ std::optional<SearchAnswer> SearchAnswer::answerFor(const QString& line, const Q
     if (asked.isEmpty())
         return std::nullopt;
     const TextCalculator calculator(locale);
-    const std::optional<Decimal> value = calculator.calculateResultInText(asked);
-    if (!value || value->isNaN())
+    const Value value = calculator.calculateResultInText(asked);
+    if (!value)
         return std::nullopt;
     // Without an operator the line calculates only when no word of it alone has its value:
     // "sqrt 16" does, "Rent 1200" does not.
     if (!hasOperator(asked)) {
         for (const QString& word : asked.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const std::optional<Decimal> alone = calculator.calculateResultInText(word);
-            if (alone && !alone->isNaN() && *alone == *value)
+            if (calculator.calculateResultInText(word) == value)
                 return std::nullopt;
         }
     }
-    const FittingResultFormatter formatter(locale, maximumFractionDigits);
-    const std::optional<ResultForm> form = formatter.widestForm(*value);
+    const ResultText text(locale, maximumFractionDigits);
+    const std::optional<ResultForm> form = text.shownForm(value);
     if (!form)
         return std::nullopt;
-    return SearchAnswer{asked, form->text, LocaleNumberFormatter::copyForm(form->text)};
+    return SearchAnswer{asked, form->text, text.copyForm(value)};
 }

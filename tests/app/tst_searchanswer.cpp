@@ -53,9 +53,13 @@ void TestSearchAnswer::answers_data()
     QTest::newRow("a function without parentheses") << "en_US" << 2 << "sqrt 16"
                                                     << "4"
                                                     << "4";
-    QTest::newRow("a value too small for the digits") << "en_US" << 2 << "1/10^7"
-                                                      << "1E-7"
-                                                      << "1E-7";
+    // One significant digit more than the digits show, then the scientific form.
+    QTest::newRow("a value too small for the digits") << "en_US" << 2 << "1/512"
+                                                      << "0.00195"
+                                                      << "0.00195";
+    QTest::newRow("far too small") << "en_US" << 2 << "pi/10^30"
+                                   << "3.14E-30"
+                                   << "3.14E-30";
     QTest::newRow("more digits") << "en_US" << 4 << "1/3"
                                  << "0.3333"
                                  << "0.3333";
