@@ -103,6 +103,12 @@ void SingleInstance::activateWithPlatformData(const QVariantMap& platformData)
         m_activateRequested(ActivationToken::fromPlatformData(platformData));
 }
 
+void SingleInstance::appendLine(const QString& line, const QVariantMap& platformData)
+{
+    if (m_appendRequested)
+        m_appendRequested(line, ActivationToken::fromPlatformData(platformData));
+}
+
 bool SingleInstance::_registerName()
 {
     // The object first, so that whoever sees the name can already call it.
@@ -135,6 +141,8 @@ bool SingleInstance::_activateOwner(const ActivationToken& launchToken,
             QDBusMessage::createMethodCall(KaloInstance::serviceName(), KaloInstance::objectPath(),
                                            KaloInstance::interfaceName(), method);
         message.setArguments(arguments);
+        // Only a Kalo that runs: the bus would start another to answer.
+        message.setAutoStartService(false);
         return m_bus.call(message, QDBus::Block, int(qMax<qint64>(1, deadline.remainingTime())));
     };
     QDBusMessage reply;

@@ -51,6 +51,10 @@ public:
     {
         m_activateRequested = std::move(callback);
     }
+    // Called when the desktop's search hands a line to add to the document (and to come
+    // forward with the token).
+    using AppendRequest = std::function<void(const QString& line, const ActivationToken&)>;
+    void setAppendRequested(AppendRequest callback) { m_appendRequested = std::move(callback); }
 
 public slots:
     // What every Kalo has answered; a launch without a token still calls it.
@@ -58,6 +62,8 @@ public slots:
     // The same with org.freedesktop.Application's platform data: "activation-token",
     // "desktop-startup-id".
     Q_SCRIPTABLE void activateWithPlatformData(const QVariantMap& platformData);
+    // Adds the line at the end of the document and comes forward.
+    Q_SCRIPTABLE void appendLine(const QString& line, const QVariantMap& platformData);
 
 private:
     bool _registerName();
@@ -69,4 +75,5 @@ private:
     bool m_ownsName = false;
     bool m_owner = false;
     ActivateRequest m_activateRequested;
+    AppendRequest m_appendRequested;
 };

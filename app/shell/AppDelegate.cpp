@@ -5,6 +5,7 @@
 #include "AppearanceController.h"
 #include "AttachedPanelWindow.h"
 #include "BulletinFeed.h"
+#include "CalculatorTextView.h"
 #include "CalculatorView.h"
 #include "DesktopButtonLayout.h"
 #include "DesktopColorScheme.h"
@@ -50,6 +51,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
+#include <QTextCursor>
 #include <QUrl>
 
 namespace
@@ -90,7 +92,7 @@ QVariantMap AppDelegate::registeredDefaults()
         {PreferenceKeys::firstRun, true},
         {PreferenceKeys::dockFont, QStringLiteral("Helvetica, 18")},
         {PreferenceKeys::menuBarFont, QStringLiteral("Lucida Grande, 13")},
-        {PreferenceKeys::maximumFractDigits, 2},
+        {PreferenceKeys::maximumFractDigits, PreferenceKeys::defaultMaximumFractDigits},
         {PreferenceKeys::hotkey, QVariantMap()},
         {PreferenceKeys::appearance,
          AppearanceController::settingFromPreference(AppearanceController::MatchDesktop)},
@@ -676,6 +678,22 @@ void AppDelegate::earlierVersionsClicked()
     m_versionsWindow->setPreviewStyle(*_documentWidget());
     WindowPlacement::centreOnWindow(m_versionsWindow.get(), _kaloWindow());
     m_versionsWindow->showWindow();
+}
+
+void AppDelegate::appendLine(const QString& line)
+{
+    CalculatorView* view = _documentWidget()->view();
+    CalculatorTextView* text = view->calcTextView();
+    // One line: breaks in it would make it several.
+    QString added = line.simplified();
+    if (added.isEmpty())
+        return;
+    if (!view->text().isEmpty() && !view->text().endsWith(QLatin1Char('\n')))
+        added.prepend(QLatin1Char('\n'));
+    QTextCursor cursor = text->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    text->setTextCursor(cursor);
+    text->insertText(added);
 }
 
 void AppDelegate::restoreVersion(const QString& text)

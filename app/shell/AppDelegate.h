@@ -107,6 +107,9 @@ public:
     QString exportFile(const QString& path);
     // The earlier version's text becomes the document, as an import does.
     void restoreVersion(const QString& text);
+    // A line from the desktop's search: added as the document's last line, as typed, the
+    // cursor after it.
+    void appendLine(const QString& line);
     // Restarts Kalo in the other mode; see ModeSwitch. Without a system tray the menu-bar mode
     // is refused, as it could not show.
     void switchMode(bool menuBarMode);

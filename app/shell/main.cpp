@@ -58,6 +58,10 @@ int main(int argc, char* argv[])
     delegate.setSingleInstance(&instance);
     instance.setActivateRequested(
         [&delegate](const ActivationToken& token) { delegate.comeForward(token); });
+    instance.setAppendRequested([&delegate](const QString& line, const ActivationToken& token) {
+        delegate.appendLine(line);
+        delegate.comeForward(token);
+    });
     // While ending, a launch must not ask this process to come forward: it waits for the lock.
     QObject::connect(&application, &QApplication::aboutToQuit, &instance,
                      &SingleInstance::releaseName);

@@ -180,6 +180,17 @@
     </message>
 </context>
 <context>
+    <name>KRunnerRunner</name>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation>In die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Add to Kalo</source>
+        <translation>Zu Kalo hinzufügen</translation>
+    </message>
+</context>
+<context>
     <name>KaloEngine</name>
     <message>
         <source>total</source>

@@ -180,6 +180,17 @@
     </message>
 </context>
 <context>
+    <name>KRunnerRunner</name>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation>Copier dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Add to Kalo</source>
+        <translation>Ajouter à Kalo</translation>
+    </message>
+</context>
+<context>
     <name>KaloEngine</name>
     <message>
         <source>total</source>
