@@ -45,10 +45,11 @@ int main(int argc, char* argv[])
     // Before anything is loaded, so that a request to end during start-up waits in the pipe
     // and ends the process through the same saving path once the event loop runs.
     QuitSignalNotifier quitSignals({SIGTERM, SIGINT, SIGHUP});
-    QObject::connect(&quitSignals, &QuitSignalNotifier::received, &application,
-                     &QApplication::quit);
 
     AppDelegate delegate;
+    // Read by the event loop, which runs only after this: no signal is missed meanwhile.
+    QObject::connect(&quitSignals, &QuitSignalNotifier::received, &delegate,
+                     &AppDelegate::endWithoutAsking);
     // A signal that the event loop has not taken within this time finds the main thread busy
     // (laying out a large document): it ends the process at once when the stored document is
     // whole, so that nothing is lost and the user need not wait.
