@@ -233,6 +233,20 @@ void TestModesEndToEnd::switchBothWaysKeepsTheText()
     QVERIFY(!panel.isEmpty());
     QCOMPARE(windowFrame(panel), panelFrame);
 
+    // Kalo run with --hotkey, as a keyboard shortcut of the desktop's own runs it, is the
+    // global key: it hides the panel, and shows it again.
+    const auto runAsShortcut = [&] {
+        QProcess shortcut;
+        shortcut.setProcessEnvironment(m_home->environment());
+        shortcut.start(QStringLiteral(KALO_PATH), {QStringLiteral("--hotkey")});
+        return shortcut.waitForFinished(patience) && shortcut.exitCode() == 0;
+    };
+    QVERIFY(runAsShortcut());
+    QTRY_VERIFY_WITH_TIMEOUT(windowOfSize(panelSize, firstPid).isEmpty(), patience);
+    QVERIFY(runAsShortcut());
+    panel = waitForWindowOfSize(panelSize, firstPid);
+    QVERIFY(!panel.isEmpty());
+
     typeInto(panel, typed);
     const QString copied = QStringLiteral("rent 400 + 25\t= 425\nfood 12 + 3\t= 15\n");
     QCOMPARE(textOf(panel), copied);
@@ -276,13 +290,19 @@ void TestModesEndToEnd::switchBothWaysKeepsTheText()
 void TestModesEndToEnd::secondLaunchBringsTheFirstForward_data()
 {
     QTest::addColumn<bool>("menuBarMode");
-    QTest::newRow("dock mode") << false;
-    QTest::newRow("menu-bar mode") << true;
+    // Started with --hotkey, as a keyboard shortcut of the desktop's own (GNOME's) runs it: the
+    // global key, which shows the hidden panel and brings the dock window forward.
+    QTest::addColumn<bool>("asHotKey");
+    QTest::newRow("dock mode") << false << false;
+    QTest::newRow("menu-bar mode") << true << false;
+    QTest::newRow("dock mode, as the global key") << false << true;
+    QTest::newRow("menu-bar mode, as the global key") << true << true;
 }
 
 void TestModesEndToEnd::secondLaunchBringsTheFirstForward()
 {
     QFETCH(bool, menuBarMode);
+    QFETCH(bool, asHotKey);
     TrayHost tray;
     QVERIFY(tray.start());
     chooseMenuBarMode(menuBarMode);
@@ -313,7 +333,8 @@ void TestModesEndToEnd::secondLaunchBringsTheFirstForward()
     QProcess second;
     second.setProcessEnvironment(m_home->environment());
     second.setProcessChannelMode(QProcess::ForwardedChannels);
-    second.start(QStringLiteral(KALO_PATH), {});
+    second.start(QStringLiteral(KALO_PATH),
+                 asHotKey ? QStringList{QStringLiteral("--hotkey")} : QStringList());
     QVERIFY(second.waitForFinished(patience));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
