@@ -28,39 +28,6 @@ constexpr QPoint dockModeButton(8 + 9, 10 + 394 + 9);
 // The up-arrow at the right end of the dock window's title bar.
 constexpr QPoint menuBarModeButton(462 - 1 - 10 - 7, 1 + 4 + 7);
 
-// The visible windows of Kalo, of one process or of any. Found by their class: the menu-bar
-// panel and the tray icon carry their name in _NET_WM_NAME alone, which xdotool's search does
-// not read.
-QStringList kaloWindows(qint64 pid = 0)
-{
-    QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                          QStringLiteral("--all")};
-    if (pid)
-        arguments << QStringLiteral("--pid") << QString::number(pid);
-    arguments << QStringLiteral("--class") << QStringLiteral("^kalo2$");
-    return xdotool(arguments).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-// The one visible window of that size, when there is exactly one.
-QString windowOfSize(const QSize& size, qint64 pid = 0)
-{
-    QStringList found;
-    for (const QString& window : kaloWindows(pid))
-        if (windowFrame(window).size() == size)
-            found.append(window);
-    return found.size() == 1 ? found.first() : QString();
-}
-
-QString waitForWindowOfSize(const QSize& size, qint64 pid = 0)
-{
-    QElapsedTimer waited;
-    waited.start();
-    QString window;
-    while ((window = windowOfSize(size, pid)).isEmpty() && waited.elapsed() < patience)
-        QTest::qWait(100);
-    return window;
-}
-
 // The tray icon: a small window that the tray holds.
 QString trayIcon(qint64 pid)
 {
