@@ -14,6 +14,7 @@
 #include "EditorFonts.h"
 #include "FontString.h"
 #include "GlobalHotKey.h"
+#include "GnomeCustomShortcut.h"
 #include "HelpWindow.h"
 #include "KaloWidget.h"
 #include "KaloWidgetDocumentEditor.h"
@@ -437,6 +438,13 @@ PreferencesWindowController* AppDelegate::preferencesWindowController()
             std::make_unique<PreferencesWindowController>(*m_defaults, m_preferencesNotifier);
         m_preferencesWindowController->setSwitchModeBlock(
             [this](bool menuBarMode) { switchMode(menuBarMode); });
+        // GNOME on Wayland gives programs no global keys: its own shortcuts run Kalo instead,
+        // which a second start takes for the key.
+        if (GnomeCustomShortcut::isOffered(QDBusConnection::sessionBus()))
+            m_preferencesWindowController->offerGnomeShortcut(
+                std::make_unique<GnomeCustomShortcut>(),
+                GnomeCustomShortcut::commandLine(QCoreApplication::applicationFilePath(),
+                                                 {QStringLiteral("--hotkey")}));
         _shareMainMenuShortcuts(m_preferencesWindowController->window());
     }
     return m_preferencesWindowController.get();

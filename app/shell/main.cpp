@@ -38,8 +38,11 @@ int main(int argc, char* argv[])
     // Before the document is read: a second Kalo would overwrite what the first one saves. A
     // second launch brings the running one forward, with its token, and ends here. Declared
     // before the delegate, so that the lock goes only after everything that saves.
+    // Run by a keyboard shortcut of the desktop's own: as the global key.
+    const bool asHotKey = QApplication::arguments().contains(QStringLiteral("--hotkey"));
     SingleInstance instance;
-    if (!instance.claim(launchToken))
+    if (!instance.claim(launchToken, asHotKey ? SingleInstance::Request::HotKey
+                                              : SingleInstance::Request::ComeForward))
         return 0;
 
     // Before anything is loaded, so that a request to end during start-up waits in the pipe
@@ -58,6 +61,8 @@ int main(int argc, char* argv[])
     delegate.setSingleInstance(&instance);
     instance.setActivateRequested(
         [&delegate](const ActivationToken& token) { delegate.comeForward(token); });
+    instance.setHotKeyRequested(
+        [&delegate](const ActivationToken& token) { delegate.globalKey(token); });
     instance.setAppendRequested([&delegate](const QString& line, const ActivationToken& token) {
         delegate.appendLine(line);
         delegate.comeForward(token);

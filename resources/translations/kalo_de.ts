@@ -485,6 +485,10 @@ wie in „1 / 0	? Division durch null“</translation>
         <source>Run in the menu bar (Kalo restarts)</source>
         <translation>In der Menüleiste ausführen (Kalo startet neu)</translation>
     </message>
+    <message>
+        <source>Add to GNOME</source>
+        <translation>Zu GNOME hinzufügen</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesWindowController</name>
@@ -495,6 +499,18 @@ wie in „1 / 0	? Division durch null“</translation>
     <message>
         <source>Menu Bar Font</source>
         <translation>Schrift in der Menüleiste</translation>
+    </message>
+    <message>
+        <source>GNOME&apos;s keyboard shortcuts could not be changed.</source>
+        <translation>GNOMEs Tastenkürzel ließen sich nicht ändern.</translation>
+    </message>
+    <message>
+        <source>In GNOME&apos;s keyboard shortcuts as “Kalo”; clearing the shortcut here takes it out again.</source>
+        <translation>In GNOMEs Tastenkürzeln als „Kalo“; wird das Kürzel hier gelöscht, verschwindet es dort wieder.</translation>
+    </message>
+    <message>
+        <source>GNOME lets no program take a key of its own. Add the shortcut to GNOME&apos;s keyboard shortcuts to bring Kalo forward with it.</source>
+        <translation>GNOME lässt kein Programm eine eigene Taste belegen. Fügen Sie das Kürzel GNOMEs Tastenkürzeln hinzu, um Kalo damit hervorzuholen.</translation>
     </message>
 </context>
 <context>

@@ -486,6 +486,10 @@ comme dans « 1 / 0	? division par zéro »</translation>
         <source>Run in the menu bar (Kalo restarts)</source>
         <translation>Dans la barre des menus (Kalo redémarre)</translation>
     </message>
+    <message>
+        <source>Add to GNOME</source>
+        <translation>Ajouter à GNOME</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesWindowController</name>
@@ -496,6 +500,18 @@ comme dans « 1 / 0	? division par zéro »</translation>
     <message>
         <source>Menu Bar Font</source>
         <translation>Police de la barre des menus</translation>
+    </message>
+    <message>
+        <source>GNOME&apos;s keyboard shortcuts could not be changed.</source>
+        <translation>Les raccourcis clavier de GNOME n’ont pas pu être modifiés.</translation>
+    </message>
+    <message>
+        <source>In GNOME&apos;s keyboard shortcuts as “Kalo”; clearing the shortcut here takes it out again.</source>
+        <translation>Dans les raccourcis clavier de GNOME sous le nom « Kalo » ; effacer le raccourci ici l’en retire.</translation>
+    </message>
+    <message>
+        <source>GNOME lets no program take a key of its own. Add the shortcut to GNOME&apos;s keyboard shortcuts to bring Kalo forward with it.</source>
+        <translation>GNOME ne laisse aucun programme prendre une touche à lui. Ajoutez le raccourci aux raccourcis clavier de GNOME pour faire venir Kalo au premier plan avec.</translation>
     </message>
 </context>
 <context>
