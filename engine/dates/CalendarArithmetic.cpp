@@ -26,6 +26,35 @@ std::int64_t wholeDaysBelow(std::int64_t ms)
     return (ms - withinDay(ms)) / Duration::kMsPerDay;
 }
 
+// The first instant at which the clocks of `zone` show `time` on `day`: where they go back, the
+// same wall time comes twice, and Qt takes the later; the earlier lies one shift before, and
+// shifts are half an hour or a whole one. None where they skip it.
+std::optional<QDateTime> firstShowing(QDate day, QTime time, const QTimeZone& zone)
+{
+    const QDateTime moment(day, time, zone);
+    if (!moment.isValid() || moment.date() != day || moment.time() != time)
+        return std::nullopt;
+    for (const int shift : std::array{3600, 1800}) {
+        const QDateTime earlier = moment.addSecs(-shift);
+        if (earlier.date() == day && earlier.time() == time)
+            return earlier;
+    }
+    return moment;
+}
+
+// The instant that `time` on `day` would be with the offset the clocks of `zone` had before
+// they skipped it: the clocks then show it later by the length of the skip (2:30 on the day
+// Berlin skips 2:00 to 3:00 is 3:30). Made from the instant, as Qt 6.4 leaves a moment that
+// its own day arithmetic moved into a skip with an instant an hour off.
+QDateTime afterTheSkip(QDate day, QTime time, const QTimeZone& zone)
+{
+    const qint64 wall = QDateTime(day, time, QTimeZone::utc()).toMSecsSinceEpoch();
+    // A day before, the clocks had the offset from before the skip: changes are months apart.
+    const int before = zone.offsetFromUtc(
+        QDateTime::fromMSecsSinceEpoch(wall - Duration::kMsPerDay, QTimeZone::utc()));
+    return QDateTime::fromMSecsSinceEpoch(wall - qint64(before) * 1000, zone);
+}
+
 } // namespace
 
 namespace CalendarArithmetic
@@ -58,8 +87,14 @@ CalendarResult<QDateTime> addToMoment(const QDateTime& moment, const Duration& s
 {
     if (!span.isInRange())
         return DateProblem(DateProblemKind::BeyondCalendar);
-    const QDateTime moved =
-        moment.addMonths(span.months).addDays(span.days).addMSecs(span.milliseconds);
+    const QDate day = moment.date().addMonths(span.months).addDays(span.days);
+    if (!isInCalendar(day))
+        return DateProblem(DateProblemKind::BeyondCalendar);
+    const QTimeZone zone = moment.timeZone();
+    const QDateTime onTheWallClock =
+        firstShowing(day, moment.time(), zone).value_or(afterTheSkip(day, moment.time(), zone));
+    const QDateTime moved = QDateTime::fromMSecsSinceEpoch(
+        onTheWallClock.toMSecsSinceEpoch() + span.milliseconds, zone);
     if (!moved.isValid() || !isInCalendar(moved.date()))
         return DateProblem(DateProblemKind::BeyondCalendar);
     return moved;
@@ -91,17 +126,9 @@ CalendarResult<QDateTime> placeTime(QDate day, QTime time, const QTimeZone& zone
 {
     if (!isInCalendar(day))
         return DateProblem(DateProblemKind::BeyondCalendar);
-    QDateTime moment(day, time, zone);
-    if (!moment.isValid() || moment.date() != day || moment.time() != time)
-        return DateProblem(DateProblemKind::SkippedTime, clockText(time));
-    // Where the clocks go back, the same wall time comes twice; Qt takes the later. The earlier
-    // lies one shift before, and shifts are half an hour or a whole one.
-    for (const int shift : std::array{3600, 1800}) {
-        const QDateTime earlier = moment.addSecs(-shift);
-        if (earlier.date() == day && earlier.time() == time)
-            return earlier;
-    }
-    return moment;
+    if (std::optional<QDateTime> moment = firstShowing(day, time, zone))
+        return *moment;
+    return DateProblem(DateProblemKind::SkippedTime, clockText(time));
 }
 
 CalendarResult<QDateTime> placeTimeToday(QTime time, const QTimeZone& zone, EvaluationClock& clock)
