@@ -25,6 +25,7 @@
 #include "PreferenceKeys.h"
 #include "PreferencesWindowController.h"
 #include "ServiceSettings.h"
+#include "SleepWatch.h"
 #include "StorageAlerts.h"
 #include "TextImport.h"
 #include "TitleBarWindow.h"
@@ -177,6 +178,9 @@ void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotific
         trayAnchor()->showWindowWhenPlaced();
     }
     m_defaults->setObject(false, PreferenceKeys::firstRun);
+    m_sleepWatch = std::make_unique<SleepWatch>(QDBusConnection::systemBus());
+    connect(m_sleepWatch.get(), &SleepWatch::resumed, this,
+            [this] { _documentWidget()->clockMayHaveChanged(); });
 
     _trace(QStringLiteral("updater"));
     _startUpdater();
