@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ClockDependentRows.h"
+#include "DocumentText.h"
 #include "EvaluationCheckpoints.h"
 #include "KaloEngineOperation.h"
 
@@ -34,8 +35,11 @@ public:
     ~KaloEngine() override;
 
     // Main thread only. Starts a run unless the text equals the last one and the listener
-    // holds every row's result.
-    void calculate(const QString& text);
+    // holds every row's result. The run shares the text's pieces: an editor that keeps its text
+    // as a DocumentText hands it over at every keystroke without copying it, and the pieces
+    // before its edit are passed over without being compared.
+    void calculate(const DocumentText& text);
+    void calculate(const QString& text) { calculate(DocumentText(text)); }
     // Main thread only. The listener dropped its results from `row` on, as a result column does
     // for rows past the end of a shorter document: the next calculate() delivers them again,
     // even for the same text.
@@ -57,7 +61,7 @@ public:
     // What wakes the engine when those results stop holding; none before a row read the clock.
     const ClockWatch* clockWatch() const { return m_clockWatch.get(); }
 
-    const QString& currentText() const { return m_currentText; }
+    const DocumentText& currentText() const { return m_currentText; }
     std::uint32_t modId() const { return m_modId; }
     QThreadPool* operationQueue() { return &m_operationQueue; }
     // How many rows from the top the listener holds for the current text.
@@ -80,7 +84,7 @@ private:
     void _forgetAllResults();
     void _watchClock();
 
-    QString m_currentText;
+    DocumentText m_currentText;
     bool m_hasText = false;
     std::uint32_t m_modId = 0;
     QLocale m_locale = QLocale::system();

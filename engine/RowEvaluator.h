@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "DocumentText.h"
 #include "EvaluationCheckpoints.h"
 #include "EvaluationClock.h"
 #include "TextCalculator.h"
@@ -22,10 +23,16 @@
 class RowEvaluator
 {
 public:
-    // `text` must outlive the evaluator. It starts at `start`: the top unless a checkpoint of the
-    // same text is given. Its variables are taken over, not copied.
-    RowEvaluator(const QString& text, const QLocale& locale, const QString& totalKey,
+    // It starts at `start`: the top unless a checkpoint of the same text is given. The text's
+    // pieces are shared, not copied; its variables are taken over.
+    RowEvaluator(DocumentText text, const QLocale& locale, const QString& totalKey,
                  EvaluationCheckpoint start = {});
+    // A text in one string, shared with it.
+    RowEvaluator(const QString& text, const QLocale& locale, const QString& totalKey,
+                 EvaluationCheckpoint start = {})
+        : RowEvaluator(DocumentText(text), locale, totalKey, std::move(start))
+    {
+    }
 
     // A line being evaluated stops early once the flag is set; its value then means nothing.
     void setCancellationFlag(const std::atomic<bool>* cancelled);
@@ -48,7 +55,7 @@ public:
     std::int64_t rowValidUntil() const { return m_clock.rowValidUntil(); }
 
 private:
-    const QString& m_text;
+    DocumentText m_text;
     QString m_totalKey;
     TextCalculator m_calculator;
     EvaluationClock m_clock;
