@@ -3,11 +3,24 @@
 
 #include "WhiteSpace.h"
 
+#include <algorithm>
+
 namespace CalendarText
 {
 
 QString folded(QStringView text)
 {
+    // Most words are ASCII: lower case is all they need, without the cost of normalising.
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        QString out(text.size(), Qt::Uninitialized);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            out[i] = c == u'_' ? u' ' : (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+        }
+        return out;
+    }
     const QString decomposed = text.toString().normalized(QString::NormalizationForm_KD);
     QString out;
     out.reserve(decomposed.size());

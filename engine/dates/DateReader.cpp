@@ -86,6 +86,14 @@ constexpr std::array kNowWords{
 constexpr std::array kNumericSkeletons{"yMd"};
 constexpr std::array kWrittenSkeletons{"yMMMd", "yMMMMd", "yMMMEd", "yMMMMEEEEd"};
 
+// What a word that a date begins with can be; several at once ("March" is a month's name).
+enum DateWordRole { NameOfMonthOrWeekday = 1, DayFromToday = 2, BeforeWeekday = 4 };
+
+void addRole(CalendarText::WordTable<int>& firstWords, QStringView word, int role)
+{
+    firstWords.insert(word, firstWords.find(word).value_or(0) | role);
+}
+
 bool isLanguageWord(const DayWord& word, const QLocale& locale)
 {
     return word.language == QLocale::English || word.language == locale.language();
@@ -93,11 +101,15 @@ bool isLanguageWord(const DayWord& word, const QLocale& locale)
 
 template<std::size_t N, typename T>
 void addWords(const std::array<DayWord, N>& words, const QLocale& locale,
-              CalendarText::WordTable<T>& table)
+              CalendarText::WordTable<T>& table, CalendarText::WordTable<int>* firstWords = nullptr,
+              int role = 0)
 {
     for (const DayWord& word : words) {
-        if (isLanguageWord(word, locale))
-            table.insert(QStringView(word.word), T(word.days));
+        if (!isLanguageWord(word, locale))
+            continue;
+        table.insert(QStringView(word.word), T(word.days));
+        if (firstWords != nullptr)
+            addRole(*firstWords, QStringView(word.word), role);
     }
 }
 
@@ -265,8 +277,8 @@ DateReader::DateReader(const QLocale& locale)
     _addPatterns(english, false);
     _addPatterns(QLocale(QLocale::English, QLocale::UnitedKingdom), false);
 
-    addWords(kDayWords, locale, m_relativeDays);
-    addWords(kBeforeWeekday, locale, m_weekdayBefore);
+    addWords(kDayWords, locale, m_relativeDays, &m_firstWords, DayFromToday);
+    addWords(kBeforeWeekday, locale, m_weekdayBefore, &m_firstWords, BeforeWeekday);
     addWords(kAfterWeekday, locale, m_weekdayAfter);
     addWords(kNowWords, locale, m_now);
 }
@@ -284,15 +296,20 @@ void DateReader::_addNames(const QLocale& locale)
     const icu::DateFormatSymbols symbols(gregorianLocale(locale), status);
     if (U_FAILURE(status))
         return;
-    const auto add = [](CalendarText::WordTable<int>& table, const icu::UnicodeString& name,
-                        int meaning) {
-        QString text = fromIcu(name);
+    const auto add = [this](CalendarText::WordTable<int>& table, const icu::UnicodeString& name,
+                            int meaning) {
+        const QString text = fromIcu(name);
         if (text.isEmpty())
             return;
-        table.insert(text, meaning);
         // Abbreviations are written without their dot too: "Jan", "sept".
-        if (text.endsWith(u'.'))
-            table.insert(QStringView(text).chopped(1), meaning);
+        for (const QStringView variant :
+             {QStringView(text),
+              text.endsWith(u'.') ? QStringView(text).chopped(1) : QStringView()}) {
+            if (variant.isEmpty())
+                continue;
+            table.insert(variant, meaning);
+            addRole(m_firstWords, variant, NameOfMonthOrWeekday);
+        }
     };
     for (const auto context :
          {icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::STANDALONE}) {
@@ -471,9 +488,14 @@ std::optional<DateRead> DateReader::readDateAt(QStringView line, qsizetype posit
         }
         return _readPatternAt(line, position);
     }
+    const auto first = CalendarText::wordAt(m_firstWords, line, position);
+    if (!first)
+        return std::nullopt;
     // A written date may begin with the month's or the weekday's name (March 1, 2027).
-    if (std::optional<DateRead> written = _readPatternAt(line, position))
-        return written;
+    if (first->meaning & NameOfMonthOrWeekday) {
+        if (std::optional<DateRead> written = _readPatternAt(line, position))
+            return written;
+    }
     return _readWordsAt(line, position, clock);
 }
 

@@ -91,4 +91,7 @@ private:
     CalendarText::WordTable<int> m_weekdayBefore; // next (+1), last (-1): before the weekday
     CalendarText::WordTable<int> m_weekdayAfter;  // prochain, dernier: after it
     CalendarText::WordTable<bool> m_now;
+    // Every word a date can begin with, with what it can be (DateWordRole): one look at a word
+    // turns most words of prose down.
+    CalendarText::WordTable<int> m_firstWords;
 };
