@@ -39,6 +39,9 @@ public:
     void setCalculatesEveryEdit(bool every) { m_calculatesEveryEdit = every; }
     // Hands the current text to the engine once the event loop is free.
     void calculateSoon();
+    // The clock may have moved in a way no deadline foresaw: the computer woke from sleep. The
+    // lines that read today or now show their new results; others are left alone.
+    void clockMayHaveChanged() { m_engine->clockMayHaveChanged(); }
 
 protected:
     bool event(QEvent* event) override;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ClockDependentRows.h"
 #include "DocumentText.h"
 #include "EvaluationCheckpoints.h"
 #include "ExchangeRates.h"
@@ -16,10 +17,16 @@
 #include <cstdint>
 #include <memory>
 
+class ClockWatch;
+
 // Evaluates the document in the background on every change and hands the rows' results to the
 // main thread. Only results of the latest text are handed on, and only from the first row
 // whose result can differ from what the listener holds: a run takes up the variables and the
 // running total of the unchanged lines above from a checkpoint of an earlier run.
+//
+// Rows whose lines read today or now are evaluated again, from the first of them down, when
+// what they read stops holding (midnight, the next minute), when the system's clock is set, and
+// when clockMayHaveChanged() says so; a document that reads nothing of the clock never wakes.
 class KaloEngine : public QObject
 {
     Q_OBJECT
@@ -46,6 +53,15 @@ public:
     void kaloEngineOperationCheckpointReached(std::uint32_t modId,
                                               const EvaluationCheckpoint& checkpoint);
 
+    // Main thread only. The clock may have moved in a way no deadline foresaw, as when the
+    // computer wakes from sleep: the rows that read it are evaluated again. Nothing happens
+    // where none did.
+    void clockMayHaveChanged();
+    // The rows of the current text whose delivered results read the clock.
+    const ClockDependentRows& clockDependentRows() const { return m_clockRows; }
+    // What wakes the engine when those results stop holding; none before a row read the clock.
+    const ClockWatch* clockWatch() const { return m_clockWatch.get(); }
+
     const DocumentText& currentText() const { return m_currentText; }
     std::uint32_t modId() const { return m_modId; }
     QThreadPool* operationQueue() { return &m_operationQueue; }
@@ -71,6 +87,7 @@ signals:
 private:
     void _cancelAllOperations();
     void _forgetAllResults();
+    void _watchClock();
 
     DocumentText m_currentText;
     bool m_hasText = false;
@@ -83,6 +100,8 @@ private:
     // Rows the listener held were lost: the same text must run again.
     bool m_resultsMissing = false;
     EvaluationCheckpoints m_checkpoints;
+    ClockDependentRows m_clockRows;
+    std::unique_ptr<ClockWatch> m_clockWatch;
     QThreadPool m_operationQueue;
     QList<std::shared_ptr<std::atomic<bool>>> m_runFlags;
 };

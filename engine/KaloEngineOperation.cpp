@@ -70,7 +70,7 @@ void KaloEngineOperation::main()
             continue;
         if (batch.isEmpty())
             batchAge.start();
-        batch.append({m_modId, row, std::move(value)});
+        batch.append({m_modId, row, std::move(value), rows.rowValidUntil()});
         // The first row leaves at once: it is what the user waits for.
         if (row == m_firstDeliveredRow || batchAge.nsecsElapsed() >= kBatchWindowNs)
             _handOver(batch);

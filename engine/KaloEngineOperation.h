@@ -3,6 +3,7 @@
 
 #include "DocumentText.h"
 #include "EvaluationCheckpoints.h"
+#include "EvaluationClock.h"
 #include "ExchangeRates.h"
 #include "Value.h"
 
@@ -24,6 +25,9 @@ struct KaloEngineOperationLineResult {
     std::int32_t row = 0;
     // No result, perhaps with the reason, for a row without one.
     Value value;
+    // Until when the value holds, in milliseconds since 1970 on the engine's clock:
+    // EvaluationClock::kForever unless the row read today or now.
+    std::int64_t validUntil = EvaluationClock::kForever;
 };
 
 // One run over the document, from a checkpoint to the last paragraph row, with one variable

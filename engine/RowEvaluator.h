@@ -3,6 +3,7 @@
 
 #include "DocumentText.h"
 #include "EvaluationCheckpoints.h"
+#include "EvaluationClock.h"
 #include "ExchangeRates.h"
 #include "TextCalculator.h"
 #include "Value.h"
@@ -55,11 +56,18 @@ public:
     Value next();
     // The paragraph of the row `next` took, without its terminator.
     QStringView rowText() const { return m_rowText; }
+    // What the walk knows of the clock: one instant for every row, which the lines read today
+    // and now from.
+    EvaluationClock& clock() { return m_clock; }
+    // Until when the value `next` gave holds: EvaluationClock::kForever unless its line read
+    // the clock.
+    std::int64_t rowValidUntil() const { return m_clock.rowValidUntil(); }
 
 private:
     DocumentText m_text;
     QString m_totalKey;
     TextCalculator m_calculator;
+    EvaluationClock m_clock;
     EvaluationCheckpoint m_state;
     QStringView m_rowText;
     std::shared_ptr<const ExchangeRates> m_exchangeRates;

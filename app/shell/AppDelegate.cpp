@@ -28,6 +28,7 @@
 #include "PreferencesWindowController.h"
 #include "PrivateFiles.h"
 #include "ServiceSettings.h"
+#include "SleepWatch.h"
 #include "StorageAlerts.h"
 #include "StoredFile.h"
 #include "TextImport.h"
@@ -183,6 +184,9 @@ void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotific
         trayAnchor()->showWindowWhenPlaced();
     }
     m_defaults->setObject(false, PreferenceKeys::firstRun);
+    m_sleepWatch = std::make_unique<SleepWatch>(QDBusConnection::systemBus());
+    connect(m_sleepWatch.get(), &SleepWatch::resumed, this,
+            [this] { _documentWidget()->clockMayHaveChanged(); });
 
     _trace(QStringLiteral("updater"));
     _startUpdater();

@@ -34,6 +34,7 @@ class QAction;
 class QMenu;
 class QWidget;
 class SingleInstance;
+class SleepWatch;
 class StorageAlerts;
 class Updater;
 class VersionsWindow;
@@ -193,6 +194,8 @@ private:
     KaloPalette m_kaloPalette;
     std::unique_ptr<DesktopColorScheme> m_desktopColorScheme;
     std::unique_ptr<DesktopButtonLayout> m_desktopButtonLayout;
+    // Lines that read today or now are evaluated again after the computer slept.
+    std::unique_ptr<SleepWatch> m_sleepWatch;
     std::unique_ptr<AppearanceController> m_appearanceController;
     std::function<void(const QString&)> m_startupTrace;
     std::unique_ptr<BulletinFeed> m_notification;

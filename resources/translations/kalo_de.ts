@@ -100,6 +100,61 @@
     </message>
 </context>
 <context>
+    <name>DateProblemText</name>
+    <message>
+        <source>a plain number added to a date has no unit to go by: write days, weeks, months or years</source>
+        <translation>eine Zahl ohne Einheit lässt sich nicht zu einem Datum zählen: Tage, Wochen, Monate oder Jahre schreiben</translation>
+    </message>
+    <message>
+        <source>a plain number added to a time has no unit to go by: write h or min</source>
+        <translation>eine Zahl ohne Einheit lässt sich nicht zu einer Uhrzeit zählen: h oder min schreiben</translation>
+    </message>
+    <message>
+        <source>“%1” names more than one time zone: write the zone, such as Europe/Paris</source>
+        <translation>„%1“ nennt mehr als eine Zeitzone: die Zone schreiben, etwa Europe/Berlin</translation>
+    </message>
+    <message>
+        <source>“%1” is ambiguous: %2; write the place</source>
+        <translation>„%1“ ist mehrdeutig: %2; den Ort schreiben</translation>
+    </message>
+    <message>
+        <source>unknown place or time zone “%1”</source>
+        <translation>unbekannter Ort oder unbekannte Zeitzone „%1“</translation>
+    </message>
+    <message>
+        <source>there is no date %1</source>
+        <translation>das Datum %1 gibt es nicht</translation>
+    </message>
+    <message>
+        <source>there is no time %1</source>
+        <translation>die Uhrzeit %1 gibt es nicht</translation>
+    </message>
+    <message>
+        <source>%1 does not exist that day: the clocks skip it</source>
+        <translation>%1 gibt es an dem Tag nicht: die Uhren überspringen die Zeit</translation>
+    </message>
+    <message>
+        <source>the weekday does not fit the date %1</source>
+        <translation>der Wochentag passt nicht zum Datum %1</translation>
+    </message>
+    <message>
+        <source>beyond the calendar: years 1 to 9999</source>
+        <translation>außerhalb des Kalenders: Jahre 1 bis 9999</translation>
+    </message>
+    <message>
+        <source>a month or a year has no fixed length: add it to a date</source>
+        <translation>ein Monat oder ein Jahr hat keine feste Länge: zu einem Datum zählen</translation>
+    </message>
+    <message>
+        <source>a date has no time of day: add whole days, or start from now</source>
+        <translation>ein Datum hat keine Uhrzeit: ganze Tage zählen oder von jetzt ausgehen</translation>
+    </message>
+    <message>
+        <source>two dates do not add: subtract them for the days between</source>
+        <translation>zwei Daten lassen sich nicht addieren: für die Tage dazwischen subtrahieren</translation>
+    </message>
+</context>
+<context>
     <name>DockModeController</name>
     <message>
         <source>Menu-bar mode</source>
@@ -802,6 +857,33 @@ nichts berechnet), 2 bei unsinnigen Optionen.</translation>
     <message>
         <source>Continue</source>
         <translation>Weiter</translation>
+    </message>
+</context>
+<context>
+    <name>ZoneAbbreviations</name>
+    <message>
+        <source>the time of India, Israel or Ireland</source>
+        <translation>die Zeit Indiens, Israels oder Irlands</translation>
+    </message>
+    <message>
+        <source>the time of the central United States, China or Cuba</source>
+        <translation>die Zeit der mittleren USA, Chinas oder Kubas</translation>
+    </message>
+    <message>
+        <source>British summer time or the time of Bangladesh</source>
+        <translation>die britische Sommerzeit oder die Zeit Bangladeschs</translation>
+    </message>
+    <message>
+        <source>the time of the Atlantic or of Arabia</source>
+        <translation>die atlantische oder die arabische Zeit</translation>
+    </message>
+    <message>
+        <source>the time of the Gulf or of South Georgia</source>
+        <translation>die Zeit am Golf oder in Südgeorgien</translation>
+    </message>
+    <message>
+        <source>the time of Samoa or of Singapore</source>
+        <translation>die Zeit Samoas oder Singapurs</translation>
     </message>
 </context>
 <context>

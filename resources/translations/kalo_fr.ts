@@ -100,6 +100,61 @@
     </message>
 </context>
 <context>
+    <name>DateProblemText</name>
+    <message>
+        <source>a plain number added to a date has no unit to go by: write days, weeks, months or years</source>
+        <translation>un nombre sans unité ne s’ajoute pas à une date : écrire des jours, des semaines, des mois ou des années</translation>
+    </message>
+    <message>
+        <source>a plain number added to a time has no unit to go by: write h or min</source>
+        <translation>un nombre sans unité ne s’ajoute pas à une heure : écrire h ou min</translation>
+    </message>
+    <message>
+        <source>“%1” names more than one time zone: write the zone, such as Europe/Paris</source>
+        <translation>« %1 » désigne plus d’un fuseau horaire : écrire le fuseau, par exemple Europe/Paris</translation>
+    </message>
+    <message>
+        <source>“%1” is ambiguous: %2; write the place</source>
+        <translation>« %1 » est ambigu : %2 ; écrire le lieu</translation>
+    </message>
+    <message>
+        <source>unknown place or time zone “%1”</source>
+        <translation>lieu ou fuseau horaire inconnu « %1 »</translation>
+    </message>
+    <message>
+        <source>there is no date %1</source>
+        <translation>la date %1 n’existe pas</translation>
+    </message>
+    <message>
+        <source>there is no time %1</source>
+        <translation>l’heure %1 n’existe pas</translation>
+    </message>
+    <message>
+        <source>%1 does not exist that day: the clocks skip it</source>
+        <translation>%1 n’existe pas ce jour-là : les horloges la sautent</translation>
+    </message>
+    <message>
+        <source>the weekday does not fit the date %1</source>
+        <translation>le jour de la semaine ne correspond pas à la date %1</translation>
+    </message>
+    <message>
+        <source>beyond the calendar: years 1 to 9999</source>
+        <translation>hors du calendrier : années 1 à 9999</translation>
+    </message>
+    <message>
+        <source>a month or a year has no fixed length: add it to a date</source>
+        <translation>un mois ou une année n’a pas de durée fixe : l’ajouter à une date</translation>
+    </message>
+    <message>
+        <source>a date has no time of day: add whole days, or start from now</source>
+        <translation>une date n’a pas d’heure : ajouter des jours entiers, ou partir de maintenant</translation>
+    </message>
+    <message>
+        <source>two dates do not add: subtract them for the days between</source>
+        <translation>deux dates ne s’additionnent pas : les soustraire pour les jours entre elles</translation>
+    </message>
+</context>
+<context>
     <name>DockModeController</name>
     <message>
         <source>Menu-bar mode</source>
@@ -803,6 +858,33 @@ qui le nomme va sur la sortie d’erreur standard ; pour le fichier de cours, ri
     <message>
         <source>Continue</source>
         <translation>Continuer</translation>
+    </message>
+</context>
+<context>
+    <name>ZoneAbbreviations</name>
+    <message>
+        <source>the time of India, Israel or Ireland</source>
+        <translation>l’heure de l’Inde, d’Israël ou de l’Irlande</translation>
+    </message>
+    <message>
+        <source>the time of the central United States, China or Cuba</source>
+        <translation>l’heure du centre des États-Unis, de la Chine ou de Cuba</translation>
+    </message>
+    <message>
+        <source>British summer time or the time of Bangladesh</source>
+        <translation>l’heure d’été britannique ou l’heure du Bangladesh</translation>
+    </message>
+    <message>
+        <source>the time of the Atlantic or of Arabia</source>
+        <translation>l’heure de l’Atlantique ou de l’Arabie</translation>
+    </message>
+    <message>
+        <source>the time of the Gulf or of South Georgia</source>
+        <translation>l’heure du Golfe ou de la Géorgie du Sud</translation>
+    </message>
+    <message>
+        <source>the time of Samoa or of Singapore</source>
+        <translation>l’heure des Samoa ou de Singapour</translation>
     </message>
 </context>
 <context>
