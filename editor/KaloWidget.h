@@ -30,6 +30,9 @@ public:
 
     // Numbers are read and shown in this locale; the system's unless set.
     void setLocale(const QLocale& locale);
+    // The rates money is converted with besides the document's own; a change evaluates the
+    // document again.
+    void setExchangeRates(std::shared_ptr<const ExchangeRates> rates);
 
     // Edits made while this is false start no run of their own: whoever adds a long text piece by
     // piece knows better when a run is worth its cost. The next run includes them either way.

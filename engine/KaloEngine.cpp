@@ -25,6 +25,14 @@ void KaloEngine::setLocale(const QLocale& locale)
     _forgetAllResults();
 }
 
+void KaloEngine::setExchangeRates(std::shared_ptr<const ExchangeRates> rates)
+{
+    if (rates == m_exchangeRates)
+        return;
+    m_exchangeRates = std::move(rates);
+    _forgetAllResults();
+}
+
 void KaloEngine::calculate(const DocumentText& text)
 {
     // The word for the total belongs to the results as much as the locale does.
@@ -50,6 +58,7 @@ void KaloEngine::calculate(const DocumentText& text)
     _cancelAllOperations();
     auto* operation = new KaloEngineOperation(m_modId, text, m_locale, this);
     operation->setTotalKeyOfRun(m_totalKey);
+    operation->setExchangeRates(m_exchangeRates);
     operation->setStart(m_checkpoints.resumeAt(m_deliveredRows));
     operation->setFirstDeliveredRow(m_deliveredRows);
     m_runFlags.append(operation->cancellationFlag());

@@ -4,6 +4,7 @@
 #include "ClockDependentRows.h"
 #include "DocumentText.h"
 #include "EvaluationCheckpoints.h"
+#include "ExchangeRates.h"
 #include "KaloEngineOperation.h"
 
 #include <QList>
@@ -72,6 +73,10 @@ public:
     // makes the next calculate() evaluate every row again.
     const QLocale& locale() const { return m_locale; }
     void setLocale(const QLocale& locale);
+    // The rates money is converted with besides the document's own; none, the default: the
+    // euro's fixed rates alone. Other rates make the next calculate() evaluate every row again.
+    const std::shared_ptr<const ExchangeRates>& exchangeRates() const { return m_exchangeRates; }
+    void setExchangeRates(std::shared_ptr<const ExchangeRates> rates);
 
 signals:
     // Rows of the latest text, a batch at a time, in increasing row order, none beyond the
@@ -89,6 +94,7 @@ private:
     std::uint32_t m_modId = 0;
     QLocale m_locale = QLocale::system();
     QString m_totalKey;
+    std::shared_ptr<const ExchangeRates> m_exchangeRates;
     // Rows [0, m_deliveredRows) of the current text reached the listener and still hold.
     std::int32_t m_deliveredRows = 0;
     // Rows the listener held were lost: the same text must run again.

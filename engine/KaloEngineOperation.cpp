@@ -49,6 +49,7 @@ void KaloEngineOperation::main()
     // The engine's checkpoint shares its variables until the first assignment copies them, once.
     RowEvaluator rows(m_text, m_locale, m_totalKey, std::move(m_start));
     rows.setCancellationFlag(m_cancelled.get());
+    rows.setExchangeRates(m_exchangeRates);
 
     QList<KaloEngineOperationLineResult> batch;
     QElapsedTimer batchAge;

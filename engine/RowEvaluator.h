@@ -4,6 +4,7 @@
 #include "DocumentText.h"
 #include "EvaluationCheckpoints.h"
 #include "EvaluationClock.h"
+#include "ExchangeRates.h"
 #include "TextCalculator.h"
 #include "Value.h"
 
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -36,6 +38,13 @@ public:
 
     // A line being evaluated stops early once the flag is set; its value then means nothing.
     void setCancellationFlag(const std::atomic<bool>* cancelled);
+    // The rates money is converted with besides the document's own; none: the euro's fixed
+    // rates alone.
+    void setExchangeRates(std::shared_ptr<const ExchangeRates> rates)
+    {
+        m_exchangeRates = std::move(rates);
+    }
+    const std::shared_ptr<const ExchangeRates>& exchangeRates() const { return m_exchangeRates; }
 
     bool atEnd() const { return m_state.paragraphPosition >= m_text.size(); }
     // What the rows above the next one leave behind: a checkpoint for a later walk.
@@ -61,4 +70,5 @@ private:
     EvaluationClock m_clock;
     EvaluationCheckpoint m_state;
     QStringView m_rowText;
+    std::shared_ptr<const ExchangeRates> m_exchangeRates;
 };

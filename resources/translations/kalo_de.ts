@@ -318,12 +318,6 @@ Tausendertrennung</translation>
         <translation>diesen Text zeigen</translation>
     </message>
     <message>
-        <source>Exit status: 0 when every file was read, 1 when a file could not be read (an error naming it
-goes to standard error), 2 for options that make no sense.</source>
-        <translation>Rückgabewert: 0, wenn jede Datei gelesen wurde, 1, wenn eine Datei nicht gelesen werden konnte
-(ein Fehler mit ihrem Namen geht an die Standardfehlerausgabe), 2 bei unsinnigen Optionen.</translation>
-    </message>
-    <message>
         <source>--csv writes every digit of each result; --digits does not apply</source>
         <translation>--csv schreibt jede Ziffer jedes Ergebnisses; --digits gilt hier nicht</translation>
     </message>
@@ -338,14 +332,32 @@ mit ihrem Ergebnis mit allen Ziffern und „.“ als Dezimalzeichen, oder nichts
         <translation>--why sagt nach einer Zeile, warum; in --csv ist dafür kein Platz</translation>
     </message>
     <message>
-        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [--why] [FILE ...]</source>
-        <translation>Aufruf: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [--why] [DATEI ...]</translation>
-    </message>
-    <message>
         <source>after a line without a result, print a tab, &quot;? &quot; and why, as in
 &quot;1 / 0	? division by zero&quot;</source>
         <translation>nach einer Zeile ohne Ergebnis einen Tabulator, „? “ und den Grund ausgeben,
 wie in „1 / 0	? Division durch null“</translation>
+    </message>
+    <message>
+        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [--why] [--rates FILE] [FILE ...]</source>
+        <translation>Aufruf: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [--why] [--rates DATEI] [DATEI ...]</translation>
+    </message>
+    <message>
+        <source>convert money with the exchange rates in FILE: the European Central
+Bank&apos;s daily XML (eurofxref-daily.xml) or lines such as &quot;1 USD = 0.92 EUR&quot;;
+without it only the document&apos;s rates and the euro&apos;s fixed rates apply.
+kalocalc never uses the network</source>
+        <translation>Geld mit den Wechselkursen dieser Datei umrechnen: dem täglichen XML der
+Europäischen Zentralbank (eurofxref-daily.xml) oder Zeilen wie „1 USD = 0.92 EUR“;
+ohne sie gelten nur die Kurse des Dokuments und die festen Kurse des Euro.
+kalocalc nutzt nie das Netz</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 when every file was read, 1 when a file could not be read (an error naming it
+goes to standard error; for the file of rates, nothing is evaluated), 2 for options
+that make no sense.</source>
+        <translation>Rückgabewert: 0, wenn jede Datei gelesen wurde, 1, wenn eine Datei nicht gelesen werden konnte
+(ein Fehler mit ihrem Namen geht an die Standardfehlerausgabe; bei der Datei mit Kursen wird
+nichts berechnet), 2 bei unsinnigen Optionen.</translation>
     </message>
 </context>
 <context>
@@ -383,6 +395,41 @@ wie in „1 / 0	? Division durch null“</translation>
     <message>
         <source>Switch to dock</source>
         <translation>Als Fenster</translation>
+    </message>
+</context>
+<context>
+    <name>MoneyText</name>
+    <message>
+        <source>no rate for %1 to %2: add a line 1 %1 = … %2, or turn on exchange rates in Preferences</source>
+        <translation>kein Kurs von %1 in %2: eine Zeile 1 %1 = … %2 hinzufügen oder die Wechselkurse in den Einstellungen einschalten</translation>
+    </message>
+    <message>
+        <source>no rate for %1 to %2: add a line 1 %1 = … %2, or give a file of rates with --rates</source>
+        <translation>kein Kurs von %1 in %2: eine Zeile 1 %1 = … %2 hinzufügen oder mit --rates eine Datei mit Kursen angeben</translation>
+    </message>
+    <message>
+        <source>“%1” may be %2: write the code of the one you mean</source>
+        <translation>„%1“ kann %2 sein: den Code der gemeinten Währung schreiben</translation>
+    </message>
+    <message>
+        <source>European Central Bank reference rates of %1</source>
+        <translation>Referenzkurse der Europäischen Zentralbank vom %1</translation>
+    </message>
+    <message>
+        <source>the rate on line %1 of %2</source>
+        <translation>der Kurs in Zeile %1 von %2</translation>
+    </message>
+    <message>
+        <source>the rate on line %1</source>
+        <translation>der Kurs in Zeile %1</translation>
+    </message>
+    <message>
+        <source>the fixed euro conversion rate since %1</source>
+        <translation>der feste Euro-Umrechnungskurs seit dem %1</translation>
+    </message>
+    <message>
+        <source>These rates are %1 days old.</source>
+        <translation>Diese Kurse sind %1 Tage alt.</translation>
     </message>
 </context>
 <context>
@@ -852,6 +899,10 @@ wie in „1 / 0	? Division durch null“</translation>
     <message>
         <source>cannot write the output: %1</source>
         <translation>Ausgabe kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>cannot read the rates in %1: %2</source>
+        <translation>die Kurse in %1 können nicht gelesen werden: %2</translation>
     </message>
 </context>
 </TS>

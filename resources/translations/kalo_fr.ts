@@ -319,12 +319,6 @@ et sans séparateur de milliers</translation>
         <translation>afficher ce texte</translation>
     </message>
     <message>
-        <source>Exit status: 0 when every file was read, 1 when a file could not be read (an error naming it
-goes to standard error), 2 for options that make no sense.</source>
-        <translation>Code de sortie : 0 si chaque fichier a été lu, 1 si un fichier n’a pas pu être lu (une erreur
-qui le nomme va sur la sortie d’erreur standard), 2 pour des options qui n’ont pas de sens.</translation>
-    </message>
-    <message>
         <source>--csv writes every digit of each result; --digits does not apply</source>
         <translation>--csv écrit chaque chiffre de chaque résultat ; --digits ne s’applique pas</translation>
     </message>
@@ -339,14 +333,32 @@ et son résultat avec tous ses chiffres et « . » comme séparateur décimal, o
         <translation>--why dit pourquoi après une ligne ; --csv n’a pas de place pour cela</translation>
     </message>
     <message>
-        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [--why] [FILE ...]</source>
-        <translation>usage : kalocalc [--locale NOM] [--digits N] [--raw] [--csv] [--why] [FICHIER ...]</translation>
-    </message>
-    <message>
         <source>after a line without a result, print a tab, &quot;? &quot; and why, as in
 &quot;1 / 0	? division by zero&quot;</source>
         <translation>après une ligne sans résultat, écrire une tabulation, « ? » et la raison,
 comme dans « 1 / 0	? division par zéro »</translation>
+    </message>
+    <message>
+        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [--why] [--rates FILE] [FILE ...]</source>
+        <translation>usage : kalocalc [--locale NOM] [--digits N] [--raw] [--csv] [--why] [--rates FICHIER] [FICHIER ...]</translation>
+    </message>
+    <message>
+        <source>convert money with the exchange rates in FILE: the European Central
+Bank&apos;s daily XML (eurofxref-daily.xml) or lines such as &quot;1 USD = 0.92 EUR&quot;;
+without it only the document&apos;s rates and the euro&apos;s fixed rates apply.
+kalocalc never uses the network</source>
+        <translation>convertir l’argent avec les taux de change de ce fichier : le XML quotidien de la
+Banque centrale européenne (eurofxref-daily.xml) ou des lignes comme « 1 USD = 0.92 EUR » ;
+sans lui, seuls les cours du document et les taux fixes de l’euro s’appliquent.
+kalocalc n’utilise jamais le réseau</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 when every file was read, 1 when a file could not be read (an error naming it
+goes to standard error; for the file of rates, nothing is evaluated), 2 for options
+that make no sense.</source>
+        <translation>Code de sortie : 0 si chaque fichier a été lu, 1 si un fichier n’a pas pu être lu (une erreur
+qui le nomme va sur la sortie d’erreur standard ; pour le fichier de cours, rien n’est calculé),
+2 pour des options qui n’ont pas de sens.</translation>
     </message>
 </context>
 <context>
@@ -384,6 +396,41 @@ comme dans « 1 / 0	? division par zéro »</translation>
     <message>
         <source>Switch to dock</source>
         <translation>En fenêtre</translation>
+    </message>
+</context>
+<context>
+    <name>MoneyText</name>
+    <message>
+        <source>no rate for %1 to %2: add a line 1 %1 = … %2, or turn on exchange rates in Preferences</source>
+        <translation>pas de cours de %1 en %2 : ajoutez une ligne 1 %1 = … %2, ou activez les taux de change dans les Préférences</translation>
+    </message>
+    <message>
+        <source>no rate for %1 to %2: add a line 1 %1 = … %2, or give a file of rates with --rates</source>
+        <translation>pas de cours de %1 en %2 : ajoutez une ligne 1 %1 = … %2, ou donnez un fichier de cours avec --rates</translation>
+    </message>
+    <message>
+        <source>“%1” may be %2: write the code of the one you mean</source>
+        <translation>« %1 » peut être %2 : écrivez le code de la devise voulue</translation>
+    </message>
+    <message>
+        <source>European Central Bank reference rates of %1</source>
+        <translation>cours de référence de la Banque centrale européenne du %1</translation>
+    </message>
+    <message>
+        <source>the rate on line %1 of %2</source>
+        <translation>le cours de la ligne %1 de %2</translation>
+    </message>
+    <message>
+        <source>the rate on line %1</source>
+        <translation>le cours de la ligne %1</translation>
+    </message>
+    <message>
+        <source>the fixed euro conversion rate since %1</source>
+        <translation>le taux de conversion fixe en euros depuis le %1</translation>
+    </message>
+    <message>
+        <source>These rates are %1 days old.</source>
+        <translation>Ces cours datent de %1 jours.</translation>
     </message>
 </context>
 <context>
@@ -853,6 +900,10 @@ comme dans « 1 / 0	? division par zéro »</translation>
     <message>
         <source>cannot write the output: %1</source>
         <translation>impossible d’écrire la sortie : %1</translation>
+    </message>
+    <message>
+        <source>cannot read the rates in %1: %2</source>
+        <translation>impossible de lire les cours de %1 : %2</translation>
     </message>
 </context>
 </TS>
