@@ -22,6 +22,7 @@ class BulletinFeed;
 class DesktopButtonLayout;
 class DesktopColorScheme;
 class DockModeController;
+class ExchangeRatesController;
 class GlobalHotKey;
 class HelpWindow;
 class KaloWidget;
@@ -158,6 +159,9 @@ public:
     AnalyticsClient* analytics() const { return m_analytics.get(); }
     // None without an appcast address.
     Updater* updater() const { return m_updater.get(); }
+    // The exchange rates the calculators convert with, created on first access; its feed
+    // runs only while the user has the rates on.
+    ExchangeRatesController* exchangeRatesController();
 
 private:
     // The autosave follows the running mode's calculator from here on.
@@ -201,6 +205,7 @@ private:
     std::unique_ptr<BulletinFeed> m_notification;
     std::unique_ptr<AnalyticsClient> m_analytics;
     std::unique_ptr<Updater> m_updater;
+    std::unique_ptr<ExchangeRatesController> m_exchangeRates;
     QAction* m_checkForUpdatesAction = nullptr;
     std::unique_ptr<MainSingleController> m_mainSingleController;
     // The controller while it runs, for mayEndWithoutSaving on another thread.

@@ -591,6 +591,22 @@ nichts berechnet), 2 bei unsinnigen Optionen.</translation>
         <source>Add to GNOME</source>
         <translation>Zu GNOME hinzufügen</translation>
     </message>
+    <message>
+        <source>Exchange rates:</source>
+        <translation>Wechselkurse:</translation>
+    </message>
+    <message>
+        <source>Kalo fetches the bank&apos;s rates once a day, after the bank publishes them, and keeps the last ones for use without a network. Off, Kalo contacts no one for them.</source>
+        <translation>Kalo holt die Kurse der Bank einmal am Tag, nachdem die Bank sie veröffentlicht hat, und behält die letzten für die Arbeit ohne Netz. Ausgeschaltet fragt Kalo niemanden nach ihnen.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>The European Central Bank&apos;s daily reference rates</source>
+        <translation>Die täglichen Referenzkurse der Europäischen Zentralbank</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesWindowController</name>

@@ -592,6 +592,22 @@ qui le nomme va sur la sortie d’erreur standard ; pour le fichier de cours, ri
         <source>Add to GNOME</source>
         <translation>Ajouter à GNOME</translation>
     </message>
+    <message>
+        <source>Exchange rates:</source>
+        <translation>Taux de change :</translation>
+    </message>
+    <message>
+        <source>Kalo fetches the bank&apos;s rates once a day, after the bank publishes them, and keeps the last ones for use without a network. Off, Kalo contacts no one for them.</source>
+        <translation>Kalo récupère les cours de la banque une fois par jour, après leur publication, et garde les derniers pour travailler sans réseau. Désactivé, Kalo ne contacte personne pour eux.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Désactivés</translation>
+    </message>
+    <message>
+        <source>The European Central Bank&apos;s daily reference rates</source>
+        <translation>Les cours de référence quotidiens de la Banque centrale européenne</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesWindowController</name>
