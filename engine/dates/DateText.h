@@ -19,6 +19,13 @@ struct MomentParts {
     Day day = Day::Date;
     // The place after the time ("7:00 AM Tokyo"), for a time shown in another zone.
     bool place = false;
+
+    // A time written on `dayWritten` shown in another zone, where it is `dayShown`: the place,
+    // and the weekday where the day is another.
+    static MomentParts inAnotherZone(QDate dayWritten, QDate dayShown)
+    {
+        return {dayWritten == dayShown ? Day::None : Day::Weekday, true};
+    }
 };
 
 // Dates, clock times and moments as the user's locale writes them, through ICU's date formats:

@@ -181,8 +181,11 @@ QString time(QTime time)
     return out;
 }
 
-QString moment(const QDateTime& moment)
+QString moment(const QDateTime& at)
 {
+    // An offset of seconds, as the local mean times before standard time had, has no ISO form:
+    // the moment is written in UTC then.
+    const QDateTime moment = at.offsetFromUtc() % 60 != 0 ? at.toTimeZone(QTimeZone::utc()) : at;
     QString out = date(moment.date());
     out += u'T';
     const QTime clock = moment.time();

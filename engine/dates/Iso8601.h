@@ -22,7 +22,8 @@ namespace Iso8601
 QString date(QDate date);
 // 09:30, 09:30:15, 09:30:15.250
 QString time(QTime time);
-// 2027-01-25T09:30:00+01:00; Z where the offset is none.
+// 2027-01-25T09:30:00+01:00; Z where the offset is none, and in UTC where it has seconds (the
+// local mean time of a place before its zone).
 QString moment(const QDateTime& moment);
 // P56D, PT8H15M, P1Y2M, -PT1H30M, PT2.5S, PT0S; a part against the others' sign has its own
 // ("P1M-3D").

@@ -272,14 +272,18 @@ void TestCalendarForms::rawFormsReadBack()
         QVERIFY2(read && read->value == date && read->length == raw.size(), qPrintable(raw));
     }
     const QDateTime now = CalendarTest::testNow();
-    for (const QDateTime& moment :
-         {now, now.addMSecs(250).toTimeZone(QTimeZone("Asia/Kolkata")),
-          now.toTimeZone(QTimeZone::utc()), now.toTimeZone(QTimeZone("America/St_Johns"))}) {
+    // Berlin's local mean time of the year 27 is 53 minutes and 28 seconds on: written in UTC.
+    const QDateTime meanTime(QDate(27, 3, 28), QTime(2, 30), CalendarTest::berlin());
+    QVERIFY(Iso8601::moment(meanTime).endsWith(u'Z'));
+    for (const QDateTime& moment : {now, now.addMSecs(250).toTimeZone(QTimeZone("Asia/Kolkata")),
+                                    now.toTimeZone(QTimeZone::utc()),
+                                    now.toTimeZone(QTimeZone("America/St_Johns")), meanTime}) {
         const QString raw = Iso8601::moment(moment);
         const auto read = reader.readMomentAt(raw, 0, clock);
         QVERIFY2(read && read->hasValue() && read->length == raw.size(), qPrintable(raw));
         QCOMPARE(read->value, moment);
-        QCOMPARE(read->value.offsetFromUtc(), moment.offsetFromUtc());
+        if (moment.offsetFromUtc() % 60 == 0)
+            QCOMPARE(read->value.offsetFromUtc(), moment.offsetFromUtc());
     }
     // Without an offset, a moment is the user's local time.
     const auto local = reader.readMomentAt(u"2027-01-25T09:30"_qs, 0, clock);

@@ -229,8 +229,11 @@ void TestZones::timesInAnotherZone()
     // ... and the next day at seven in the morning from midnight on.
     const QDateTime late = shownIn(QTime(23, 0), "Europe/Berlin", "Asia/Tokyo", winter);
     QCOMPARE(late.date(), QDate(2027, 1, 26));
-    QCOMPARE(DateText::forLocale(kFrench).momentForm(late, {MomentParts::Day::Weekday, true}).text,
-             u"mar. 07:00 Tokyo"_qs);
+    const MomentParts nextDay = MomentParts::inAnotherZone(QDate(2027, 1, 25), late.date());
+    QCOMPARE(DateText::forLocale(kFrench).momentForm(late, nextDay).text, u"mar. 07:00 Tokyo"_qs);
+    const MomentParts sameDay = MomentParts::inAnotherZone(QDate(2027, 1, 25), tokyo.date());
+    QCOMPARE(DateText::forLocale(kEnglish).momentForm(tokyo, sameDay).text,
+             u"11:00\u202FPM Tokyo"_qs);
     // 9:00 Europe/Paris in America/Los_Angeles; now in New York.
     QCOMPARE(shownIn(QTime(9, 0), "Europe/Paris", "America/Los_Angeles", winter).time(),
              QTime(0, 0));
