@@ -83,6 +83,12 @@ for name, entry in figures.items():
                               "showDate", "showSpan"):
         rows.append((f"  {name}", f"{entry['real_time']:.0f} ns"))
 
+# Money, one call each, in the order bench_money defines them.
+rows.append(("money, one call each", ""))
+for name, entry in figures.items():
+    if name.split("/")[0] in ("lookUpCurrency", "convertMoney", "showMoney"):
+        rows.append((f"  {name}", f"{entry['real_time']:.0f} ns"))
+
 kalocalc = str(build / "tools" / "kalocalc" / "kalocalc")
 for lines in (10000, 100000):
     seconds, peak = whole_process([kalocalc, "--locale", "en_US"], documents / f"mixed-{lines}.txt")

@@ -176,11 +176,11 @@ std::u16string firstWordOf(std::u16string_view phrase)
 }
 
 // How many units of the text the phrase takes; 0 where it does not match. A space of the
-// phrase takes a run of blanks.
-qsizetype matchPhrase(std::u16string_view phrase, QStringView text)
+// phrase takes a run of blanks. Their first `same` units are known to match.
+qsizetype matchPhrase(std::u16string_view phrase, QStringView text, qsizetype same)
 {
-    qsizetype at = 0;
-    for (const char16_t unit : phrase) {
+    qsizetype at = same;
+    for (const char16_t unit : phrase.substr(std::size_t(same))) {
         if (unit == u' ') {
             if (at >= text.size() || !text[at].isSpace())
                 return 0;
@@ -493,7 +493,7 @@ std::optional<CurrencyMatch> CurrencyLookup::match(QStringView text) const
                 [](const FirstWord& entry, std::u16string_view k) { return entry.word < k; });
             if (found != m_names->words.end() && found->word == key) {
                 for (const Phrase& phrase : found->phrases) {
-                    const qsizetype length = matchPhrase(phrase.folded, text);
+                    const qsizetype length = matchPhrase(phrase.folded, text, word);
                     if (length == 0 || continuesWord(text, length))
                         continue;
                     if (!phrase.alias.empty()) {

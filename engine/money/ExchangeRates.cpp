@@ -7,12 +7,16 @@
 #include <boost/multiprecision/cpp_int.hpp>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace
 {
 
-using BigInt = boost::multiprecision::cpp_int;
+// Wide enough for the exact product of an amount and two rates with the digits a quotient of
+// 41 digits needs on top (at most 119 decimal digits), and made without allocating.
+using BigInt = boost::multiprecision::number<boost::multiprecision::cpp_int_backend<
+    512, 512, boost::multiprecision::unsigned_magnitude, boost::multiprecision::unchecked, void>>;
 
 const CurrencyCode kEuro = CurrencyCode::of("EUR");
 constexpr int kDaysInAWeek = 7;
@@ -38,22 +42,27 @@ struct Exact {
     }
 };
 
+// The powers of ten up to what an exact product of three 38-digit numbers and its scale reach.
+constexpr int kLargestPower = 130;
+
+const BigInt& powerOfTen(int exponent)
+{
+    static const std::array<BigInt, kLargestPower + 1> powers = [] {
+        std::array<BigInt, kLargestPower + 1> table;
+        table[0] = 1;
+        for (std::size_t i = 1; i < table.size(); ++i)
+            table[i] = table[i - 1] * 10;
+        return table;
+    }();
+    return powers[std::size_t(std::clamp(exponent, 0, kLargestPower))];
+}
+
 int digitsOf(const BigInt& n)
 {
-    int digits = 0;
-    BigInt rest = n;
-    // A first estimate from the bits, then exact.
-    const std::size_t bits = rest == 0 ? 0 : boost::multiprecision::msb(rest) + 1;
-    digits = int(double(bits) * 0.30102999566398120) - 1;
-    if (digits > 0)
-        rest /= boost::multiprecision::pow(BigInt(10), unsigned(digits));
-    else
-        digits = 0;
-    while (rest != 0) {
-        rest /= 10;
+    int digits = 1;
+    while (digits <= kLargestPower && n >= powerOfTen(digits))
         ++digits;
-    }
-    return std::max(digits, 1);
+    return digits;
 }
 
 // numerator / denominator, rounded once to 38 significant digits, a tie away from zero, as
@@ -68,9 +77,9 @@ Decimal roundedQuotient(const Exact& numerator, const Exact& denominator)
     // Two digits beyond the precision at least, so that the quotient's own digits decide.
     const long long scale = kPrecision + 2 - (digitsOf(top) - digitsOf(bottom)) + 1;
     if (scale > 0)
-        top *= boost::multiprecision::pow(BigInt(10), unsigned(scale));
+        top *= powerOfTen(int(scale));
     else if (scale < 0)
-        bottom *= boost::multiprecision::pow(BigInt(10), unsigned(-scale));
+        bottom *= powerOfTen(int(-scale));
     BigInt quotient;
     BigInt remainder;
     boost::multiprecision::divide_qr(top, bottom, quotient, remainder);
@@ -78,7 +87,7 @@ Decimal roundedQuotient(const Exact& numerator, const Exact& denominator)
 
     const int extra = digitsOf(quotient) - kPrecision;
     if (extra > 0) {
-        const BigInt divisor = boost::multiprecision::pow(BigInt(10), unsigned(extra));
+        const BigInt& divisor = powerOfTen(extra);
         BigInt kept;
         BigInt dropped;
         boost::multiprecision::divide_qr(quotient, divisor, kept, dropped);
@@ -100,6 +109,18 @@ Decimal roundedQuotient(const Exact& numerator, const Exact& denominator)
     const auto high = static_cast<std::uint64_t>(quotient >> 64);
     return Decimal::fromMantissa((static_cast<unsigned __int128>(high) << 64) | low, int(exponent),
                                  negative);
+}
+
+// The fixed rate as a Decimal, read once.
+const Decimal& fixedRate(const FixedEuroRates::Entry& entry)
+{
+    static const std::vector<Decimal> rates = [] {
+        std::vector<Decimal> read;
+        for (const FixedEuroRates::Entry& each : FixedEuroRates::all())
+            read.push_back(Decimal::decimalNumberWithString(std::string_view(each.unitsPerEuro)));
+        return read;
+    }();
+    return rates[std::size_t(&entry - FixedEuroRates::all().data())];
 }
 
 } // namespace
@@ -162,10 +183,9 @@ std::optional<ExchangeRates::Leg> ExchangeRates::_euroLeg(CurrencyCode currency,
         return toEuro ? Leg{Decimal::one(), unitsPerEuro, source}
                       : Leg{unitsPerEuro, Decimal::one(), source};
     };
-    if (const FixedEuroRates::Entry* fixed = FixedEuroRates::find(currency)) {
-        return leg(Decimal::decimalNumberWithString(std::string_view(fixed->unitsPerEuro)),
+    if (const FixedEuroRates::Entry* fixed = FixedEuroRates::find(currency))
+        return leg(fixedRate(*fixed),
                    RateSource{RateSource::Kind::FixedEuro, fixed->since(), QString(), 0});
-    }
     const auto bank = m_euroRates.constFind(currency.packed());
     if (bank != m_euroRates.constEnd())
         return leg(bank->unitsPerEuro, bank->source);
