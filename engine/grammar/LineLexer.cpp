@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LineLexer.h"
 
+#include "UnitReader.h"
+
 #include <QChar>
 
 #include <algorithm>
@@ -390,17 +392,13 @@ TokenKind operatorKind(char16_t c)
 bool endsOperand(TokenKind kind)
 {
     return kind == TokenKind::Number || kind == TokenKind::CloseParen ||
-           kind == TokenKind::Percent || kind == TokenKind::Degree || kind == TokenKind::Factorial;
+           kind == TokenKind::Percent || kind == TokenKind::Degree ||
+           kind == TokenKind::Factorial || kind == TokenKind::Unit || kind == TokenKind::Scale;
 }
 
 bool equalsFolded(QStringView word, QStringView lowerCase)
 {
     return word.compare(lowerCase, Qt::CaseInsensitive) == 0;
-}
-
-bool isConstantName(QStringView word)
-{
-    return equalsFolded(word, u"pi") || word == u"π";
 }
 
 bool isPercentWord(QStringView word)
@@ -433,6 +431,13 @@ TokenRole roleOf(TokenKind kind)
     case TokenKind::Semicolon:
     case TokenKind::Comma:
         return TokenRole::Bracket;
+    case TokenKind::Unit:
+    case TokenKind::UnitJoiner:
+    case TokenKind::Scale:
+    case TokenKind::NumberBase:
+        return TokenRole::Unit;
+    case TokenKind::Conversion:
+        return TokenRole::Operator;
     default:
         return TokenRole::Plain;
     }
@@ -440,8 +445,7 @@ TokenRole roleOf(TokenKind kind)
 
 // What the words between the other tokens are read as, where that shows without the
 // document's variables: an "x" between two numbers multiplies, "mod" between two operands is
-// an operator, and so are "of", "off" and "on" after a percentage and "as % of"; a word right
-// after a number, with no space, is its unit.
+// an operator, and so are "of", "off" and "on" after a percentage and "as % of".
 void assignWordRoles(LexedLine& line)
 {
     std::vector<Token>& tokens = line.tokens;
@@ -458,7 +462,7 @@ void assignWordRoles(LexedLine& line)
         if (equalsFolded(word, u"x") && endsOperand(before) &&
             (after == TokenKind::Number || after == TokenKind::OpenParen)) {
             token.kind = TokenKind::Times;
-            token.letterTimes = true;
+            token.flags |= Token::kLetterTimes;
             token.role = TokenRole::Operator;
         } else if (equalsFolded(word, u"mod") && endsOperand(before) && after != TokenKind::Label) {
             token.role = TokenRole::Operator;
@@ -469,8 +473,6 @@ void assignWordRoles(LexedLine& line)
                    equalsFolded(line.textOf(tokens[i + 2]), u"of")) {
             token.role = TokenRole::Operator;
             tokens[i + 1].role = TokenRole::Operator;
-        } else if (before == TokenKind::Number && !token.spaceBefore && !isConstantName(word)) {
-            token.role = TokenRole::Unit;
         }
     }
 }
@@ -533,6 +535,31 @@ qsizetype readPlainNumber(QStringView text, qsizetype i, const NumberSymbols& sy
 
 } // namespace
 
+namespace
+{
+
+// What may follow a conversion's target: the end of the statement, of a group or of the line,
+// or a comment.
+bool endsConversion(QStringView text, qsizetype at)
+{
+    while (at < text.size() && (text[at] == u' ' || text[at] == u'\t'))
+        ++at;
+    if (at == text.size())
+        return true;
+    const char16_t c = text[at].unicode();
+    return c == u';' || c == u')' || c == u',' || isQuote(c);
+}
+
+bool ableToConvert(const std::vector<Token>& tokens)
+{
+    if (tokens.empty())
+        return false;
+    const TokenKind kind = tokens.back().kind;
+    return endsOperand(kind) || kind == TokenKind::Word;
+}
+
+} // namespace
+
 void LineLexer::lex(QStringView text, LexedLine& line) const
 {
     line.clear();
@@ -573,8 +600,85 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
         line.tokens.back().link = std::int32_t(line.numbers.size());
         line.numbers.push_back(value);
     };
+    const auto pushUnit = [&](const UnitReader::Expression& unit) {
+        bool first = true;
+        for (const UnitReader::Piece& piece : unit.pieces) {
+            push(piece.term != 0 ? TokenKind::Unit : TokenKind::UnitJoiner, piece.start, piece.end);
+            Token& token = line.tokens.back();
+            token.link = std::int32_t(piece.term);
+            if (!first)
+                token.flags |= Token::kJoinsUnit;
+            if (piece.divides)
+                token.flags |= Token::kDividesUnit;
+            first = false;
+        }
+    };
+    // A unit or a scale word right after a number: "5 km", "6 ft", "50k", "3 Mio.". A scale
+    // word multiplies the number as it was read.
+    const auto readAfterNumber = [&](qsizetype at) -> qsizetype {
+        const TokenKind last = line.tokens.back().kind;
+        if (const auto unit = UnitReader::read(text, at, false)) {
+            pushUnit(*unit);
+            return unit->end;
+        }
+        if (last != TokenKind::Number)
+            return qsizetype(-1);
+        const auto scale =
+            UnitTable::matchScale(text.sliced(at), m_symbols.longScale(), !spaceBefore);
+        if (!scale)
+            return qsizetype(-1);
+        const std::size_t number = std::size_t(line.tokens.back().link);
+        line.numbers[number] =
+            line.numbers[number].decimalNumberByMultiplyingByPowerOf10(scale->powerOfTen);
+        push(TokenKind::Scale, at, at + scale->length);
+        line.tokens.back().link = scale->powerOfTen;
+        return at + scale->length;
+    };
+    // A conversion word or arrow from `at` to `end`, when a unit or a base that ends the
+    // statement follows: "5 km in mi", "255 in hex". Where it is, the end of the target.
+    const auto readConversion = [&](qsizetype at, qsizetype end) -> qsizetype {
+        if (!ableToConvert(line.tokens))
+            return qsizetype(-1);
+        qsizetype target = end;
+        while (target < size && (units[target] == u' ' || units[target] == u'\t'))
+            ++target;
+        if (target == size)
+            return qsizetype(-1);
+        if (const auto unit = UnitReader::read(text, target, true);
+            unit && endsConversion(text, unit->end)) {
+            push(TokenKind::Conversion, at, end);
+            spaceBefore = target > end;
+            pushUnit(*unit);
+            return qsizetype(unit->end);
+        }
+        if (const auto base = UnitReader::readBase(text, target);
+            base && endsConversion(text, target + base->length)) {
+            push(TokenKind::Conversion, at, end);
+            spaceBefore = target > end;
+            push(TokenKind::NumberBase, target, target + base->length);
+            line.tokens.back().link = base->base;
+            return target + base->length;
+        }
+        return qsizetype(-1);
+    };
+    const auto pushWord = [&](qsizetype start, qsizetype end) -> qsizetype {
+        if (UnitReader::isConversionWord(text.sliced(start, end - start))) {
+            if (const qsizetype after = readConversion(start, end); after >= 0)
+                return after;
+        }
+        push(TokenKind::Word, start, end);
+        return end;
+    };
     while (i < size) {
         const char16_t c = units[i];
+        if ((c >= 0x80 || isAsciiLetter(c)) && !line.tokens.empty() &&
+            (line.tokens.back().kind == TokenKind::Number ||
+             line.tokens.back().kind == TokenKind::Scale)) {
+            if (const qsizetype end = readAfterNumber(i); end >= 0) {
+                i = end;
+                continue;
+            }
+        }
         if (c < 0x80) {
             // The characters of nearly every line, told apart without a table lookup of Unicode.
             if (c == u' ' || c == u'\t') {
@@ -593,6 +697,12 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
                 line.tokens.back().length = std::int32_t(end - i);
                 i = end;
                 continue;
+            }
+            if (c == u'-' && i + 1 < size && units[i + 1] == u'>') {
+                if (const qsizetype end = readConversion(i, i + 2); end >= 0) {
+                    i = end;
+                    continue;
+                }
             }
             // A comma is a decimal separator too, in many locales: ",5".
             const bool startsNumber = (c == u'.' || c == u',') && m_symbols.isDecimalSeparator(c) &&
@@ -613,8 +723,7 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
                         break;
                     end += next;
                 }
-                push(TokenKind::Word, i, end);
-                i = end;
+                i = pushWord(i, end);
                 continue;
             }
         }
@@ -647,9 +756,14 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
                     break;
                 end += next;
             }
-            push(TokenKind::Word, i, end);
-            i = end;
+            i = pushWord(i, end);
             continue;
+        }
+        if (c == 0x2192) {
+            if (const qsizetype end = readConversion(i, i + 1); end >= 0) {
+                i = end;
+                continue;
+            }
         }
         if (c == u'*' && i + 1 < size && units[i + 1] == u'*') {
             push(TokenKind::Power, i, i + 2);
@@ -666,6 +780,7 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
     line.hasNumbers = has(TokenKind::Number);
     line.hasEquals = has(TokenKind::Equals);
     line.hasSeparators = has(TokenKind::Semicolon) || has(TokenKind::Comma);
+    line.hasUnits = has(TokenKind::Unit) || has(TokenKind::Conversion) || has(TokenKind::Scale);
     if (line.hasWords)
         assignWordRoles(line);
 }
