@@ -542,7 +542,8 @@ namespace
 // or a comment.
 bool endsConversion(QStringView text, qsizetype at)
 {
-    while (at < text.size() && (text[at] == u' ' || text[at] == u'\t'))
+    // White space, the line's terminator included (the editor lexes a paragraph with it).
+    while (at < text.size() && isSpace(text[at].unicode()))
         ++at;
     if (at == text.size())
         return true;

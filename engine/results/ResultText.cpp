@@ -306,9 +306,13 @@ ResultForm ResultText::_withKind(ResultForm form, const Value& value) const
         break;
     case ValueKind::Quantity: {
         const UnitDefinition& unit = Units::definition(value.unit());
+        // A degree sign belongs to its number, as a percent sign does: 30°.
+        if (unit.joined) {
+            form.text += unit.symbol;
+            break;
+        }
         const qsizetype before = form.text.size();
-        if (!unit.joined)
-            form.text += u' ';
+        form.text += u' ';
         form.text += unit.symbol;
         form.unitLength = form.text.size() - before;
         break;

@@ -21,7 +21,8 @@ struct ResultForm {
     qsizetype prefixLength = 0;
     bool scientific = false;
     // The unit at the end of the text, with the space before it: " km/h" of "80 km/h". The
-    // column gives it a place of its own, right of the numbers.
+    // column gives it a place of its own, right of the numbers. A degree sign is part of the
+    // number, as a percent sign is.
     qsizetype unitLength = 0;
 
     QStringView integerPart() const { return QStringView(text).first(integerLength); }

@@ -35,7 +35,11 @@ public:
     {
         return Value(magnitude, ValueKind::Percentage);
     }
-    static Value ofKind(const Decimal& magnitude, ValueKind kind) { return Value(magnitude, kind); }
+    // A value as it was taken apart to be stored: its magnitude, kind and tag.
+    static Value ofKind(const Decimal& magnitude, ValueKind kind, std::uint32_t tag = 0)
+    {
+        return Value(magnitude, kind, tag);
+    }
     // 5 km is the magnitude 5 in the unit km.
     static Value quantity(const Decimal& magnitude, std::uint32_t unit)
     {
@@ -75,6 +79,8 @@ public:
     bool isQuantity() const { return hasResult() && m_meta.kind == ValueKind::Quantity; }
     // The unit of a quantity; 0 for every other value.
     std::uint32_t unit() const { return m_meta.kind == ValueKind::Quantity ? m_meta.tag : 0; }
+    // What the kind is about (the unit, the base), for storing a value taken apart.
+    std::uint32_t tag() const { return m_meta.tag; }
     // The base of a based number: 16, 2 or 8.
     int base() const { return m_meta.kind == ValueKind::Based ? int(m_meta.tag) : 10; }
     // Not a number when there is no result.

@@ -58,6 +58,8 @@ void TestTextFormatter::characterStyles_data()
                                      << ".k.pppp";
     QTest::newRow("a conversion's word and target") << "5 km in mi"
                                                     << "k.ppkkk.pp";
+    QTest::newRow("a conversion before the terminator") << "1 h in s\n"
+                                                        << "k.pkkk.p.";
     QTest::newRow("a scale word") << "50k"
                                   << ".kp";
     // "of" after a percentage is an operator, spaced as one.

@@ -218,7 +218,7 @@ void TestResultForms::kinds_data()
                              << "30°"
                              << "30°"
                              << "30"
-                             << "°";
+                             << "";
     QTest::newRow("quantity") << "en_US"
                               << "1234.5 km"
                               << "1,234.5 km"

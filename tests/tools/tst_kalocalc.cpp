@@ -144,11 +144,13 @@ void TestKalocalc::documents_data()
     // could split it.
     QTest::newRow("csv")
         << QStringList{u"--csv"_qs, u"--locale=de_DE"_qs}
-        << "Rent: 1200\na\t\"b\", c; d\n2,5 * 2\n\n1/3\n2^64"
-        << "line,result\r\nRent: 1200,1200\r\n\"a\t\"\"b\"\", c; d\",\r\n\"2,5 * 2\",5\r\n,\r\n"
-           "1/3,0.33333333333333333333333333333333333333\r\n2^64,18446744073709551616\r\n";
+        << "Rent: 1200\na\t\"b\", c; d\n2,5 * 2\n\n1/3\n2^64\n5 km in mi\n1,5 m/s²\n10%"
+        << "line,result,unit\r\nRent: 1200,1200,\r\n\"a\t\"\"b\"\", c; d\",,\r\n\"2,5 * 2\",5,\r\n"
+           ",,\r\n1/3,0.33333333333333333333333333333333333333,\r\n2^64,18446744073709551616,\r\n"
+           "5 km in mi,3.1068559611866698480871709218165911079,mi\r\n\"1,5 m/s²\",1.5,m/s²\r\n"
+           "10%,10%,\r\n";
     QTest::newRow("csv of an empty document") << QStringList{u"--csv"_qs} << ""
-                                              << "line,result\r\n";
+                                              << "line,result,unit\r\n";
 }
 
 void TestKalocalc::documents()
