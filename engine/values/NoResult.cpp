@@ -80,7 +80,6 @@ QString quantityPhrase(QStringView described)
         {u"frequency", QT_TRANSLATE_NOOP("NoResultText", "a frequency")},
         {u"data rate", QT_TRANSLATE_NOOP("NoResultText", "a data rate")},
         {u"number", QT_TRANSLATE_NOOP("NoResultText", "a number")},
-        {u"base", QT_TRANSLATE_NOOP("NoResultText", "a number base")},
     };
     for (const Phrase& phrase : kPhrases) {
         if (phrase.key == described)
