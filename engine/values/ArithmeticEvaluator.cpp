@@ -380,11 +380,12 @@ Value inBase(const Value& value, int base)
     if (!DecimalIsWhole(value.magnitude()))
         return Value::noResult(NoResultReason::NotWhole, name);
     // Beyond 128 bits a base's digits would be more than any column shows.
-    static const Decimal limit = Decimal::decimalNumberWithString(
-        std::string_view("340282366920938463463374607431768211455"));
-    if (DecimalCompare(DecimalAbsolute(value.magnitude()), limit) ==
-        ComparisonResult::OrderedDescending)
-        return Value::noResult(NoResultReason::BeyondRange);
+    unsigned __int128 whole = value.magnitude().coefficient();
+    for (int e = value.magnitude().exponent(); e > 0; --e) {
+        if (whole > ~static_cast<unsigned __int128>(0) / 10)
+            return Value::noResult(NoResultReason::BeyondRange);
+        whole *= 10;
+    }
     return Value::based(value.magnitude(), base);
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "LineChecks.h"
 #include "ResultText.h"
 #include "TextCalculator.h"
 
@@ -24,44 +25,9 @@ QString resultOf(const TextCalculator& calculator, const QString& line, Variable
     return ResultText::rawForm(calculator.calculateResultInText(line, stack));
 }
 
-Value valueAfter(const QString& locale, const QStringList& setup, const QString& line)
-{
-    const TextCalculator calculator{QLocale(locale)};
-    VariableStack stack;
-    for (const QString& earlier : setup)
-        calculator.calculateResultInText(earlier, stack);
-    return calculator.calculateResultInText(line, stack);
-}
-
-// Each row: locale, lines evaluated first on the same stack, the line checked, its raw result.
-void addLineColumns()
-{
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QStringList>("setup");
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("expected");
-}
-
-void row(const char* name, const QString& line, const QString& expected,
-         const QStringList& setup = {}, const char* locale = "en_US")
-{
-    QTest::newRow(name) << QString::fromLatin1(locale) << setup << line << expected;
-}
-
-void checkLine()
-{
-    QFETCH(QString, locale);
-    QFETCH(QStringList, setup);
-    QFETCH(QString, line);
-    QFETCH(QString, expected);
-    const Value value = valueAfter(locale, setup, line);
-    QVERIFY2(ResultText::rawForm(value) == expected,
-             qPrintable(QStringLiteral("%1 gives %2 (%3), not %4")
-                            .arg(line, ResultText::rawForm(value),
-                                 NoResultText::message(value.noResult()), expected)));
-}
-
 } // namespace
+
+using namespace LineChecks;
 
 class TestTextCalculator : public QObject
 {

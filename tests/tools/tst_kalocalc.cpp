@@ -169,7 +169,7 @@ void TestKalocalc::honestAnswers_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QString>("output");
-    const auto add = [](const char* locale, const auto& answers) {
+    const auto add = [](const char* locale, const auto& answers, const char* topic = nullptr) {
         QByteArray input;
         QString output;
         for (const HonestAnswer& answer : answers) {
@@ -179,11 +179,15 @@ void TestKalocalc::honestAnswers_data()
                 output += u"\t= "_qs + QString::fromUtf8(answer.answer);
             output += u'\n';
         }
-        QTest::newRow(locale) << QString::fromLatin1(locale) << input << output;
+        const QByteArray name = topic ? QByteArray(locale) + ' ' + topic : QByteArray(locale);
+        QTest::newRow(name.constData()) << QString::fromLatin1(locale) << input << output;
     };
     add("en_US", HonestAnswers::kEnglish);
     add("fr_FR", HonestAnswers::kFrench);
     add("en_IN", HonestAnswers::kIndianEnglish);
+    add("en_US", HonestAnswers::kUnitsEnglish, "units");
+    add("de_DE", HonestAnswers::kUnitsGerman, "units");
+    add("fr_FR", HonestAnswers::kUnitsFrench, "units");
 }
 
 // What people write, and the answer they mean, line by line.
