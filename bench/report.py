@@ -126,9 +126,10 @@ for count in (160_000, 320_000, 640_000):
                  f"{distinct:.3f} s (one variable {one:.3f} s, x{distinct / one:.2f})"))
 
 
-def editor_run(kind, lines):
-    """The editor harness's figures for one document, and the process's peak memory in MB."""
-    _, peak_mb, out = measured([build / "bench" / "bench_editor", kind, str(lines)],
+def editor_run(kind, *document):
+    """The editor harness's figures for one document (a number of lines, or "line" or "paste"
+    and a size), and the process's peak memory in MB."""
+    _, peak_mb, out = measured([build / "bench" / "bench_editor", kind, *map(str, document)],
                                stdout=subprocess.PIPE)
     figures = json.loads(out)
     figures["peak_mb"] = peak_mb
@@ -169,6 +170,22 @@ for lines in (1000, 10000, 100000, 1000000):
         rows.append((f"  keystroke {where} to visible results",
                      f"{calculator[f'results_{place}_ms']:.2f} ms"))
     compared("  peak memory", "peak_mb", "MB")
+
+# One long line, a minified JSON dump, beside QPlainTextEdit with the same line.
+for size in (100_000, 500_000, 2_000_000):
+    calculator = editor_run("calculator", "line", size)
+    plain = editor_run("plain", "line", size)
+    rows.append((f"editor, one line of {size // 1000} KB", ""))
+    for key, name in (("load_ms", "text set to first paint"),
+                      ("keystroke_end_ms", "keystroke at its end, through paint"),
+                      ("keystroke_middle_ms", "keystroke in its middle, through paint")):
+        rows.append((f"  {name}", f"{calculator[key]:.1f} ms (QPlainTextEdit {plain[key]:.1f}, "
+                                  f"x{calculator[key] / plain[key]:.2f})"))
+calculator = editor_run("calculator", "paste", 10_000_000)
+plain = editor_run("plain", "paste", 10_000_000)
+rows.append(("editor, 10 MB of log lines pasted, through paint",
+             f"{calculator['paste_ms']:.0f} ms (QPlainTextEdit {plain['paste_ms']:.0f}, "
+             f"x{calculator['paste_ms'] / plain['paste_ms']:.2f})"))
 
 out = subprocess.run(
     [build / "bench" / "bench_storage", "--benchmark_format=json", "--benchmark_min_time=0.5"],

@@ -13,20 +13,6 @@
 
 #include <algorithm>
 
-namespace
-{
-
-bool containsOperator(const QString& text)
-{
-    for (const QChar c : text) {
-        if (!OperatorSymbols::displaySymbol(c).isNull())
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 CalculatorTextView::CalculatorTextView(QWidget* parent) : QTextEdit(parent)
 {
     setAcceptRichText(false);
@@ -183,7 +169,7 @@ void CalculatorTextView::keyPressEvent(QKeyEvent* event)
 
 void CalculatorTextView::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (isReadOnly() || !containsOperator(event->commitString()))
+    if (isReadOnly() || !OperatorSymbols::containsOperator(event->commitString()))
         return QTextEdit::inputMethodEvent(event);
     QInputMethodEvent rest(event->preeditString(), event->attributes());
     rest.setCommitString(QString(), event->replacementStart(), event->replacementLength());

@@ -417,31 +417,26 @@ void CalculatorView::_updateText(int position, int charsRemoved, int charsAdded)
     const int documentLength = m_calcTextStorage->characterCount() - 1;
     const int oldLength = m_textLength;
     m_textLength = documentLength;
-    if (m_textNeedsReading)
-        return;
+    m_textIsCurrent = false;
     const int from = std::clamp(position, 0, oldLength);
     const int removed = std::clamp(charsRemoved, 0, oldLength - from);
     const int added = std::clamp(charsAdded, 0, std::max(0, documentLength - from));
     // A change reported over the final paragraph separator does not add up: read it all.
-    if (oldLength - removed + added != documentLength || m_pendingTextEdits.size() > 1000) {
-        m_textNeedsReading = true;
-        m_pendingTextEdits.clear();
+    if (oldLength - removed + added != documentLength) {
+        m_documentText =
+            DocumentText(OperatorSymbols::plainText(m_calcTextStorage, 0, documentLength));
         return;
     }
-    m_pendingTextEdits.append(
-        {from, removed, OperatorSymbols::plainText(m_calcTextStorage, from, added)});
+    m_documentText.replace(from, removed,
+                           OperatorSymbols::plainText(m_calcTextStorage, from, added));
 }
 
 const QString& CalculatorView::text() const
 {
-    if (m_textNeedsReading) {
-        m_text = OperatorSymbols::plainText(m_calcTextStorage, 0, m_textLength);
-        m_textNeedsReading = false;
-    } else {
-        for (const TextEdit& edit : std::as_const(m_pendingTextEdits))
-            m_text.replace(edit.from, edit.removed, edit.added);
+    if (!m_textIsCurrent) {
+        m_text = m_documentText.toString();
+        m_textIsCurrent = true;
     }
-    m_pendingTextEdits.clear();
     return m_text;
 }
 
@@ -450,10 +445,10 @@ void CalculatorView::textStorageWillProcessEditing(int position, int charsRemove
     if (m_inFormatChange)
         return;
     // Most of the text going at once is worth keeping: the text before this edit is the one
-    // read so far with the edits since, as long as none had to be read afresh.
+    // kept up to date with every edit so far.
     const int oldLength = m_textLength;
     const int removed = std::clamp(charsRemoved, 0, oldLength - std::clamp(position, 0, oldLength));
-    if (removed > 1 && removed * 2 > oldLength && !m_textNeedsReading)
+    if (removed > 1 && removed * 2 > oldLength)
         emit mostOfTextReplaced(text());
     _updateText(position, charsRemoved, charsAdded);
     const int added = std::clamp(charsAdded, 0, std::max(0, m_textLength - position));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CalculatorLayoutManager.h"
+#include "DocumentText.h"
 #include "KaloPalette.h"
 #include "Paragraph.h"
 #include "TextFormatter.h"
@@ -38,6 +39,9 @@ public:
 
     // The text with "*", "-" and "/" as typed and "\n" between lines.
     const QString& text() const;
+    // The same in pieces, kept up to date at every edit by copying the piece it touches: what
+    // the engine takes at every keystroke, where text() would copy the whole document.
+    const DocumentText& documentText() const { return m_documentText; }
     // Replaces the whole text; the replacement cannot be undone and the undo history is
     // emptied.
     void setText(const QString& text);
@@ -118,16 +122,10 @@ private:
     void _withoutHookOrUndo(const std::function<void()>& change);
     QString _stringForPasteboard() const;
 
-    // The text is brought up to date when it is read, so that a keystroke does not copy the
-    // whole document before it is on screen: the edits since, in order, or a full re-read.
-    struct TextEdit {
-        int from;
-        int removed;
-        QString added;
-    };
+    DocumentText m_documentText;
+    // The text in one string, made when it is asked for after a change.
     mutable QString m_text;
-    mutable QList<TextEdit> m_pendingTextEdits;
-    mutable bool m_textNeedsReading = false;
+    mutable bool m_textIsCurrent = true;
     int m_textLength = 0;
     double m_resultPaneWidth = 0;
     std::int32_t m_maximumFractionDigits = 0;

@@ -82,7 +82,7 @@ bool KaloWidget::event(QEvent* event)
     m_calculationPending = false;
     m_engine->forgetResultsFrom(std::int32_t(std::min<std::int64_t>(m_keptResults, INT32_MAX)));
     m_keptResults = INT64_MAX;
-    m_engine->calculate(m_view->text());
+    m_engine->calculate(m_view->documentText());
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <utility>
+
 namespace OperatorSymbols
 {
 
@@ -57,23 +59,55 @@ QTextCharFormat markedFormat()
     return format;
 }
 
+bool containsOperator(QStringView text)
+{
+    for (const QChar c : text) {
+        if (!displaySymbol(c).isNull() || !asciiOperator(c).isNull())
+            return true;
+    }
+    return false;
+}
+
 void insertText(QTextCursor& cursor, QStringView text)
 {
     static const QTextCharFormat plain;
     static const QTextCharFormat marked = markedFormat();
-    qsizetype start = 0;
+    QString shown;
+    shown.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar symbol = displaySymbol(text[i]);
-        if (symbol.isNull())
+        if (!asciiOperator(text[i]).isNull()) {
+            if (!shown.isEmpty())
+                cursor.insertText(std::exchange(shown, QString()), plain);
+            cursor.insertText(QString(text[i]), marked);
             continue;
-        if (i > start)
-            cursor.insertText(text.mid(start, i - start).toString(), plain);
-        cursor.insertText(QString(symbol), marked);
-        start = i + 1;
+        }
+        const QChar symbol = displaySymbol(text[i]);
+        shown += symbol.isNull() ? text[i] : symbol;
     }
-    if (start < text.size() || text.isEmpty())
-        cursor.insertText(text.mid(start).toString(), plain);
+    if (!shown.isEmpty() || text.isEmpty())
+        cursor.insertText(shown, plain);
 }
+
+namespace
+{
+
+// A fragment's text as the calculator reads it.
+QString readFragment(const QTextFragment& fragment, int cutFront, int cutBack)
+{
+    QString piece = fragment.text();
+    if (cutFront || cutBack)
+        piece = piece.mid(cutFront, piece.size() - cutFront - cutBack);
+    if (!isMarked(fragment.charFormat())) {
+        for (QChar& c : piece) {
+            const QChar ascii = asciiOperator(c);
+            if (!ascii.isNull())
+                c = ascii;
+        }
+    }
+    return piece;
+}
+
+} // namespace
 
 QString plainText(const QTextDocument* document, int from, int length)
 {
@@ -92,19 +126,8 @@ QString plainText(const QTextDocument* document, int from, int length)
                 continue;
             if (fragmentStart >= end)
                 break;
-            QString piece = fragment.text();
-            const int cutFront = qMax(0, from - fragmentStart);
-            const int cutBack = qMax(0, fragmentEnd - end);
-            if (cutFront || cutBack)
-                piece = piece.mid(cutFront, piece.size() - cutFront - cutBack);
-            if (isMarked(fragment.charFormat())) {
-                for (QChar& c : piece) {
-                    const QChar ascii = asciiOperator(c);
-                    if (!ascii.isNull())
-                        c = ascii;
-                }
-            }
-            text += piece;
+            text +=
+                readFragment(fragment, qMax(0, from - fragmentStart), qMax(0, fragmentEnd - end));
         }
         const int separator = block.position() + block.length() - 1;
         if (separator >= from && separator < end)
@@ -117,20 +140,8 @@ QString blockText(const QTextBlock& block)
 {
     QString text;
     text.reserve(block.length());
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        if (isMarked(fragment.charFormat())) {
-            QString piece = fragment.text();
-            for (QChar& c : piece) {
-                const QChar ascii = asciiOperator(c);
-                if (!ascii.isNull())
-                    c = ascii;
-            }
-            text += piece;
-        } else {
-            text += fragment.text();
-        }
-    }
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+        text += readFragment(it.fragment(), 0, 0);
     if (block.next().isValid())
         text += u'\n';
     return text;

@@ -90,6 +90,9 @@ QTextCharFormat TextFormatter::_charFormat(CharacterStyle style) const
 
 QList<QTextLayout::FormatRange> TextFormatter::formatRangesForParagraph(QStringView paragraph) const
 {
+    const bool terminated = !paragraph.isEmpty() && paragraph.back() == u'\n';
+    if (paragraph.size() - (terminated ? 1 : 0) >= styledParagraphLength)
+        return {{0, int(paragraph.size()), _charFormat(CharacterStyle())}};
     const QList<CharacterStyle> styles = characterStylesForParagraph(paragraph);
     // Four formats at most; copies share their data.
     QTextCharFormat formats[4];
@@ -113,11 +116,14 @@ QList<QTextLayout::FormatRange> TextFormatter::formatRangesForParagraph(QStringV
 
 QList<QTextLayout::FormatRange> TextFormatter::formatRangesForBlock(const QTextBlock& block) const
 {
+    // The layout holds the block's text without its terminator.
+    const int textLength = block.length() - 1;
+    // Not read at all: the text of a long paragraph does not change its look.
+    if (textLength >= styledParagraphLength)
+        return {{0, textLength, _charFormat(CharacterStyle())}};
     // The paragraph with its terminator; the last block has none.
     QList<QTextLayout::FormatRange> ranges =
         formatRangesForParagraph(OperatorSymbols::blockText(block));
-    // The layout holds the block's text without its terminator.
-    const int textLength = block.length() - 1;
     for (qsizetype k = ranges.size() - 1; k >= 0; --k) {
         if (ranges[k].start >= textLength)
             ranges.removeAt(k);

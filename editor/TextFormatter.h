@@ -20,9 +20,16 @@ class QTextDocument;
 // unit is what the engine's lexer reads, in the numbers' locale. The character styling is laid over
 // the blocks' layouts, not stored in the document, so restyling never enters the undo history;
 // the paragraph spacing is a block format.
+//
+// A paragraph of styledParagraphLength characters or more (a pasted data dump, not a calculation
+// anyone reads by its units) is shown in the font and colour alone: Qt lays a line out in time that
+// grows with its format ranges many times over, and a styled line of 100,000 characters took a
+// second for every keystroke.
 class TextFormatter
 {
 public:
+    static constexpr qsizetype styledParagraphLength = 10'000;
+
     TextFormatter();
 
     const QFont& font() const { return m_font; }

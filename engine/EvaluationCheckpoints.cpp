@@ -4,7 +4,6 @@
 #include "Paragraph.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
@@ -12,13 +11,13 @@ namespace
 // Whether a paragraph that begins at `position` of the old text begins there in a new text
 // that agrees with it on its first `same` units: its terminator lies in that part and can not
 // grow, as a CR can into CR LF.
-bool startsAlike(QStringView oldText, qsizetype same, qsizetype position)
+bool startsAlike(const DocumentText& oldText, qsizetype same, qsizetype position)
 {
     if (position < same)
         return true;
     if (position > same || position == 0)
         return false;
-    const char16_t terminator = oldText[position - 1].unicode();
+    const char16_t terminator = oldText.at(position - 1).unicode();
     return Paragraph::isParagraphTerminator(terminator) && terminator != u'\r';
 }
 
@@ -37,22 +36,7 @@ bool EvaluationCheckpoints::isDue(std::int32_t lastRow, qsizetype lastPosition,
                std::max(kMinimumText, variables * kTextPerVariable);
 }
 
-qsizetype EvaluationCheckpoints::commonPrefixLength(QStringView a, QStringView b)
-{
-    const qsizetype length = std::min(a.size(), b.size());
-    if (a.data() == b.data())
-        return length;
-    constexpr qsizetype kBlock = 512;
-    qsizetype i = 0;
-    while (i + kBlock <= length &&
-           std::memcmp(a.data() + i, b.data() + i, std::size_t(kBlock) * sizeof(QChar)) == 0)
-        i += kBlock;
-    while (i < length && a[i] == b[i])
-        ++i;
-    return i;
-}
-
-std::int32_t EvaluationCheckpoints::keepUnchanged(QStringView oldText, qsizetype same,
+std::int32_t EvaluationCheckpoints::keepUnchanged(const DocumentText& oldText, qsizetype same,
                                                   std::int32_t rows)
 {
     // Positions rise with the rows, so the ones that still hold are the first ones.
@@ -71,7 +55,7 @@ std::int32_t EvaluationCheckpoints::keepUnchanged(QStringView oldText, qsizetype
         position = m_checkpoints.back().paragraphPosition;
     }
     while (row < rows && position < oldText.size()) {
-        position = Paragraph::paragraphBoundsAt(oldText, position).end;
+        position = oldText.paragraphAt(position).end;
         if (!startsAlike(oldText, same, position))
             break;
         ++row;

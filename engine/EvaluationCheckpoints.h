@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "DocumentText.h"
 #include "Value.h"
 #include "VariableStack.h"
-
-#include <QStringView>
 
 #include <cstdint>
 #include <vector>
@@ -31,13 +30,11 @@ public:
     static bool isDue(std::int32_t lastRow, qsizetype lastPosition,
                       const EvaluationCheckpoint& now);
 
-    // How many units two texts share from their start; compared a block at a time.
-    static qsizetype commonPrefixLength(QStringView a, QStringView b);
-
-    // The text `oldText` changes after its first `same` units (commonPrefixLength with the new
-    // one): drops the checkpoints that the change makes wrong. Returns how many of the first
-    // `rows` rows keep their paragraph's text and everything above it, and so their results.
-    std::int32_t keepUnchanged(QStringView oldText, qsizetype same, std::int32_t rows);
+    // The text `oldText` changes after its first `same` units (DocumentText::commonPrefixLength
+    // with the new one): drops the checkpoints that the change makes wrong. Returns how many of
+    // the first `rows` rows keep their paragraph's text and everything above it, and so their
+    // results.
+    std::int32_t keepUnchanged(const DocumentText& oldText, qsizetype same, std::int32_t rows);
 
     // The latest checkpoint at or before `row`, or the top of the document. Later ones go: the
     // run from there makes them again.

@@ -23,7 +23,7 @@ void KaloEngine::setLocale(const QLocale& locale)
     _forgetAllResults();
 }
 
-void KaloEngine::calculate(const QString& text)
+void KaloEngine::calculate(const DocumentText& text)
 {
     // The word for the total belongs to the results as much as the locale does.
     const QString totalKey = KaloEngineOperation::totalKey();
@@ -32,7 +32,7 @@ void KaloEngine::calculate(const QString& text)
         _forgetAllResults();
     }
     // One pass over the unchanged start of the text tells both whether it changed and where.
-    const qsizetype same = EvaluationCheckpoints::commonPrefixLength(m_currentText, text);
+    const qsizetype same = DocumentText::commonPrefixLength(m_currentText, text);
     const bool unchanged = m_hasText && same == text.size() && same == m_currentText.size();
     if (unchanged && !m_resultsMissing)
         return;

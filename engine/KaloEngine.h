@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "DocumentText.h"
 #include "EvaluationCheckpoints.h"
 #include "KaloEngineOperation.h"
 
@@ -27,8 +28,11 @@ public:
     ~KaloEngine() override;
 
     // Main thread only. Starts a run unless the text equals the last one and the listener
-    // holds every row's result.
-    void calculate(const QString& text);
+    // holds every row's result. The run shares the text's pieces: an editor that keeps its text
+    // as a DocumentText hands it over at every keystroke without copying it, and the pieces
+    // before its edit are passed over without being compared.
+    void calculate(const DocumentText& text);
+    void calculate(const QString& text) { calculate(DocumentText(text)); }
     // Main thread only. The listener dropped its results from `row` on, as a result column does
     // for rows past the end of a shorter document: the next calculate() delivers them again,
     // even for the same text.
@@ -41,7 +45,7 @@ public:
     void kaloEngineOperationCheckpointReached(std::uint32_t modId,
                                               const EvaluationCheckpoint& checkpoint);
 
-    const QString& currentText() const { return m_currentText; }
+    const DocumentText& currentText() const { return m_currentText; }
     std::uint32_t modId() const { return m_modId; }
     QThreadPool* operationQueue() { return &m_operationQueue; }
     // How many rows from the top the listener holds for the current text.
@@ -63,7 +67,7 @@ private:
     void _cancelAllOperations();
     void _forgetAllResults();
 
-    QString m_currentText;
+    DocumentText m_currentText;
     bool m_hasText = false;
     std::uint32_t m_modId = 0;
     QLocale m_locale = QLocale::system();

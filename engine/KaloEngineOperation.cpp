@@ -21,7 +21,7 @@ constexpr qint64 kBatchWindowNs = 500'000;
 
 } // namespace
 
-KaloEngineOperation::KaloEngineOperation(std::uint32_t modId, const QString& text,
+KaloEngineOperation::KaloEngineOperation(std::uint32_t modId, const DocumentText& text,
                                          const QLocale& locale, KaloEngine* delegate)
     : m_modId(modId), m_text(text), m_locale(locale), m_delegate(delegate)
 {

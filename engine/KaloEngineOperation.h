@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "DocumentText.h"
 #include "EvaluationCheckpoints.h"
 #include "Value.h"
 
@@ -33,7 +34,8 @@ class KaloEngineOperation : public QRunnable
 public:
     // Results are handed to `delegate` on its own thread, in batches; the engine cancels and
     // waits for its runs before it goes, and results still queued then are dropped.
-    KaloEngineOperation(std::uint32_t modId, const QString& text, const QLocale& locale,
+    // The text's pieces are shared with the engine's copy, not copied.
+    KaloEngineOperation(std::uint32_t modId, const DocumentText& text, const QLocale& locale,
                         KaloEngine* delegate);
 
     void run() override;
@@ -45,7 +47,7 @@ public:
     std::shared_ptr<std::atomic<bool>> cancellationFlag() const { return m_cancelled; }
 
     std::uint32_t modId() const { return m_modId; }
-    const QString& text() const { return m_text; }
+    const DocumentText& text() const { return m_text; }
     KaloEngine* delegate() const { return m_delegate; }
 
     // The state the run starts from; the top of the document unless set. Taken over by main().
@@ -65,7 +67,7 @@ private:
     void _handOverCheckpoint(const EvaluationCheckpoint& checkpoint);
 
     std::uint32_t m_modId;
-    QString m_text;
+    DocumentText m_text;
     QLocale m_locale;
     KaloEngine* m_delegate;
     EvaluationCheckpoint m_start;

@@ -5,9 +5,9 @@
 #include "Paragraph.h"
 #include "WhiteSpace.h"
 
-RowEvaluator::RowEvaluator(const QString& text, const QLocale& locale, const QString& totalKey,
+RowEvaluator::RowEvaluator(DocumentText text, const QLocale& locale, const QString& totalKey,
                            EvaluationCheckpoint start)
-    : m_text(text), m_totalKey(totalKey), m_calculator(locale), m_state(std::move(start))
+    : m_text(std::move(text)), m_totalKey(totalKey), m_calculator(locale), m_state(std::move(start))
 {
 }
 
@@ -18,10 +18,8 @@ void RowEvaluator::setCancellationFlag(const std::atomic<bool>* cancelled)
 
 Value RowEvaluator::next()
 {
-    const Paragraph::Bounds paragraph =
-        Paragraph::paragraphBoundsAt(m_text, m_state.paragraphPosition);
-    m_rowText =
-        QStringView(m_text).sliced(paragraph.start, paragraph.contentsEnd - paragraph.start);
+    const Paragraph::Bounds paragraph = m_text.paragraphAt(m_state.paragraphPosition);
+    m_rowText = m_text.view(paragraph.start, paragraph.contentsEnd);
     m_state.paragraphPosition = paragraph.end;
     ++m_state.row;
     if (m_rowText.isEmpty())

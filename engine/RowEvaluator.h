@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "DocumentText.h"
 #include "EvaluationCheckpoints.h"
 #include "TextCalculator.h"
 #include "Value.h"
@@ -21,10 +22,16 @@
 class RowEvaluator
 {
 public:
-    // `text` must outlive the evaluator. It starts at `start`: the top unless a checkpoint of the
-    // same text is given. Its variables are taken over, not copied.
-    RowEvaluator(const QString& text, const QLocale& locale, const QString& totalKey,
+    // It starts at `start`: the top unless a checkpoint of the same text is given. The text's
+    // pieces are shared, not copied; its variables are taken over.
+    RowEvaluator(DocumentText text, const QLocale& locale, const QString& totalKey,
                  EvaluationCheckpoint start = {});
+    // A text in one string, shared with it.
+    RowEvaluator(const QString& text, const QLocale& locale, const QString& totalKey,
+                 EvaluationCheckpoint start = {})
+        : RowEvaluator(DocumentText(text), locale, totalKey, std::move(start))
+    {
+    }
 
     // A line being evaluated stops early once the flag is set; its value then means nothing.
     void setCancellationFlag(const std::atomic<bool>* cancelled);
@@ -41,7 +48,7 @@ public:
     QStringView rowText() const { return m_rowText; }
 
 private:
-    const QString& m_text;
+    DocumentText m_text;
     QString m_totalKey;
     TextCalculator m_calculator;
     EvaluationCheckpoint m_state;

@@ -409,22 +409,22 @@ bool CTXmlDataContainer::loadFromURL(const QUrl& url, StoredFile::Problem* probl
     return true;
 }
 
-bool CTXmlDataContainer::saveToURL(const QUrl& url)
+bool CTXmlDataContainer::saveToURL(const QUrl& url, QString* error)
 {
     indentUnderRoot(m_xmlDoc.get(), true);
     const QByteArray data = m_xmlDoc.data();
     indentUnderRoot(m_xmlDoc.get(), false);
-    if (data.isEmpty()) {
+    QString reason = QStringLiteral("the document could not be put into XML");
+    if (data.isEmpty())
         qCWarning(lcStorage, "No data!");
-        return false;
-    }
-    QString error;
-    if (!StoredFile::write(url.toLocalFile(), data, &error)) {
+    else if (StoredFile::write(url.toLocalFile(), data, &reason))
+        return true;
+    else
         qCWarning(lcStorage, "Can't write to %s: %s", qUtf8Printable(displayName(url)),
-                  qUtf8Printable(error));
-        return false;
-    }
-    return true;
+                  qUtf8Printable(reason));
+    if (error)
+        *error = reason;
+    return false;
 }
 
 void CTXmlDataContainer::setValuesFromXml(const XmlDocument& document)

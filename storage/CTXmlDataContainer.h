@@ -50,9 +50,9 @@ public:
     // `problem`. Returns whether the file was read. A file larger than StoredFile::maximumSize
     // is not read at all.
     bool loadFromURL(const QUrl& url, StoredFile::Problem* problem = nullptr);
-    // Writes the tree pretty-printed and atomically; on failure logs and leaves the file as it
-    // was. Returns whether the file was written.
-    bool saveToURL(const QUrl& url);
+    // Writes the tree pretty-printed and atomically; on failure logs, leaves the file as it
+    // was and tells why in `error`. Returns whether the file was written.
+    bool saveToURL(const QUrl& url, QString* error = nullptr);
     // The tree, for reading; values change through the setters only.
     const XmlDocument& xmlDocument() const { return m_xmlDoc; }
     void setValuesFromXml(const XmlDocument& document);

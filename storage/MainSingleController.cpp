@@ -152,7 +152,8 @@ void MainSingleController::saveCurrentDocument()
             std::int32_t(std::clamp(em, 0.0, double(std::numeric_limits<std::int32_t>::max()))));
     }
     const bool failedBefore = m_saveFailed;
-    m_saveFailed = !storage()->saveDoc(*m_currentDoc);
+    m_saveError.clear();
+    m_saveFailed = !storage()->saveDoc(*m_currentDoc, &m_saveError);
     if (SnapshotStore* store = snapshots())
         store->takeSnapshotIfDue(m_widget->text());
     m_storedDocumentIsWhole = !m_saveFailed;
@@ -221,6 +222,19 @@ void MainSingleController::_takeUpEmergencyCopies(const QString& loadedText)
             EmergencyCopies::remove(copy.path);
         m_recoveredText = RecoveredText{copy.text, copy.time, kept, kept ? QString() : copy.path};
     }
+}
+
+bool MainSingleController::restoreRecoveredText()
+{
+    if (!m_recoveredText || !replaceDocumentText(m_recoveredText->text))
+        return false;
+    // The document holds the copy's text now: the copy goes with the next save, as one that
+    // this run wrote would.
+    if (!m_recoveredText->keptIn.isEmpty()) {
+        m_emergencyCopyPath = m_recoveredText->keptIn;
+        m_emergencyCopyText = m_recoveredText->text;
+    }
+    return true;
 }
 
 void MainSingleController::commitData()

@@ -76,12 +76,17 @@ public:
     // saves like stop and keeps running.
     void commitData();
 
-    // The last save failed, so the editor holds text that is not on disk.
+    // The last save failed, so the editor holds text that is not on disk; why, in the system's
+    // words ("No space left on device").
     bool savesFail() const { return m_saveFailed; }
+    const QString& saveError() const { return m_saveError; }
     // Saves what changed, or tries a failed save again, now; whether the document is on disk.
     bool saveNow();
     // The newest text an earlier run could not save, found by start; none without.
     const std::optional<RecoveredText>& recoveredText() const { return m_recoveredText; }
+    // Makes that text the document, as a restored earlier version. A copy that could not be
+    // kept as a version goes once the document is saved. False without one or an editor.
+    bool restoreRecoveredText();
     // Where emergency copies go and are looked for.
     void setEmergencyCopies(const EmergencyCopies& copies) { m_emergencyCopies = copies; }
 
@@ -116,6 +121,7 @@ private:
     // The last save failed (a full disk, a read-only directory): saves go on being tried,
     // although the document already matches the editor.
     bool m_saveFailed = false;
+    QString m_saveError;
     bool m_stopped = false;
     // Set while the controller itself puts the document into the editor.
     bool m_copyingToWidget = false;

@@ -135,9 +135,9 @@ void SingleCalculatorStorage::_setAside(const QString& path, const StoredFile::P
     m_lastLoadProblem = DocumentLoadProblem{problem, path, moved ? aside : QString()};
 }
 
-bool SingleCalculatorStorage::saveDoc(CalcDoc& document)
+bool SingleCalculatorStorage::saveDoc(CalcDoc& document, QString* error)
 {
-    return document.saveToURL(currentURL());
+    return document.saveToURL(currentURL(), error);
 }
 
 void SingleCalculatorStorage::setCursorLocation(std::int32_t location)

@@ -47,8 +47,9 @@ public:
     // Why the last loadCalcDoc returned none although a "current" was there, for the
     // application to tell the user; none after a load that found a document or none at all.
     const std::optional<DocumentLoadProblem>& lastLoadProblem() const { return m_lastLoadProblem; }
-    // Rewrites "current" whole and atomically; returns whether it was written.
-    bool saveDoc(CalcDoc& document);
+    // Rewrites "current" whole and atomically; returns whether it was written, and else why
+    // in `error`.
+    bool saveDoc(CalcDoc& document, QString* error = nullptr);
     // Stores the location and rewrites "prefs.plist".
     void setCursorLocation(std::int32_t location);
     // 0 when none is stored.

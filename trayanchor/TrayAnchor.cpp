@@ -38,6 +38,8 @@ TrayAnchor::~TrayAnchor()
 void TrayAnchor::initStatusItem10()
 {
     m_statusItem = std::make_unique<QSystemTrayIcon>(m_image);
+    // What a StatusNotifierItem host shows as the icon's name when the pointer rests on it.
+    m_statusItem->setToolTip(QGuiApplication::applicationDisplayName());
     // The tray shows the menu for a right click itself: over XEmbed Qt pops it up, a
     // StatusNotifierItem host draws it from the exported menu.
     m_statusItem->setContextMenu(m_menu.get());

@@ -42,7 +42,7 @@ SingleInstance::~SingleInstance()
     release();
 }
 
-bool SingleInstance::claim(const ActivationToken& launchToken)
+bool SingleInstance::claim(const ActivationToken& launchToken, Request request)
 {
     if (m_owner)
         return true;
@@ -50,7 +50,7 @@ bool SingleInstance::claim(const ActivationToken& launchToken)
     if (m_bus.isConnected()) {
         // An owner that does not answer is ending, or hung: the name comes free with its end.
         while (!_registerName()) {
-            if (_activateOwner(launchToken, deadline))
+            if (_activateOwner(launchToken, request, deadline))
                 return false;
             if (deadline.hasExpired())
                 break;
@@ -103,6 +103,21 @@ void SingleInstance::activateWithPlatformData(const QVariantMap& platformData)
         m_activateRequested(ActivationToken::fromPlatformData(platformData));
 }
 
+void SingleInstance::hotKey(const QVariantMap& platformData)
+{
+    // A Kalo that answers to nothing but coming forward still comes forward.
+    if (m_hotKeyRequested)
+        m_hotKeyRequested(ActivationToken::fromPlatformData(platformData));
+    else
+        activateWithPlatformData(platformData);
+}
+
+void SingleInstance::appendLine(const QString& line, const QVariantMap& platformData)
+{
+    if (m_appendRequested)
+        m_appendRequested(line, ActivationToken::fromPlatformData(platformData));
+}
+
 bool SingleInstance::_registerName()
 {
     // The object first, so that whoever sees the name can already call it.
@@ -127,7 +142,7 @@ void SingleInstance::_unregisterName()
     m_ownsName = false;
 }
 
-bool SingleInstance::_activateOwner(const ActivationToken& launchToken,
+bool SingleInstance::_activateOwner(const ActivationToken& launchToken, Request request,
                                     const QDeadlineTimer& deadline)
 {
     const auto call = [&](const QString& method, const QVariantList& arguments) {
@@ -135,9 +150,17 @@ bool SingleInstance::_activateOwner(const ActivationToken& launchToken,
             QDBusMessage::createMethodCall(KaloInstance::serviceName(), KaloInstance::objectPath(),
                                            KaloInstance::interfaceName(), method);
         message.setArguments(arguments);
+        // Only a Kalo that runs: the bus would start another to answer.
+        message.setAutoStartService(false);
         return m_bus.call(message, QDBus::Block, int(qMax<qint64>(1, deadline.remainingTime())));
     };
     QDBusMessage reply;
+    if (request == Request::HotKey) {
+        reply = call(QStringLiteral("hotKey"), {QVariant::fromValue(launchToken.platformData())});
+        if (reply.type() == QDBusMessage::ReplyMessage ||
+            reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))
+            return reply.type() == QDBusMessage::ReplyMessage;
+    }
     if (!launchToken.isEmpty()) {
         reply = call(QStringLiteral("activateWithPlatformData"),
                      {QVariant::fromValue(launchToken.platformData())});

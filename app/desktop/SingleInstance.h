@@ -34,7 +34,12 @@ public:
     // desktop gave this launch, so that it may take the focus. A Kalo that is ending is waited
     // for a few seconds, so that a launch right after a quit or a mode switch starts once the
     // document is saved instead of giving up.
-    bool claim(const ActivationToken& launchToken = {});
+    //
+    // A launch that stands for the global key (a keyboard shortcut of the desktop's own that
+    // runs Kalo with --hotkey) asks the owner for what the key does instead: in menu-bar mode
+    // the panel opens or closes.
+    enum class Request { ComeForward, HotKey };
+    bool claim(const ActivationToken& launchToken = {}, Request request = Request::ComeForward);
     // Gives up the name and the lock; claim() may take them again.
     void release();
     // Gives up the name but keeps the lock, for a Kalo that is ending: a launch meanwhile no
@@ -51,6 +56,12 @@ public:
     {
         m_activateRequested = std::move(callback);
     }
+    // Called when a launch stands for the global key, with its token.
+    void setHotKeyRequested(ActivateRequest callback) { m_hotKeyRequested = std::move(callback); }
+    // Called when the desktop's search hands a line to add to the document (and to come
+    // forward with the token).
+    using AppendRequest = std::function<void(const QString& line, const ActivationToken&)>;
+    void setAppendRequested(AppendRequest callback) { m_appendRequested = std::move(callback); }
 
 public slots:
     // What every Kalo has answered; a launch without a token still calls it.
@@ -58,15 +69,22 @@ public slots:
     // The same with org.freedesktop.Application's platform data: "activation-token",
     // "desktop-startup-id".
     Q_SCRIPTABLE void activateWithPlatformData(const QVariantMap& platformData);
+    // What the global key does.
+    Q_SCRIPTABLE void hotKey(const QVariantMap& platformData);
+    // Adds the line at the end of the document and comes forward.
+    Q_SCRIPTABLE void appendLine(const QString& line, const QVariantMap& platformData);
 
 private:
     bool _registerName();
     void _unregisterName();
-    bool _activateOwner(const ActivationToken& launchToken, const QDeadlineTimer& deadline);
+    bool _activateOwner(const ActivationToken& launchToken, Request request,
+                        const QDeadlineTimer& deadline);
 
     QDBusConnection m_bus;
     std::unique_ptr<QLockFile> m_lock;
     bool m_ownsName = false;
     bool m_owner = false;
     ActivateRequest m_activateRequested;
+    ActivateRequest m_hotKeyRequested;
+    AppendRequest m_appendRequested;
 };

@@ -12,6 +12,8 @@ inline const QString firstRun = QStringLiteral("firstRun");
 inline const QString dockFont = QStringLiteral("dockFont");
 inline const QString menuBarFont = QStringLiteral("menuBarFont");
 inline const QString maximumFractDigits = QStringLiteral("maximumFractDigits");
+// What "maximumFractDigits" answers until the user chooses.
+inline constexpr int defaultMaximumFractDigits = 2;
 inline const QString hotkey = QStringLiteral("hotkey");
 inline const QString menuBarMode = QStringLiteral("menuBarMode");
 inline const QString appearance = QStringLiteral("appearance");

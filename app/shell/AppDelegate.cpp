@@ -5,6 +5,7 @@
 #include "AppearanceController.h"
 #include "AttachedPanelWindow.h"
 #include "BulletinFeed.h"
+#include "CalculatorTextView.h"
 #include "CalculatorView.h"
 #include "DesktopButtonLayout.h"
 #include "DesktopColorScheme.h"
@@ -13,6 +14,7 @@
 #include "EditorFonts.h"
 #include "FontString.h"
 #include "GlobalHotKey.h"
+#include "GnomeCustomShortcut.h"
 #include "HelpWindow.h"
 #include "KaloWidget.h"
 #include "KaloWidgetDocumentEditor.h"
@@ -24,8 +26,10 @@
 #include "MoveToApplicationsFolder.h"
 #include "PreferenceKeys.h"
 #include "PreferencesWindowController.h"
+#include "PrivateFiles.h"
 #include "ServiceSettings.h"
 #include "StorageAlerts.h"
+#include "StoredFile.h"
 #include "TextImport.h"
 #include "TitleBarWindow.h"
 #include "Updater.h"
@@ -48,6 +52,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
+#include <QTextCursor>
 #include <QUrl>
 
 namespace
@@ -88,7 +93,7 @@ QVariantMap AppDelegate::registeredDefaults()
         {PreferenceKeys::firstRun, true},
         {PreferenceKeys::dockFont, QStringLiteral("Helvetica, 18")},
         {PreferenceKeys::menuBarFont, QStringLiteral("Lucida Grande, 13")},
-        {PreferenceKeys::maximumFractDigits, 2},
+        {PreferenceKeys::maximumFractDigits, PreferenceKeys::defaultMaximumFractDigits},
         {PreferenceKeys::hotkey, QVariantMap()},
         {PreferenceKeys::appearance,
          AppearanceController::settingFromPreference(AppearanceController::MatchDesktop)},
@@ -120,6 +125,7 @@ MenuBarModeController* AppDelegate::trayAnchor()
 
 void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotification)
 {
+    _makeSettingsPrivate();
     _trace(QStringLiteral("noticeFeed"));
     if (const QString note = ServiceSettings::unconfiguredServicesNote(*m_defaults);
         !note.isEmpty())
@@ -196,6 +202,18 @@ void AppDelegate::_startDocument()
             m_storageAlerts.get(), &StorageAlerts::saveRecovered);
     m_runningController = m_mainSingleController.get();
     m_mainSingleController->start();
+    if (const std::optional<MainSingleController::RecoveredText>& recovered =
+            m_mainSingleController->recoveredText()) {
+        QMetaObject::invokeMethod(
+            m_storageAlerts.get(),
+            [this, recovered = *recovered] {
+                m_storageAlerts->showRecoveredText(recovered, [this] {
+                    if (m_mainSingleController)
+                        m_mainSingleController->restoreRecoveredText();
+                });
+            },
+            Qt::QueuedConnection);
+    }
     if (const std::optional<DocumentLoadProblem>& problem =
             m_mainSingleController->storage()->lastLoadProblem()) {
         // Once the event loop runs, so that the box shows over the calculator's window.
@@ -219,6 +237,64 @@ void AppDelegate::_attachDocument(KaloWidget* widget)
         if (!m_documentEditor->isAppendingSlice())
             m_mainSingleController->editorDidChange();
     });
+}
+
+void AppDelegate::_makeSettingsPrivate()
+{
+    const QSettings& settings = m_defaults->settings();
+    const QString path = settings.fileName();
+    if (path.isEmpty() ||
+        (settings.format() != QSettings::NativeFormat && settings.format() != QSettings::IniFormat))
+        return;
+    const QString folder = QFileInfo(path).absolutePath();
+    // Qt writes the settings through a temporary file that takes the permissions of the file
+    // it replaces, and makes a new one as the umask says: so there is always one to replace.
+    if (PrivateFiles::makeDirectory(folder) && !QFileInfo::exists(path)) {
+        QString error;
+        if (!StoredFile::write(path, QByteArray(), &error))
+            qCWarning(lcApp, "Can't write to %s: %s", qUtf8Printable(path), qUtf8Printable(error));
+    }
+    if (const int tightened = PrivateFiles::tighten(folder))
+        qCInfo(lcApp, "%s and what it holds are private to their owner now (%d changed)",
+               qUtf8Printable(folder), tightened);
+}
+
+bool AppDelegate::mayEnd()
+{
+    MainSingleController* controller = m_mainSingleController.get();
+    if (!controller || m_terminated || m_ending)
+        return true;
+    if (m_askingBeforeEnd)
+        return false;
+    m_askingBeforeEnd = true;
+    bool end = true;
+    while (!controller->saveNow()) {
+        const StorageAlerts::QuitChoice choice = m_storageAlerts->askBeforeQuitting(
+            controller->storage()->currentURL().toLocalFile(), controller->saveError(), [this] {
+                if (m_documentEditor)
+                    QGuiApplication::clipboard()->setText(m_documentEditor->text());
+            });
+        if (choice == StorageAlerts::QuitChoice::TryAgain)
+            continue;
+        end = choice == StorageAlerts::QuitChoice::QuitAnyway;
+        break;
+    }
+    m_askingBeforeEnd = false;
+    m_ending = end;
+    return end;
+}
+
+void AppDelegate::quitClicked()
+{
+    if (mayEnd())
+        QCoreApplication::quit();
+}
+
+void AppDelegate::endWithoutAsking()
+{
+    // Qt closes every window on its way out, and the dock window asks mayEnd.
+    m_ending = true;
+    QCoreApplication::quit();
 }
 
 bool AppDelegate::mayEndWithoutSaving() const
@@ -272,6 +348,8 @@ void AppDelegate::initModeControllers()
     dockController()->setSwitchToMenuBarModeRequestBlock([this] { switchMode(true); });
     trayAnchor()->setSwitchToDockModeRequestBlock([this] { switchMode(false); });
     trayAnchor()->setPreferencesButtonPressedBlock([this] { preferencesClicked(); });
+    dockController()->setQuitRequestBlock([this] { return mayEnd(); });
+    trayAnchor()->setQuitRequestBlock([this] { quitClicked(); });
 }
 
 void AppDelegate::loadPreferences()
@@ -360,6 +438,13 @@ PreferencesWindowController* AppDelegate::preferencesWindowController()
             std::make_unique<PreferencesWindowController>(*m_defaults, m_preferencesNotifier);
         m_preferencesWindowController->setSwitchModeBlock(
             [this](bool menuBarMode) { switchMode(menuBarMode); });
+        // GNOME on Wayland gives programs no global keys: its own shortcuts run Kalo instead,
+        // which a second start takes for the key.
+        if (GnomeCustomShortcut::isOffered(QDBusConnection::sessionBus()))
+            m_preferencesWindowController->offerGnomeShortcut(
+                std::make_unique<GnomeCustomShortcut>(),
+                GnomeCustomShortcut::commandLine(QCoreApplication::applicationFilePath(),
+                                                 {QStringLiteral("--hotkey")}));
         _shareMainMenuShortcuts(m_preferencesWindowController->window());
     }
     return m_preferencesWindowController.get();
@@ -379,9 +464,13 @@ void AppDelegate::switchMode(bool menuBarMode)
         qCWarning(lcApp, "The desktop has no system tray: staying in dock mode");
         return;
     }
+    if (!mayEnd())
+        return;
     ModeSwitch modeSwitch(*m_defaults, m_singleInstance);
     if (modeSwitch.switchMode(menuBarMode, [this] { applicationWillTerminate(); }))
         QCoreApplication::quit();
+    else
+        m_ending = false;
 }
 
 QMenu* AppDelegate::mainMenu()
@@ -414,7 +503,7 @@ void AppDelegate::_buildMainMenu()
     help->setShortcut(QKeySequence::HelpContents);
     menu->addAction(tr("About Kalo"), this, &AppDelegate::aboutClicked);
     menu->addSeparator();
-    QAction* quit = menu->addAction(tr("Quit Kalo"), qApp, &QApplication::quit);
+    QAction* quit = menu->addAction(tr("Quit Kalo"), this, &AppDelegate::quitClicked);
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     for (QAction* action : menu->actions())
         action->setShortcutContext(Qt::WindowShortcut);
@@ -597,6 +686,22 @@ void AppDelegate::earlierVersionsClicked()
     m_versionsWindow->setPreviewStyle(*_documentWidget());
     WindowPlacement::centreOnWindow(m_versionsWindow.get(), _kaloWindow());
     m_versionsWindow->showWindow();
+}
+
+void AppDelegate::appendLine(const QString& line)
+{
+    CalculatorView* view = _documentWidget()->view();
+    CalculatorTextView* text = view->calcTextView();
+    // One line: breaks in it would make it several.
+    QString added = line.simplified();
+    if (added.isEmpty())
+        return;
+    if (!view->text().isEmpty() && !view->text().endsWith(QLatin1Char('\n')))
+        added.prepend(QLatin1Char('\n'));
+    QTextCursor cursor = text->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    text->setTextCursor(cursor);
+    text->insertText(added);
 }
 
 void AppDelegate::restoreVersion(const QString& text)

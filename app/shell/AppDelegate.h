@@ -63,6 +63,16 @@ public:
     // is the whole of what the calculator shows. For a quit signal that arrives while the main
     // thread is busy (laying out a large document); safe to call from any thread.
     bool mayEndWithoutSaving() const;
+    // The user asks Kalo to end (Quit, the window closed, a mode switch): the document is saved
+    // first, and where that fails the user is asked (StorageAlerts::askBeforeQuitting). Whether
+    // Kalo may end; once it may, it is ending, and later calls (the windows that Qt closes on
+    // the way out) say yes without asking.
+    bool mayEnd();
+    // Quit Kalo, in the menu and the panel: ends Kalo when mayEnd says it may.
+    void quitClicked();
+    // A quit signal: Kalo ends without asking, and what it cannot save goes into an emergency
+    // copy on the way out.
+    void endWithoutAsking();
 
     // Applies the fonts, fraction digits, hot key and appearance of the settings.
     void loadPreferences();
@@ -97,6 +107,9 @@ public:
     QString exportFile(const QString& path);
     // The earlier version's text becomes the document, as an import does.
     void restoreVersion(const QString& text);
+    // A line from the desktop's search: added as the document's last line, as typed, the
+    // cursor after it.
+    void appendLine(const QString& line);
     // Restarts Kalo in the other mode; see ModeSwitch. Without a system tray the menu-bar mode
     // is refused, as it could not show.
     void switchMode(bool menuBarMode);
@@ -149,6 +162,8 @@ private:
     // The autosave follows the running mode's calculator from here on.
     void _attachDocument(KaloWidget* widget);
     void _startDocument();
+    // The settings can hold the analytics secret: the file and its folder are the user's alone.
+    void _makeSettingsPrivate();
     void _buildMainMenu();
     // The running mode's calculator, which holds the document.
     KaloWidget* _documentWidget();
@@ -203,4 +218,8 @@ private:
     QPointer<QFileDialog> m_fileDialog;
     bool m_dockMode = true;
     bool m_terminated = false;
+    // mayEnd is asking; a second request meanwhile (the window closed again) waits for it.
+    bool m_askingBeforeEnd = false;
+    // Kalo is on its way out: nothing more is asked.
+    bool m_ending = false;
 };

@@ -126,6 +126,7 @@ void DockModeController::_buildWindow()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_widget);
 
+    m_window->setMayClose([this] { return !m_quitRequestBlock || m_quitRequestBlock(); });
     connect(m_window.get(), &TitleBarWindow::windowWillClose, this,
             &DockModeController::windowWillClose);
     m_window->setButtonLayout(m_buttonLayout);

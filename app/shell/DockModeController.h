@@ -41,6 +41,9 @@ public:
     {
         m_switchToMenuBarModeRequestBlock = std::move(block);
     }
+    // Asked when the user closes the window, which ends Kalo: false keeps Kalo, and the window,
+    // open. Without one the window always closes.
+    void setQuitRequestBlock(std::function<bool()> block) { m_quitRequestBlock = std::move(block); }
     // The main menu, opened from the title bar's menu button; its actions' shortcuts work in
     // the window and the welcome sheet. Not owned.
     void setMainMenu(QMenu* menu);
@@ -83,6 +86,7 @@ private:
 
     UserDefaults& m_defaults;
     std::function<void()> m_switchToMenuBarModeRequestBlock;
+    std::function<bool()> m_quitRequestBlock;
     // Holds the calculator, the button and the welcome sheet as its children.
     std::unique_ptr<TitleBarWindow> m_window;
     KaloWidget* m_widget = nullptr;

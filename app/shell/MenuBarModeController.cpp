@@ -190,7 +190,10 @@ void MenuBarModeController::preferencesButtonClicked()
 
 void MenuBarModeController::quitButtonClicked()
 {
-    QCoreApplication::quit();
+    if (m_quitRequestBlock)
+        m_quitRequestBlock();
+    else
+        QCoreApplication::quit();
 }
 
 void MenuBarModeController::_statusItemClicked(bool leftClick)

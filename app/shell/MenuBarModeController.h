@@ -33,6 +33,8 @@ public:
     {
         m_switchToDockModeRequestBlock = std::move(block);
     }
+    // Called by the panel's Quit, which ends Kalo without one.
+    void setQuitRequestBlock(Block block) { m_quitRequestBlock = std::move(block); }
     const Block& preferencesButtonPressedBlock() const { return m_preferencesButtonPressedBlock; }
     void setPreferencesButtonPressedBlock(Block block)
     {
@@ -77,6 +79,7 @@ private:
 
     Block m_switchToDockModeRequestBlock;
     Block m_preferencesButtonPressedBlock;
+    Block m_quitRequestBlock;
     std::unique_ptr<TrayAnchor> m_trayAnchor;
     // Holds the content, which holds the calculator.
     std::unique_ptr<AttachedPanelWindow> m_window;

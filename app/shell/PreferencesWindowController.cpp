@@ -6,6 +6,7 @@
 #include "FontPanel.h"
 #include "FontString.h"
 #include "GlobalHotKey.h"
+#include "GnomeCustomShortcut.h"
 #include "PreferenceKeys.h"
 #include "PreferencesNotifier.h"
 #include "StartAtLogin.h"
@@ -47,6 +48,8 @@ PreferencesWindowController::PreferencesWindowController(UserDefaults& defaults,
             &PreferencesWindowController::precisionTextFieldChanged);
     connect(m_ui->hotkeyRecorder, &ShortcutRecorder::recordingDidEnd, this,
             &PreferencesWindowController::hotkeyRecordingDidEnd);
+    connect(m_ui->gnomeShortcutButton, &QPushButton::clicked, this,
+            &PreferencesWindowController::addToGnomeShortcutsClicked);
     connect(m_ui->startAtStartupButton, &QCheckBox::clicked, this,
             &PreferencesWindowController::startAtSystemStartupButtonClicked);
     connect(m_ui->menuBarModeCheckbox, &QCheckBox::clicked, this,
@@ -184,11 +187,54 @@ void PreferencesWindowController::precisionTextFieldChanged()
 
 void PreferencesWindowController::hotkeyRecordingDidEnd()
 {
-    if (const std::optional<QKeyCombination> key = m_ui->hotkeyRecorder->value())
+    const std::optional<QKeyCombination> key = m_ui->hotkeyRecorder->value();
+    if (key)
         m_defaults.setObject(GlobalHotKey::settingFromKey(*key), PreferenceKeys::hotkey);
     else
         m_defaults.removeObjectForKey(PreferenceKeys::hotkey);
     m_notifier.postPreferencesChanges();
+    // GNOME's entry, once there, follows the recorded shortcut and goes with it.
+    if (m_gnomeShortcut && m_gnomeShortcut->isInstalled()) {
+        if (key)
+            m_gnomeShortcut->install(*key, QStringLiteral("Kalo"), m_gnomeShortcutCommand);
+        else
+            m_gnomeShortcut->remove();
+    }
+    _showGnomeShortcut();
+}
+
+void PreferencesWindowController::offerGnomeShortcut(std::unique_ptr<GnomeCustomShortcut> shortcut,
+                                                     const QString& command)
+{
+    m_gnomeShortcut = std::move(shortcut);
+    m_gnomeShortcutCommand = command;
+    m_ui->gnomeShortcutRow->setVisible(m_gnomeShortcut != nullptr);
+    _showGnomeShortcut();
+}
+
+void PreferencesWindowController::addToGnomeShortcutsClicked()
+{
+    const std::optional<QKeyCombination> key = m_ui->hotkeyRecorder->value();
+    if (!m_gnomeShortcut || !key)
+        return;
+    if (!m_gnomeShortcut->install(*key, QStringLiteral("Kalo"), m_gnomeShortcutCommand))
+        m_ui->gnomeShortcutLabel->setText(tr("GNOME's keyboard shortcuts could not be changed."));
+    else
+        _showGnomeShortcut();
+}
+
+void PreferencesWindowController::_showGnomeShortcut()
+{
+    if (!m_gnomeShortcut)
+        return;
+    const bool installed = m_gnomeShortcut->isInstalled();
+    m_ui->gnomeShortcutLabel->setText(
+        installed ? tr("In GNOME's keyboard shortcuts as “Kalo”; clearing the shortcut here takes "
+                       "it out again.")
+                  : tr("GNOME lets no program take a key of its own. Add the shortcut to GNOME's "
+                       "keyboard shortcuts to bring Kalo forward with it."));
+    m_ui->gnomeShortcutButton->setVisible(!installed);
+    m_ui->gnomeShortcutButton->setEnabled(m_ui->hotkeyRecorder->value().has_value());
 }
 
 void PreferencesWindowController::appearancePopUpChanged()

@@ -8,6 +8,7 @@
 #include <optional>
 
 class FontPanel;
+class GnomeCustomShortcut;
 class PreferencesNotifier;
 class QFont;
 class QWidget;
@@ -49,6 +50,11 @@ public:
     void changeMenuBarFont(const QFont& picked);
     void precisionTextFieldChanged();
     void hotkeyRecordingDidEnd();
+    // Where GNOME offers programs no global keys: the shortcut can go into GNOME's own
+    // keyboard shortcuts, running `command`, and follows the recorded one from then on.
+    void offerGnomeShortcut(std::unique_ptr<GnomeCustomShortcut> shortcut, const QString& command);
+    void addToGnomeShortcutsClicked();
+    GnomeCustomShortcut* gnomeShortcut() const { return m_gnomeShortcut.get(); }
     void appearancePopUpChanged();
     void startAtSystemStartupButtonClicked();
     void menuBarCheckBoxClicked();
@@ -67,6 +73,7 @@ private:
     void _windowDidLoad();
     void _chooseFont(const QString& key);
     void _changeFont(const QString& key, const QFont& picked);
+    void _showGnomeShortcut();
 
     UserDefaults& m_defaults;
     PreferencesNotifier& m_notifier;
@@ -74,6 +81,8 @@ private:
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<Ui::PreferencesWindow> m_ui;
     std::unique_ptr<StartAtLogin> m_startAtLoginHelper;
+    std::unique_ptr<GnomeCustomShortcut> m_gnomeShortcut;
+    QString m_gnomeShortcutCommand;
     // A child of the window.
     FontPanel* m_fontPanel = nullptr;
     // The setting the font chooser edits now.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 
 StorageAlerts::StorageAlerts(QObject* parent) : QObject(parent) {}
 
@@ -14,6 +15,7 @@ StorageAlerts::~StorageAlerts()
     // The boxes belong to the window, which may outlive this.
     delete m_loadProblemBox;
     delete m_saveFailedBox;
+    delete m_recoveredTextBox;
 }
 
 QMessageBox* StorageAlerts::_show(const QString& title, const QString& text, const QString& details)
@@ -65,4 +67,75 @@ void StorageAlerts::saveFailed(const QString& path)
 void StorageAlerts::saveRecovered()
 {
     delete m_saveFailedBox;
+}
+
+void StorageAlerts::showRecoveredText(const MainSingleController::RecoveredText& recovered,
+                                      std::function<void()> restore)
+{
+    delete m_recoveredTextBox;
+    const QString when = QLocale().toString(recovered.time.toLocalTime(), QLocale::LongFormat);
+    const QString where =
+        recovered.keptAsVersion
+            ? tr("It is the newest of the earlier versions now (Earlier Versions… in the menu). "
+                 "Restore makes it the document again; the text in the window is kept as an "
+                 "earlier version first, and Ctrl+Z takes the restore back.")
+            : tr("It is in %1, as it could not be kept among the earlier versions. Restore makes "
+                 "it the document again; until then Kalo offers it at every start.")
+                  .arg(QDir::toNativeSeparators(recovered.keptIn));
+    m_recoveredTextBox = _show(
+        tr("Unsaved Text Kept"),
+        tr("When Kalo last ended (%1), it could not save your document. The text it could not "
+           "save was kept.")
+            .arg(when),
+        where);
+    m_recoveredTextBox->setIcon(QMessageBox::Information);
+    QPushButton* restoreButton =
+        m_recoveredTextBox->addButton(tr("&Restore"), QMessageBox::AcceptRole);
+    m_recoveredTextBox->setStandardButtons(QMessageBox::Close);
+    m_recoveredTextBox->setDefaultButton(QMessageBox::Close);
+    connect(restoreButton, &QPushButton::clicked, this, [restore = std::move(restore)] {
+        if (restore)
+            restore();
+    });
+}
+
+StorageAlerts::QuitChoice StorageAlerts::askBeforeQuitting(const QString& path,
+                                                           const QString& reason,
+                                                           const std::function<void()>& copyText)
+{
+    const QString details =
+        tr("%1 cannot be written: %2.").arg(QDir::toNativeSeparators(path), reason) +
+        QStringLiteral("\n\n") +
+        tr("Try again once there is room on the disk, or copy the text and keep it elsewhere. "
+           "If you quit anyway, Kalo writes the text to an emergency copy where it still can "
+           "and offers it the next time it starts.");
+    QString copied;
+    for (;;) {
+        QMessageBox box(QMessageBox::Warning, tr("Quit Without Saving?"),
+                        tr("Kalo can’t save your document, so your latest changes are only in "
+                           "this window."),
+                        QMessageBox::NoButton, m_window);
+        box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(copied.isEmpty() ? details
+                                                : details + QStringLiteral("\n\n") + copied);
+        QPushButton* tryAgain = box.addButton(tr("&Try Again"), QMessageBox::AcceptRole);
+        QPushButton* copy = box.addButton(tr("&Copy Text"), QMessageBox::ActionRole);
+        QPushButton* quit = box.addButton(tr("&Quit Anyway"), QMessageBox::DestructiveRole);
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(tryAgain);
+        box.setWindowModality(m_window ? Qt::WindowModal : Qt::ApplicationModal);
+        m_quitQuestionBox = &box;
+        box.exec();
+        m_quitQuestionBox = nullptr;
+        const QAbstractButton* clicked = box.clickedButton();
+        if (clicked == tryAgain)
+            return QuitChoice::TryAgain;
+        if (clicked == quit)
+            return QuitChoice::QuitAnyway;
+        if (clicked != copy)
+            return QuitChoice::Stay;
+        copyText();
+        copied = tr("The text is on the clipboard now. Paste it somewhere safe before you quit: "
+                    "the clipboard empties when Kalo ends.");
+    }
 }

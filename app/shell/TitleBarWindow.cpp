@@ -408,6 +408,10 @@ void TitleBarWindow::changeEvent(QEvent* event)
 
 void TitleBarWindow::closeEvent(QCloseEvent* event)
 {
+    if (m_mayClose && !m_mayClose()) {
+        event->ignore();
+        return;
+    }
     emit windowWillClose();
     event->accept();
 }

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class TitleBar;
@@ -78,6 +79,8 @@ public:
     // The title bar, its controls and the border take their colours from the palette, the
     // light ones without one.
     void setKaloPalette(const KaloPalette* palette);
+    // Asked before the window closes; false keeps it open.
+    void setMayClose(std::function<bool()> mayClose) { m_mayClose = std::move(mayClose); }
     QColor kaloColor(KaloPalette::Color name) const { return m_colors.color(name); }
 
 signals:
@@ -105,6 +108,7 @@ private:
 
     int m_titleBarHeight = 24;
     TitleBar* m_titleBar;
+    std::function<bool()> m_mayClose;
     QWidget* m_contentView;
     TitleBarControl* m_closeButton;
     TitleBarControl* m_minimiseButton;

@@ -38,17 +38,21 @@ int main(int argc, char* argv[])
     // Before the document is read: a second Kalo would overwrite what the first one saves. A
     // second launch brings the running one forward, with its token, and ends here. Declared
     // before the delegate, so that the lock goes only after everything that saves.
+    // Run by a keyboard shortcut of the desktop's own: as the global key.
+    const bool asHotKey = QApplication::arguments().contains(QStringLiteral("--hotkey"));
     SingleInstance instance;
-    if (!instance.claim(launchToken))
+    if (!instance.claim(launchToken, asHotKey ? SingleInstance::Request::HotKey
+                                              : SingleInstance::Request::ComeForward))
         return 0;
 
     // Before anything is loaded, so that a request to end during start-up waits in the pipe
     // and ends the process through the same saving path once the event loop runs.
     QuitSignalNotifier quitSignals({SIGTERM, SIGINT, SIGHUP});
-    QObject::connect(&quitSignals, &QuitSignalNotifier::received, &application,
-                     &QApplication::quit);
 
     AppDelegate delegate;
+    // Read by the event loop, which runs only after this: no signal is missed meanwhile.
+    QObject::connect(&quitSignals, &QuitSignalNotifier::received, &delegate,
+                     &AppDelegate::endWithoutAsking);
     // A signal that the event loop has not taken within this time finds the main thread busy
     // (laying out a large document): it ends the process at once when the stored document is
     // whole, so that nothing is lost and the user need not wait.
@@ -57,6 +61,12 @@ int main(int argc, char* argv[])
     delegate.setSingleInstance(&instance);
     instance.setActivateRequested(
         [&delegate](const ActivationToken& token) { delegate.comeForward(token); });
+    instance.setHotKeyRequested(
+        [&delegate](const ActivationToken& token) { delegate.globalKey(token); });
+    instance.setAppendRequested([&delegate](const QString& line, const ActivationToken& token) {
+        delegate.appendLine(line);
+        delegate.comeForward(token);
+    });
     // While ending, a launch must not ask this process to come forward: it waits for the lock.
     QObject::connect(&application, &QApplication::aboutToQuit, &instance,
                      &SingleInstance::releaseName);

@@ -180,6 +180,17 @@
     </message>
 </context>
 <context>
+    <name>KRunnerRunner</name>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation>In die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Add to Kalo</source>
+        <translation>Zu Kalo hinzufügen</translation>
+    </message>
+</context>
+<context>
     <name>KaloEngine</name>
     <message>
         <source>total</source>
@@ -579,6 +590,10 @@ ihr Ergebnis mit allen Ziffern und „.“ als Dezimalzeichen oder nichts, und i
         <source>Run in the menu bar (Kalo restarts)</source>
         <translation>In der Menüleiste ausführen (Kalo startet neu)</translation>
     </message>
+    <message>
+        <source>Add to GNOME</source>
+        <translation>Zu GNOME hinzufügen</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesWindowController</name>
@@ -589,6 +604,18 @@ ihr Ergebnis mit allen Ziffern und „.“ als Dezimalzeichen oder nichts, und i
     <message>
         <source>Menu Bar Font</source>
         <translation>Schrift in der Menüleiste</translation>
+    </message>
+    <message>
+        <source>GNOME&apos;s keyboard shortcuts could not be changed.</source>
+        <translation>GNOMEs Tastenkürzel ließen sich nicht ändern.</translation>
+    </message>
+    <message>
+        <source>In GNOME&apos;s keyboard shortcuts as “Kalo”; clearing the shortcut here takes it out again.</source>
+        <translation>In GNOMEs Tastenkürzeln als „Kalo“; wird das Kürzel hier gelöscht, verschwindet es dort wieder.</translation>
+    </message>
+    <message>
+        <source>GNOME lets no program take a key of its own. Add the shortcut to GNOME&apos;s keyboard shortcuts to bring Kalo forward with it.</source>
+        <translation>GNOME lässt kein Programm eine eigene Taste belegen. Fügen Sie das Kürzel GNOMEs Tastenkürzeln hinzu, um Kalo damit hervorzuholen.</translation>
     </message>
 </context>
 <context>
@@ -653,6 +680,58 @@ ihr Ergebnis mit allen Ziffern und „.“ als Dezimalzeichen oder nichts, und i
     <message>
         <source>It stays in this window, and Kalo keeps trying to save it every few seconds. Make room on the disk or let Kalo write to that folder, and it will be saved.</source>
         <translation>Es bleibt in diesem Fenster, und Kalo versucht alle paar Sekunden erneut, es zu speichern. Schaffen Sie Platz auf dem Datenträger oder erlauben Sie Kalo, in diesen Ordner zu schreiben, dann wird es gespeichert.</translation>
+    </message>
+    <message>
+        <source>It is the newest of the earlier versions now (Earlier Versions… in the menu). Restore makes it the document again; the text in the window is kept as an earlier version first, and Ctrl+Z takes the restore back.</source>
+        <translation>Er ist jetzt die neueste der früheren Versionen (Frühere Versionen … im Menü). Wiederherstellen macht ihn wieder zum Dokument; der Text im Fenster wird zuvor als frühere Version aufbewahrt, und Strg+Z nimmt das Wiederherstellen zurück.</translation>
+    </message>
+    <message>
+        <source>It is in %1, as it could not be kept among the earlier versions. Restore makes it the document again; until then Kalo offers it at every start.</source>
+        <translation>Er liegt in %1, da er nicht bei den früheren Versionen aufbewahrt werden konnte. Wiederherstellen macht ihn wieder zum Dokument; bis dahin bietet Kalo ihn bei jedem Start an.</translation>
+    </message>
+    <message>
+        <source>Unsaved Text Kept</source>
+        <translation>Ungesicherter Text aufbewahrt</translation>
+    </message>
+    <message>
+        <source>When Kalo last ended (%1), it could not save your document. The text it could not save was kept.</source>
+        <translation>Als Kalo zuletzt beendet wurde (%1), konnte es Ihr Dokument nicht speichern. Der Text, den es nicht speichern konnte, wurde aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2.</source>
+        <translation>%1 kann nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>Try again once there is room on the disk, or copy the text and keep it elsewhere. If you quit anyway, Kalo writes the text to an emergency copy where it still can and offers it the next time it starts.</source>
+        <translation>Versuchen Sie es erneut, sobald auf dem Datenträger Platz ist, oder kopieren Sie den Text und bewahren Sie ihn anderswo auf. Wenn Sie trotzdem beenden, schreibt Kalo den Text in eine Notkopie, wo es noch schreiben kann, und bietet ihn beim nächsten Start an.</translation>
+    </message>
+    <message>
+        <source>Quit Without Saving?</source>
+        <translation>Ohne Speichern beenden?</translation>
+    </message>
+    <message>
+        <source>Kalo can’t save your document, so your latest changes are only in this window.</source>
+        <translation>Kalo kann Ihr Dokument nicht speichern; Ihre letzten Änderungen gibt es nur in diesem Fenster.</translation>
+    </message>
+    <message>
+        <source>&amp;Try Again</source>
+        <translation>&amp;Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>&amp;Copy Text</source>
+        <translation>Text &amp;kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Quit Anyway</source>
+        <translation>Trotzdem &amp;beenden</translation>
+    </message>
+    <message>
+        <source>The text is on the clipboard now. Paste it somewhere safe before you quit: the clipboard empties when Kalo ends.</source>
+        <translation>Der Text ist jetzt in der Zwischenablage. Fügen Sie ihn an einem sicheren Ort ein, bevor Sie beenden: Die Zwischenablage leert sich, wenn Kalo endet.</translation>
     </message>
 </context>
 <context>

@@ -180,6 +180,17 @@
     </message>
 </context>
 <context>
+    <name>KRunnerRunner</name>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation>Copier dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Add to Kalo</source>
+        <translation>Ajouter à Kalo</translation>
+    </message>
+</context>
+<context>
     <name>KaloEngine</name>
     <message>
         <source>total</source>
@@ -580,6 +591,10 @@ son résultat avec tous ses chiffres et « . » comme séparateur décimal ou ri
         <source>Run in the menu bar (Kalo restarts)</source>
         <translation>Dans la barre des menus (Kalo redémarre)</translation>
     </message>
+    <message>
+        <source>Add to GNOME</source>
+        <translation>Ajouter à GNOME</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesWindowController</name>
@@ -590,6 +605,18 @@ son résultat avec tous ses chiffres et « . » comme séparateur décimal ou ri
     <message>
         <source>Menu Bar Font</source>
         <translation>Police de la barre des menus</translation>
+    </message>
+    <message>
+        <source>GNOME&apos;s keyboard shortcuts could not be changed.</source>
+        <translation>Les raccourcis clavier de GNOME n’ont pas pu être modifiés.</translation>
+    </message>
+    <message>
+        <source>In GNOME&apos;s keyboard shortcuts as “Kalo”; clearing the shortcut here takes it out again.</source>
+        <translation>Dans les raccourcis clavier de GNOME sous le nom « Kalo » ; effacer le raccourci ici l’en retire.</translation>
+    </message>
+    <message>
+        <source>GNOME lets no program take a key of its own. Add the shortcut to GNOME&apos;s keyboard shortcuts to bring Kalo forward with it.</source>
+        <translation>GNOME ne laisse aucun programme prendre une touche à lui. Ajoutez le raccourci aux raccourcis clavier de GNOME pour faire venir Kalo au premier plan avec.</translation>
     </message>
 </context>
 <context>
@@ -654,6 +681,58 @@ son résultat avec tous ses chiffres et « . » comme séparateur décimal ou ri
     <message>
         <source>It stays in this window, and Kalo keeps trying to save it every few seconds. Make room on the disk or let Kalo write to that folder, and it will be saved.</source>
         <translation>Il reste dans cette fenêtre, et Kalo réessaie de l’enregistrer à quelques secondes d’intervalle. Libérez de l’espace sur le disque ou autorisez Kalo à écrire dans ce dossier, et il sera enregistré.</translation>
+    </message>
+    <message>
+        <source>It is the newest of the earlier versions now (Earlier Versions… in the menu). Restore makes it the document again; the text in the window is kept as an earlier version first, and Ctrl+Z takes the restore back.</source>
+        <translation>C’est maintenant la plus récente des versions antérieures (Versions antérieures… dans le menu). Restaurer en refait le document ; le texte de la fenêtre est d’abord conservé comme version antérieure, et Ctrl+Z annule la restauration.</translation>
+    </message>
+    <message>
+        <source>It is in %1, as it could not be kept among the earlier versions. Restore makes it the document again; until then Kalo offers it at every start.</source>
+        <translation>Il se trouve dans %1, car il n’a pas pu être conservé parmi les versions antérieures. Restaurer en refait le document ; d’ici là, Kalo le propose à chaque démarrage.</translation>
+    </message>
+    <message>
+        <source>Unsaved Text Kept</source>
+        <translation>Texte non enregistré conservé</translation>
+    </message>
+    <message>
+        <source>When Kalo last ended (%1), it could not save your document. The text it could not save was kept.</source>
+        <translation>Lorsque Kalo s’est arrêté la dernière fois (%1), il n’a pas pu enregistrer votre document. Le texte qu’il n’a pas pu enregistrer a été conservé.</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Restaurer</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2.</source>
+        <translation>%1 ne peut pas être écrit : %2.</translation>
+    </message>
+    <message>
+        <source>Try again once there is room on the disk, or copy the text and keep it elsewhere. If you quit anyway, Kalo writes the text to an emergency copy where it still can and offers it the next time it starts.</source>
+        <translation>Réessayez dès qu’il y a de la place sur le disque, ou copiez le texte et gardez-le ailleurs. Si vous quittez quand même, Kalo écrit le texte dans une copie de secours là où il le peut encore et la propose au prochain démarrage.</translation>
+    </message>
+    <message>
+        <source>Quit Without Saving?</source>
+        <translation>Quitter sans enregistrer ?</translation>
+    </message>
+    <message>
+        <source>Kalo can’t save your document, so your latest changes are only in this window.</source>
+        <translation>Kalo ne peut pas enregistrer votre document : vos dernières modifications ne sont que dans cette fenêtre.</translation>
+    </message>
+    <message>
+        <source>&amp;Try Again</source>
+        <translation>&amp;Réessayer</translation>
+    </message>
+    <message>
+        <source>&amp;Copy Text</source>
+        <translation>&amp;Copier le texte</translation>
+    </message>
+    <message>
+        <source>&amp;Quit Anyway</source>
+        <translation>&amp;Quitter quand même</translation>
+    </message>
+    <message>
+        <source>The text is on the clipboard now. Paste it somewhere safe before you quit: the clipboard empties when Kalo ends.</source>
+        <translation>Le texte est maintenant dans le presse-papiers. Collez-le en lieu sûr avant de quitter : le presse-papiers se vide quand Kalo s’arrête.</translation>
     </message>
 </context>
 <context>

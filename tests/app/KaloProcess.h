@@ -167,6 +167,39 @@ inline QString textOf(const QString& window)
     return clipboard->text(QClipboard::Selection);
 }
 
+// The visible windows of Kalo, of one process or of any. Found by their class: the menu-bar
+// panel and the tray icon carry their name in _NET_WM_NAME alone, which xdotool's search does
+// not read.
+inline QStringList kaloWindows(qint64 pid = 0)
+{
+    QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                          QStringLiteral("--all")};
+    if (pid)
+        arguments << QStringLiteral("--pid") << QString::number(pid);
+    arguments << QStringLiteral("--class") << QStringLiteral("^kalo2$");
+    return xdotool(arguments).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The one visible window of that size, when there is exactly one.
+inline QString windowOfSize(const QSize& size, qint64 pid = 0)
+{
+    QStringList found;
+    for (const QString& window : kaloWindows(pid))
+        if (windowFrame(window).size() == size)
+            found.append(window);
+    return found.size() == 1 ? found.first() : QString();
+}
+
+inline QString waitForWindowOfSize(const QSize& size, qint64 pid = 0)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QString window;
+    while ((window = windowOfSize(size, pid)).isEmpty() && waited.elapsed() < patience)
+        QTest::qWait(100);
+    return window;
+}
+
 // Saves what the X screen shows, for a person to look at.
 inline void saveScreen(const QString& name)
 {

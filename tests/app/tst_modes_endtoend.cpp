@@ -28,39 +28,6 @@ constexpr QPoint dockModeButton(8 + 9, 10 + 394 + 9);
 // The up-arrow at the right end of the dock window's title bar.
 constexpr QPoint menuBarModeButton(462 - 1 - 10 - 7, 1 + 4 + 7);
 
-// The visible windows of Kalo, of one process or of any. Found by their class: the menu-bar
-// panel and the tray icon carry their name in _NET_WM_NAME alone, which xdotool's search does
-// not read.
-QStringList kaloWindows(qint64 pid = 0)
-{
-    QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                          QStringLiteral("--all")};
-    if (pid)
-        arguments << QStringLiteral("--pid") << QString::number(pid);
-    arguments << QStringLiteral("--class") << QStringLiteral("^kalo2$");
-    return xdotool(arguments).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-// The one visible window of that size, when there is exactly one.
-QString windowOfSize(const QSize& size, qint64 pid = 0)
-{
-    QStringList found;
-    for (const QString& window : kaloWindows(pid))
-        if (windowFrame(window).size() == size)
-            found.append(window);
-    return found.size() == 1 ? found.first() : QString();
-}
-
-QString waitForWindowOfSize(const QSize& size, qint64 pid = 0)
-{
-    QElapsedTimer waited;
-    waited.start();
-    QString window;
-    while ((window = windowOfSize(size, pid)).isEmpty() && waited.elapsed() < patience)
-        QTest::qWait(100);
-    return window;
-}
-
 // The tray icon: a small window that the tray holds.
 QString trayIcon(qint64 pid)
 {
@@ -233,6 +200,20 @@ void TestModesEndToEnd::switchBothWaysKeepsTheText()
     QVERIFY(!panel.isEmpty());
     QCOMPARE(windowFrame(panel), panelFrame);
 
+    // Kalo run with --hotkey, as a keyboard shortcut of the desktop's own runs it, is the
+    // global key: it hides the panel, and shows it again.
+    const auto runAsShortcut = [&] {
+        QProcess shortcut;
+        shortcut.setProcessEnvironment(m_home->environment());
+        shortcut.start(QStringLiteral(KALO_PATH), {QStringLiteral("--hotkey")});
+        return shortcut.waitForFinished(patience) && shortcut.exitCode() == 0;
+    };
+    QVERIFY(runAsShortcut());
+    QTRY_VERIFY_WITH_TIMEOUT(windowOfSize(panelSize, firstPid).isEmpty(), patience);
+    QVERIFY(runAsShortcut());
+    panel = waitForWindowOfSize(panelSize, firstPid);
+    QVERIFY(!panel.isEmpty());
+
     typeInto(panel, typed);
     const QString copied = QStringLiteral("rent 400 + 25\t= 425\nfood 12 + 3\t= 15\n");
     QCOMPARE(textOf(panel), copied);
@@ -276,13 +257,19 @@ void TestModesEndToEnd::switchBothWaysKeepsTheText()
 void TestModesEndToEnd::secondLaunchBringsTheFirstForward_data()
 {
     QTest::addColumn<bool>("menuBarMode");
-    QTest::newRow("dock mode") << false;
-    QTest::newRow("menu-bar mode") << true;
+    // Started with --hotkey, as a keyboard shortcut of the desktop's own (GNOME's) runs it: the
+    // global key, which shows the hidden panel and brings the dock window forward.
+    QTest::addColumn<bool>("asHotKey");
+    QTest::newRow("dock mode") << false << false;
+    QTest::newRow("menu-bar mode") << true << false;
+    QTest::newRow("dock mode, as the global key") << false << true;
+    QTest::newRow("menu-bar mode, as the global key") << true << true;
 }
 
 void TestModesEndToEnd::secondLaunchBringsTheFirstForward()
 {
     QFETCH(bool, menuBarMode);
+    QFETCH(bool, asHotKey);
     TrayHost tray;
     QVERIFY(tray.start());
     chooseMenuBarMode(menuBarMode);
@@ -313,7 +300,8 @@ void TestModesEndToEnd::secondLaunchBringsTheFirstForward()
     QProcess second;
     second.setProcessEnvironment(m_home->environment());
     second.setProcessChannelMode(QProcess::ForwardedChannels);
-    second.start(QStringLiteral(KALO_PATH), {});
+    second.start(QStringLiteral(KALO_PATH),
+                 asHotKey ? QStringList{QStringLiteral("--hotkey")} : QStringList());
     QVERIFY(second.waitForFinished(patience));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);

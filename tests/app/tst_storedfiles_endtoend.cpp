@@ -3,9 +3,12 @@
 // starts, shows its window and ends on a quit signal, however large; a document too large to
 // open is kept aside and the user is told; a quit signal, the close button or Ctrl+Q at any
 // moment of the load of a large document ends Kalo at once with the document whole; a save
-// that fails is told once and tried again.
+// that fails is told once and tried again; and what could not be saved when Kalo ends (on a
+// full disk, a tmpfs the test fills, or in a read-only folder) outlives the end and is offered
+// at the next start.
 #include "GuiTestMain.h"
 #include "KaloProcess.h"
+#include "SnapshotStore.h"
 #include "StorageTestSupport.h"
 
 #include <QDir>
@@ -63,6 +66,17 @@ QStringList otherWindowTitles(KaloProcess& kalo)
     return titles;
 }
 
+// The process's visible window whose title begins so (Qt adds the application's name);
+// empty when it shows none.
+QString windowTitled(KaloProcess& kalo, const QString& title)
+{
+    for (const QString& window : kalo.visibleWindows()) {
+        if (xdotool({QStringLiteral("getwindowname"), window}).startsWith(title))
+            return window;
+    }
+    return QString();
+}
+
 bool endsOnSignal(KaloProcess& kalo, int signalNumber)
 {
     return kalo.signal(signalNumber) && kalo.process().waitForFinished(endDeadline) &&
@@ -89,6 +103,8 @@ private slots:
     void quitDuringTheLoadOfALargeDocument_data();
     void quitDuringTheLoadOfALargeDocument();
     void failingSaveIsToldOnceAndTriedAgain();
+    void unsavedTextOutlivesTheEnd_data();
+    void unsavedTextOutlivesTheEnd();
 
 private:
     std::unique_ptr<KaloHome> m_home;
@@ -243,6 +259,88 @@ void TestStoredFilesEndToEnd::failingSaveIsToldOnceAndTriedAgain()
                               std::optional<QString>(QStringLiteral("12 * 3 + 1")), patience);
     QTRY_COMPARE_WITH_TIMEOUT(otherWindowTitles(kalo), QStringList(), patience);
     QVERIFY(endsOnSignal(kalo, SIGTERM));
+}
+
+void TestStoredFilesEndToEnd::unsavedTextOutlivesTheEnd_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a full disk, SIGTERM") << true << QStringLiteral("SIGTERM");
+    QTest::newRow("a full disk, SIGHUP") << true << QStringLiteral("SIGHUP");
+    QTest::newRow("a full disk, Ctrl+Q") << true << QStringLiteral("Ctrl+Q");
+    QTest::newRow("a read-only folder, SIGINT") << false << QStringLiteral("SIGINT");
+    QTest::newRow("a read-only folder, the close button")
+        << false << QStringLiteral("close button");
+}
+
+void TestStoredFilesEndToEnd::unsavedTextOutlivesTheEnd()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, how);
+    StorageTestSupport::storeDocument(QStringLiteral("rent 1200"), 2, 9);
+    const QString cache =
+        m_home->path(QStringLiteral("cache")) + QStringLiteral("/com.quellmark.kalo2");
+    {
+        std::unique_ptr<StorageTestSupport::FullDirectory> full;
+        std::unique_ptr<StorageTestSupport::ReadOnlyDirectory> readOnly;
+        if (fullDisk) {
+            full = std::make_unique<StorageTestSupport::FullDirectory>(m_home->storagePath());
+            if (full->kind() != u"a full tmpfs")
+                QSKIP("No full disk can be had here: it takes root and a tmpfs.");
+        } else {
+            readOnly =
+                std::make_unique<StorageTestSupport::ReadOnlyDirectory>(m_home->storagePath());
+            if (!readOnly->holds())
+                QSKIP("This file system lets this user write into any directory.");
+        }
+        KaloProcess kalo(*m_home);
+        QVERIFY(kalo.start());
+        kalo.key({QStringLiteral("ctrl+End")});
+        kalo.type(QStringLiteral("\nnotes"));
+        QVERIFY(kalo.selectCharacterBeforeCursor(QStringLiteral("s")));
+        if (how.startsWith(u"SIG")) {
+            const QMap<QString, int> numbers = {{QStringLiteral("SIGTERM"), SIGTERM},
+                                                {QStringLiteral("SIGINT"), SIGINT},
+                                                {QStringLiteral("SIGHUP"), SIGHUP}};
+            QVERIFY(kalo.signal(numbers.value(how)));
+        } else {
+            if (how == u"Ctrl+Q")
+                kalo.key({QStringLiteral("ctrl+q")});
+            else
+                kalo.click(QPoint(1 + 10 + 6, 1 + 12));
+            // Asked first: the document cannot be saved.
+            QString question;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !(question = windowTitled(kalo, QStringLiteral("Quit Without Saving?"))).isEmpty(),
+                patience);
+            saveScreen(QStringLiteral("kalo-quit-without-saving.png"));
+            focusWindow(question);
+            xdotool({QStringLiteral("key"), QStringLiteral("alt+q")});
+        }
+        QVERIFY(kalo.finishesNormally());
+        // Told in the log, and kept where Kalo could still write.
+        const QString log = kalo.standardError();
+        QVERIFY2(log.contains(QStringLiteral("Kept the text that could not be saved in ") + cache +
+                              QStringLiteral("/kalo-unsaved-")),
+                 qPrintable(log));
+        const QStringList copies =
+            QDir(cache).entryList({QStringLiteral("kalo-unsaved-*.txt")}, QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(StorageTestSupport::readAll(cache + u'/' + copies.first()),
+                 QByteArray("rent 1200\nnotes"));
+    }
+    // Room again: the next start offers the text, which is the newest earlier version now.
+    QCOMPARE(m_home->storedText(), std::optional<QString>(QStringLiteral("rent 1200")));
+    KaloProcess next(*m_home);
+    QVERIFY(next.start());
+    QTRY_VERIFY_WITH_TIMEOUT(!windowTitled(next, QStringLiteral("Unsaved Text Kept")).isEmpty(),
+                             patience);
+    saveScreen(QStringLiteral("kalo-unsaved-text-kept.png"));
+    const SnapshotStore versions(m_home->storagePath() + QStringLiteral("/versions"));
+    QCOMPARE(versions.read(versions.snapshots().constFirst()),
+             std::optional<QString>(QStringLiteral("rent 1200\nnotes")));
+    QVERIFY(QDir(cache).entryList({QStringLiteral("kalo-unsaved-*.txt")}, QDir::Files).isEmpty());
+    QVERIFY(endsOnSignal(next, SIGTERM));
 }
 
 KALO_TEST_MAIN(TestStoredFilesEndToEnd)

@@ -38,6 +38,7 @@ private slots:
     void copyCarriesResults();
     void cutLeavesPlainTextRemoved();
     void pasteStripsResultsAndConvertsOperators();
+    void pastedLinesGoInAsOneStretchEach();
     void richTextPastesPlainText();
     void addressListsAreNotText();
 
@@ -347,6 +348,38 @@ void TestCalculatorView::pasteStripsResultsAndConvertsOperators()
     QCOMPARE(dock.view->cursorLocation(), 13);
     dock.textView()->undo(); // a paste is one step
     QCOMPARE(dock.view->text(), QStringLiteral("start"));
+}
+
+// The symbols shown for the operators carry no mark of their own, so a paste of many lines full
+// of them goes in as one stretch a line, not one between every two operators; a symbol pasted as
+// such is the one that carries a mark, and stays.
+void TestCalculatorView::pastedLinesGoInAsOneStretchEach()
+{
+    DockView dock;
+    QString pasted;
+    for (int line = 0; line < 2000; ++line)
+        pasted += QStringLiteral("2024-05-01 GET /api/items/%1 took 3*4 ms\n").arg(line);
+    pasted += QString::fromUtf16(u"6 × 7 − 1 ÷ 2");
+    QGuiApplication::clipboard()->setText(pasted);
+    dock.textView()->paste();
+    QCOMPARE(dock.view->text(), pasted);
+    QTextDocument* document = dock.view->calcTextStorage();
+    QCOMPARE(document->blockCount(), 2001);
+    for (QTextBlock block = document->firstBlock(); block != document->lastBlock();
+         block = block.next()) {
+        int fragments = 0;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            ++fragments;
+        QCOMPARE(fragments, 1);
+    }
+    QCOMPARE(dock.shownText().section(u'\n', 0, 0),
+             QString::fromUtf16(u"2024−05−01 GET ÷api÷items÷0 took 3×4 ms"));
+    QCOMPARE(dock.shownText().section(u'\n', -1), QString::fromUtf16(u"6 × 7 − 1 ÷ 2"));
+    // Undo and redo keep which symbols stand for operators.
+    dock.textView()->undo();
+    QCOMPARE(dock.view->text(), QString());
+    dock.textView()->redo();
+    QCOMPARE(dock.view->text(), pasted);
 }
 
 void TestCalculatorView::richTextPastesPlainText()

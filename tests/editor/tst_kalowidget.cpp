@@ -25,6 +25,7 @@ private slots:
     void sameTextKeepsResults();
     void keystrokesInOneGoStartOneRun();
     void editRunsFromItsLine();
+    void aKeystrokeCopiesNoMoreThanItsPiece();
     void rowsDroppedAndRestoredBeforeARunComeBack();
     void aLineWithinAParagraphLeavesTheRowsInPlace();
     void anotherLocaleReadsEveryLineAgain();
@@ -149,6 +150,39 @@ void TestKaloWidget::editRunsFromItsLine()
     const auto firstBatch =
         delivered.constFirst().constFirst().value<QList<KaloEngineOperationLineResult>>();
     QCOMPARE(firstBatch.constFirst().row, 3996);
+}
+
+// The engine takes the text at every keystroke while the view goes on editing it: the text it
+// gets shares every piece with the one it had but the piece typed into, so a keystroke in a long
+// document neither copies the document nor compares it whole with the last one.
+void TestKaloWidget::aKeystrokeCopiesNoMoreThanItsPiece()
+{
+    QString text;
+    for (int line = 0; line < 20'000; ++line)
+        text += QStringLiteral("rent %1 + 12.50\n").arg(line);
+    DockCalculator calculator;
+    calculator.view()->setText(text);
+    QTRY_COMPARE(heldResult(calculator, 19'999), QStringLiteral("20011.5"));
+    KaloEngine* engine = calculator.widget->engine();
+    QVERIFY(engine->currentText().pieceCount() > 10);
+
+    for (const qsizetype at : {text.size() / 2, text.size() - 1, qsizetype(0)}) {
+        const DocumentText before = engine->currentText();
+        const std::uint32_t run = engine->modId();
+        calculator.view()->setCursorLocation(std::int32_t(at));
+        type(calculator.textView(), QStringLiteral("#"));
+        QTRY_VERIFY(engine->modId() != run);
+        const DocumentText& now = engine->currentText();
+        QCOMPARE(now.size(), before.size() + 1);
+        QCOMPARE(now.at(at), u'#');
+        const qsizetype shared = now.sharedPieceCount(before);
+        QVERIFY2(shared >= now.pieceCount() - 2,
+                 qPrintable(QStringLiteral("%1 of %2 pieces shared after typing at %3")
+                                .arg(shared)
+                                .arg(now.pieceCount())
+                                .arg(at)));
+    }
+    QCOMPARE(calculator.view()->text().count(u'#'), 3);
 }
 
 void TestKaloWidget::rowsDroppedAndRestoredBeforeARunComeBack()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The look of a line: which characters take the postfix font and which carry extra space.
+// The look of a line: which characters take the postfix font and which carry extra space, and
+// a line too long to style, shown in the font alone.
 #include "EditorFonts.h"
 #include "GuiTestMain.h"
 #include "TextFormatter.h"
@@ -33,6 +34,8 @@ private slots:
     void derivedFonts();
     void spacingFactorWaitsForSetFont();
     void restylesTouchedBlocksOnly();
+    void longParagraphsTakeTheFontAlone_data();
+    void longParagraphsTakeTheFontAlone();
     void namedFontsResolveToMetricTwins_data();
     void namedFontsResolveToMetricTwins();
 };
@@ -168,6 +171,54 @@ void TestTextFormatter::restylesTouchedBlocksOnly()
     QCOMPARE(ranges[1].length, 2);
     QCOMPARE(ranges[1].format.font().pixelSize(), 18);
     QCOMPARE(ranges[1].format.fontLetterSpacing(), 0.0);
+}
+
+void TestTextFormatter::longParagraphsTakeTheFontAlone_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("last");
+    QTest::addColumn<bool>("styled");
+    const int limit = int(TextFormatter::styledParagraphLength);
+    QTest::newRow("just short enough") << limit - 1 << false << true;
+    QTest::newRow("just short enough, the last line") << limit - 1 << true << true;
+    QTest::newRow("long enough") << limit << false << false;
+    QTest::newRow("long enough, the last line") << limit << true << false;
+    QTest::newRow("a pasted megabyte") << 1'000'000 << false << false;
+}
+
+// A long sum of quantities: styled, a range every few characters, which Qt's
+// layout takes many times longer over; too long, one range in the text's own font and colour.
+void TestTextFormatter::longParagraphsTakeTheFontAlone()
+{
+    QFETCH(int, length);
+    QFETCH(bool, last);
+    QFETCH(bool, styled);
+    QString line;
+    while (line.size() < length)
+        line += QStringLiteral("12.5kg * 3 - 4 / 2 + ");
+    line.truncate(length);
+    QTextDocument document;
+    document.setPlainText(last ? QStringLiteral("1\n") + line : line + QStringLiteral("\n1"));
+    TextFormatter formatter;
+    formatter.setFont(EditorFonts::namedFont(QStringLiteral("Helvetica"), 26));
+    const QTextBlock block = last ? document.lastBlock() : document.firstBlock();
+    QCOMPARE(block.length() - 1, length);
+
+    const QList<QTextLayout::FormatRange> ranges = formatter.formatRangesForBlock(block);
+    QCOMPARE(ranges.size() > length / 10, styled);
+    int covered = 0;
+    for (const QTextLayout::FormatRange& range : ranges) {
+        QCOMPARE(range.start, covered);
+        covered += range.length;
+        QCOMPARE(range.format.foreground().color(), formatter.textColor());
+        if (!styled) {
+            QCOMPARE(range.format.font().pixelSize(), 26);
+            QCOMPARE(range.format.fontLetterSpacing(), 0.0);
+        }
+    }
+    QCOMPARE(covered, length);
+    // The paragraph read with its line feed looks the same.
+    QCOMPARE(formatter.formatRangesForParagraph(line + u'\n').size() == 1, !styled);
 }
 
 void TestTextFormatter::namedFontsResolveToMetricTwins_data()

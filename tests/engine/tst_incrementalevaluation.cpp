@@ -2,7 +2,8 @@
 // Incremental evaluation against full runs: random documents, thousands of random edits
 // (typing, deleting, replacing, pasting, undoing), sometimes several before the engine hears of
 // them and sometimes while a run is still going. After every settled edit each row the listener
-// holds must equal a full evaluation of the text.
+// holds must equal a full evaluation of the text. The engine gets the text as one string, or in
+// short pieces that every edit changes in place, as the editor hands it over.
 #include "KaloEngine.h"
 #include "Paragraph.h"
 #include "ResultText.h"
@@ -48,6 +49,20 @@ public:
     std::vector<Cell> cells;
     qsizetype deliveredRowCount = 0;
 };
+
+// Brings the pieces from `before` to `after` with one replacement, as an editor's edit does.
+void follow(DocumentText& pieces, const QString& before, const QString& after)
+{
+    qsizetype prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    pieces.replace(prefix, before.size() - prefix - suffix,
+                   QStringView(after).sliced(prefix, after.size() - prefix - suffix));
+}
 
 QString describe(const Value& value)
 {
@@ -257,10 +272,14 @@ void TestIncrementalEvaluation::randomEditsMatchFullRuns_data()
     QTest::addColumn<int>("minimumLines");
     QTest::addColumn<int>("maximumLines");
     QTest::addColumn<int>("editsPerDocument");
+    // 0: the text as one string; else the length of the pieces it is held in.
+    QTest::addColumn<int>("pieceLength");
 
     // Short documents exercise the edges; long ones span many checkpoints.
-    QTest::newRow("short documents") << 20261216u << 60 << 0 << 40 << 50;
-    QTest::newRow("documents past many checkpoints") << 7u << 6 << 600 << 2500 << 200;
+    QTest::newRow("short documents") << 20261216u << 60 << 0 << 40 << 50 << 0;
+    QTest::newRow("documents past many checkpoints") << 7u << 6 << 600 << 2500 << 200 << 0;
+    QTest::newRow("short documents in pieces") << 31u << 60 << 0 << 40 << 50 << 16;
+    QTest::newRow("long documents in pieces") << 8u << 4 << 600 << 2500 << 200 << 512;
 }
 
 void TestIncrementalEvaluation::randomEditsMatchFullRuns()
@@ -270,6 +289,7 @@ void TestIncrementalEvaluation::randomEditsMatchFullRuns()
     QFETCH(int, minimumLines);
     QFETCH(int, maximumLines);
     QFETCH(int, editsPerDocument);
+    QFETCH(int, pieceLength);
 
     QRandomGenerator random(seed);
     LineGrammar grammar(random);
@@ -287,6 +307,16 @@ void TestIncrementalEvaluation::randomEditsMatchFullRuns()
     for (int document = 0; document < documents; ++document) {
         Editor editor(random, grammar);
         QString text = grammar.lines(random.bounded(minimumLines, maximumLines + 1));
+        DocumentText pieces(text, pieceLength);
+        // Hands the text over as one string or as the pieces that followed every edit.
+        const auto calculate = [&] {
+            if (pieceLength == 0) {
+                incremental.calculate(text);
+                return;
+            }
+            follow(pieces, pieces.toString(), text);
+            incremental.calculate(pieces);
+        };
         for (int edit = 0; edit <= editsPerDocument; ++edit) {
             // Several edits may reach the engine as one, as keystrokes typed in one go do.
             std::int64_t keptRows = column.follow(text);
@@ -295,7 +325,7 @@ void TestIncrementalEvaluation::randomEditsMatchFullRuns()
                 keptRows = std::min(keptRows, column.follow(text));
             }
             incremental.forgetResultsFrom(std::int32_t(keptRows));
-            incremental.calculate(text);
+            calculate();
             // Sometimes the next edit comes while the run is still going.
             if (random.bounded(5) == 0 && edit < editsPerDocument) {
                 QCoreApplication::sendPostedEvents();

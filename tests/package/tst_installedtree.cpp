@@ -4,8 +4,12 @@
 #include "GuiTestMain.h"
 #include "KaloProcess.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDirIterator>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -50,6 +54,7 @@ private slots:
     void installedKaloStartsAndSaves();
     void installedKaloShowsItsHelp();
     void installedKaloSpeaksGerman();
+    void searchFilesNameWhatIsInstalled();
 };
 
 void TstInstalledTree::initTestCase()
@@ -71,6 +76,13 @@ void TstInstalledTree::installsExactlyTheDeliverables()
         QStringLiteral("bin/kalo"),
         QStringLiteral("bin/kalocalc"),
         QStringLiteral(KALO_INSTALL_LIBEXECDIR "/kalo/kalo2helper"),
+        QStringLiteral(KALO_INSTALL_LIBEXECDIR "/kalo/kalo-search"),
+        QStringLiteral("share/dbus-1/services/") + appId + QStringLiteral(".service"),
+        QStringLiteral("share/dbus-1/services/") + appId +
+            QStringLiteral(".SearchProvider.service"),
+        QStringLiteral("share/gnome-shell/search-providers/") + appId +
+            QStringLiteral(".search-provider.ini"),
+        QStringLiteral("share/krunner/dbusplugins/") + appId + QStringLiteral(".desktop"),
         libDir + QStringLiteral("/libtrayanchor.so.1"),
         libDir + QStringLiteral("/libtrayanchor.so.1.0.0"),
         libDir + QStringLiteral("/libbulletinfeed.so.1"),
@@ -102,7 +114,8 @@ void TstInstalledTree::installsExactlyTheDeliverables()
     QVERIFY2(unexpected.isEmpty(),
              qPrintable(u"unexpected: "_qs + unexpected.join(QStringLiteral(", "))));
     for (const QString& program : {u"bin/kalo"_qs, u"bin/kalocalc"_qs,
-                                   QStringLiteral(KALO_INSTALL_LIBEXECDIR "/kalo/kalo2helper")})
+                                   QStringLiteral(KALO_INSTALL_LIBEXECDIR "/kalo/kalo2helper"),
+                                   QStringLiteral(KALO_INSTALL_LIBEXECDIR "/kalo/kalo-search")})
         QVERIFY2(QFileInfo(installed(program)).isExecutable(), qPrintable(program));
 }
 
@@ -338,6 +351,56 @@ void TstInstalledTree::installedKaloSpeaksGerman()
     QVERIFY2(shown.contains(QStringLiteral("\nKaffee 2 * 8,90\t= 17,8\n")), qPrintable(shown));
     QVERIFY(again.signal(SIGTERM));
     QVERIFY(again.finishesNormally());
+}
+
+// The shell and KRunner find the search by the files installed, and the bus starts the
+// installed programs from them; the installed kalo-search answers.
+void TstInstalledTree::searchFilesNameWhatIsInstalled()
+{
+    const auto read = [](const QString& relative) {
+        QFile file(installed(relative));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QString search = installed(QStringLiteral(KALO_INSTALL_LIBEXECDIR "/kalo/kalo-search"));
+    QCOMPARE(read(u"share/dbus-1/services/"_qs + appId + u".SearchProvider.service"_qs),
+             QStringLiteral("[D-BUS Service]\nName=com.quellmark.kalo2.SearchProvider\nExec=%1\n")
+                 .arg(search));
+    QCOMPARE(read(u"share/dbus-1/services/"_qs + appId + u".service"_qs),
+             QStringLiteral("[D-BUS Service]\nName=com.quellmark.kalo2\nExec=%1\n")
+                 .arg(installed(u"bin/kalo"_qs)));
+    const QString provider =
+        read(u"share/gnome-shell/search-providers/"_qs + appId + u".search-provider.ini"_qs);
+    for (const char* line :
+         {"DesktopId=com.quellmark.kalo2.desktop", "BusName=com.quellmark.kalo2.SearchProvider",
+          "ObjectPath=/com/quellmark/kalo2/SearchProvider", "Version=2"})
+        QVERIFY2(provider.contains(QLatin1String(line)), line);
+    const QString runner = read(u"share/krunner/dbusplugins/"_qs + appId + u".desktop"_qs);
+    for (const char* line :
+         {"X-Plasma-API=DBus", "X-Plasma-DBusRunner-Service=com.quellmark.kalo2.SearchProvider",
+          "X-Plasma-DBusRunner-Path=/com/quellmark/kalo2/krunner"})
+        QVERIFY2(runner.contains(QLatin1String(line)), line);
+    const Run valid = run(QStringLiteral("desktop-file-validate"),
+                          {installed(u"share/krunner/dbusplugins/"_qs + appId + u".desktop"_qs)});
+    QVERIFY2(valid.status == 0, qPrintable(valid.output));
+
+    QProcess service;
+    service.setProcessChannelMode(QProcess::ForwardedChannels);
+    service.start(search, {});
+    QVERIFY(service.waitForStarted(patience));
+    const auto stop = qScopeGuard([&service] {
+        service.terminate();
+        service.waitForFinished(patience);
+    });
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        bus->isServiceRegistered(QStringLiteral("com.quellmark.kalo2.SearchProvider")), patience);
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("com.quellmark.kalo2.SearchProvider"),
+        QStringLiteral("/com/quellmark/kalo2/SearchProvider"),
+        QStringLiteral("org.gnome.Shell.SearchProvider2"), QStringLiteral("GetInitialResultSet"));
+    ask << QStringList{QStringLiteral("2"), QStringLiteral("+"), QStringLiteral("3")};
+    const QDBusMessage answer = QDBusConnection::sessionBus().call(ask);
+    QCOMPARE(answer.arguments().value(0).toStringList(), QStringList{QStringLiteral("2 + 3")});
 }
 
 KALO_TEST_MAIN(TstInstalledTree)
