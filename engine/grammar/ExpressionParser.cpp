@@ -389,16 +389,8 @@ Value ExpressionParser::_marked(int depth, bool withUnit)
             Value::checked(m_line.numbers[std::size_t(m_tokens[m_pos].link)], ValueKind::Number);
         m_group = false;
         ++m_pos;
-        if (m_line.hasUnits) {
-            while (m_pos < m_end && m_tokens[m_pos].kind == TokenKind::Scale)
-                ++m_pos;
-            if (withUnit && operand && m_pos < m_end && _kindAt(m_pos) == TokenKind::Unit) {
-                const std::uint32_t unit = _readUnit();
-                if (unit == 0)
-                    return _failure(NoResultReason::UnitTooComplex);
-                operand = ArithmeticEvaluator::inUnit(operand, unit);
-            }
-        }
+        if (m_line.hasUnits)
+            operand = _withUnit(operand, withUnit);
     } else {
         operand = _evaluateOperandExpression(depth);
     }
@@ -561,27 +553,28 @@ Value ExpressionParser::_call(const OperandFunctions::Function& function, int de
     return OperandExpressionEvaluator::evaluateOperandExpression(function, {&argument, 1}, false);
 }
 
-// The unit whose first term is at m_pos, with the terms joined to it; 0 where it would have
-// more parts or a higher power than units have.
+// A number with the scale words and the unit after it: "1.5 million km". Apart from the loop
+// over operands, which most lines take without a unit.
+Value ExpressionParser::_withUnit(const Value& number, bool withUnit)
+{
+    while (m_pos < m_end && m_tokens[m_pos].kind == TokenKind::Scale)
+        ++m_pos;
+    if (!withUnit || !number || m_pos >= m_end || _kindAt(m_pos) != TokenKind::Unit)
+        return number;
+    const std::uint32_t unit = _readUnit();
+    if (unit == 0)
+        return _failure(NoResultReason::UnitTooComplex);
+    return ArithmeticEvaluator::inUnit(number, unit);
+}
+
+// The unit whose first term is at m_pos, which the lexer joined with the terms after it; 0
+// where it would have more parts or a higher power than units have.
 std::uint32_t ExpressionParser::_readUnit()
 {
     const Token& first = m_tokens[m_pos++];
-    if (m_pos >= m_end || !m_tokens[m_pos].has(Token::kJoinsUnit))
-        return std::uint32_t(first.link);
-    QVarLengthArray<UnitTerm, 2 * UnitDefinition::kMaxTerms> terms;
-    const auto add = [&terms](const Token& token) {
-        for (UnitTerm term : Units::definition(UnitId(token.link)).terms()) {
-            if (token.has(Token::kDividesUnit))
-                term.exponent = std::int8_t(-term.exponent);
-            terms.append(term);
-        }
-    };
-    add(first);
-    for (; m_pos < m_end && m_tokens[m_pos].has(Token::kJoinsUnit); ++m_pos) {
-        if (m_tokens[m_pos].kind == TokenKind::Unit)
-            add(m_tokens[m_pos]);
-    }
-    return Units::compound({terms.data(), std::size_t(terms.size())});
+    while (m_pos < m_end && m_tokens[m_pos].has(Token::kJoinsUnit))
+        ++m_pos;
+    return std::uint32_t(first.link);
 }
 
 // The value in the unit or the base after a conversion word.
@@ -597,9 +590,14 @@ Value ExpressionParser::_convert(const Value& value)
     return ArithmeticEvaluator::converted(value, unit);
 }
 
+// Asked every time the parser looks at a unit: the filter of assigned names answers for nearly
+// every unit without a lookup.
 bool ExpressionParser::_isVariable(std::int32_t at) const
 {
-    foldInto(m_line.textOf(m_tokens[at]), m_key);
+    const QStringView text = m_line.textOf(m_tokens[at]);
+    if (!VariableNames::mayBeAssigned(text))
+        return false;
+    foldInto(text, m_key);
     return m_stack.contains(m_key);
 }
 

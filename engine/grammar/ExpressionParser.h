@@ -82,6 +82,7 @@ private:
 
     Value _parse(int minimum, int depth);
     Value _marked(int depth, bool withUnit = true);
+    [[gnu::noinline]] Value _withUnit(const Value& number, bool withUnit);
     Value _convert(const Value& value);
     std::uint32_t _readUnit();
     bool _isVariable(std::int32_t at) const;

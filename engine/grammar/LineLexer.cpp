@@ -559,6 +559,124 @@ bool ableToConvert(const std::vector<Token>& tokens)
     return endsOperand(kind) || kind == TokenKind::Word;
 }
 
+// The units' part of the lexer, away from its loop over every character: these take what they
+// need and say what they added, so the loop keeps its own state to itself.
+struct UnitRead {
+    qsizetype end = -1; // -1: nothing read
+    std::uint32_t kinds = 0;
+};
+
+void appendToken(LexedLine& line, TokenKind kind, qsizetype start, qsizetype end, bool spaceBefore,
+                 std::int32_t link, UnitRead& read)
+{
+    Token token;
+    token.kind = kind;
+    token.role = roleOf(kind);
+    token.spaceBefore = spaceBefore;
+    token.start = std::int32_t(start);
+    token.length = std::int32_t(end - start);
+    token.link = link;
+    line.tokens.push_back(token);
+    read.kinds |= 1u << unsigned(kind);
+}
+
+// The first term's token holds the whole unit, the others their own term.
+void appendUnit(LexedLine& line, const UnitReader::Expression& unit, bool spaceBefore,
+                UnitRead& read)
+{
+    bool first = true;
+    for (const UnitReader::Piece& piece : unit.pieces) {
+        appendToken(line, piece.term != 0 ? TokenKind::Unit : TokenKind::UnitJoiner, piece.start,
+                    piece.end, first && spaceBefore, std::int32_t(first ? unit.unit : piece.term),
+                    read);
+        Token& token = line.tokens.back();
+        if (!first)
+            token.flags |= Token::kJoinsUnit;
+        if (piece.divides)
+            token.flags |= Token::kDividesUnit;
+        first = false;
+    }
+    read.end = unit.end;
+}
+
+// A unit or a scale word at `at`, right after a number (or a scale word): "5 km", "6 ft",
+// "50k", "3 Mio.". A scale word multiplies the number as it was read.
+UnitRead readAfterNumber(QStringView text, qsizetype at, bool afterScale, bool spaceBefore,
+                         const NumberSymbols& symbols, LexedLine& line)
+{
+    UnitRead read;
+    if (const auto unit = UnitReader::read(text, at, false)) {
+        appendUnit(line, *unit, spaceBefore, read);
+        return read;
+    }
+    if (afterScale)
+        return read;
+    const auto scale = UnitTable::matchScale(text.sliced(at), symbols.longScale(), !spaceBefore);
+    if (!scale)
+        return read;
+    Decimal& number = line.numbers[std::size_t(line.tokens.back().link)];
+    number = number.decimalNumberByMultiplyingByPowerOf10(scale->powerOfTen);
+    appendToken(line, TokenKind::Scale, at, at + scale->length, spaceBefore, scale->powerOfTen,
+                read);
+    read.end = at + scale->length;
+    return read;
+}
+
+// The units and scale words after a number, from `at` past the spaces: "5 km", "1.5 million
+// km". Where none follows, nothing is read and the spaces are the lexer's again.
+UnitRead readUnitsAfterNumber(QStringView text, qsizetype at, bool spaceBefore,
+                              const NumberSymbols& symbols, LexedLine& line)
+{
+    UnitRead total;
+    for (bool afterScale = false;; afterScale = true) {
+        qsizetype next = at;
+        while (next < text.size() && (text[next] == u' ' || text[next] == u'\t'))
+            ++next;
+        if (next == text.size() ||
+            (text[next].unicode() < 0x80 && !isAsciiLetter(text[next].unicode())))
+            return total;
+        const UnitRead read =
+            readAfterNumber(text, next, afterScale, spaceBefore || next > at, symbols, line);
+        if (read.end < 0)
+            return total;
+        total.kinds |= read.kinds;
+        total.end = read.end;
+        at = read.end;
+        spaceBefore = false;
+        if (line.tokens.back().kind != TokenKind::Scale)
+            return total;
+    }
+}
+
+// A conversion word or arrow from `at` to `end`, when a unit or a base that ends the statement
+// follows: "5 km in mi", "255 in hex".
+UnitRead readConversion(QStringView text, qsizetype at, qsizetype end, bool spaceBefore,
+                        LexedLine& line)
+{
+    UnitRead read;
+    if (!ableToConvert(line.tokens))
+        return read;
+    qsizetype target = end;
+    while (target < text.size() && (text[target] == u' ' || text[target] == u'\t'))
+        ++target;
+    if (target == text.size())
+        return read;
+    if (const auto unit = UnitReader::read(text, target, true);
+        unit && endsConversion(text, unit->end)) {
+        appendToken(line, TokenKind::Conversion, at, end, spaceBefore, -1, read);
+        appendUnit(line, *unit, target > end, read);
+        return read;
+    }
+    if (const auto base = UnitReader::readBase(text, target);
+        base && endsConversion(text, target + base->length)) {
+        appendToken(line, TokenKind::Conversion, at, end, spaceBefore, -1, read);
+        appendToken(line, TokenKind::NumberBase, target, target + base->length, target > end,
+                    base->base, read);
+        read.end = target + base->length;
+    }
+    return read;
+}
+
 } // namespace
 
 void LineLexer::lex(QStringView text, LexedLine& line) const
@@ -601,85 +719,32 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
         line.tokens.back().link = std::int32_t(line.numbers.size());
         line.numbers.push_back(value);
     };
-    const auto pushUnit = [&](const UnitReader::Expression& unit) {
-        bool first = true;
-        for (const UnitReader::Piece& piece : unit.pieces) {
-            push(piece.term != 0 ? TokenKind::Unit : TokenKind::UnitJoiner, piece.start, piece.end);
-            Token& token = line.tokens.back();
-            token.link = std::int32_t(piece.term);
-            if (!first)
-                token.flags |= Token::kJoinsUnit;
-            if (piece.divides)
-                token.flags |= Token::kDividesUnit;
-            first = false;
-        }
-    };
-    // A unit or a scale word right after a number: "5 km", "6 ft", "50k", "3 Mio.". A scale
-    // word multiplies the number as it was read.
-    const auto readAfterNumber = [&](qsizetype at) -> qsizetype {
-        const TokenKind last = line.tokens.back().kind;
-        if (const auto unit = UnitReader::read(text, at, false)) {
-            pushUnit(*unit);
-            return unit->end;
-        }
-        if (last != TokenKind::Number)
-            return qsizetype(-1);
-        const auto scale =
-            UnitTable::matchScale(text.sliced(at), m_symbols.longScale(), !spaceBefore);
-        if (!scale)
-            return qsizetype(-1);
-        const std::size_t number = std::size_t(line.tokens.back().link);
-        line.numbers[number] =
-            line.numbers[number].decimalNumberByMultiplyingByPowerOf10(scale->powerOfTen);
-        push(TokenKind::Scale, at, at + scale->length);
-        line.tokens.back().link = scale->powerOfTen;
-        return at + scale->length;
-    };
-    // A conversion word or arrow from `at` to `end`, when a unit or a base that ends the
-    // statement follows: "5 km in mi", "255 in hex". Where it is, the end of the target.
-    const auto readConversion = [&](qsizetype at, qsizetype end) -> qsizetype {
-        if (!ableToConvert(line.tokens))
-            return qsizetype(-1);
-        qsizetype target = end;
-        while (target < size && (units[target] == u' ' || units[target] == u'\t'))
-            ++target;
-        if (target == size)
-            return qsizetype(-1);
-        if (const auto unit = UnitReader::read(text, target, true);
-            unit && endsConversion(text, unit->end)) {
-            push(TokenKind::Conversion, at, end);
-            spaceBefore = target > end;
-            pushUnit(*unit);
-            return qsizetype(unit->end);
-        }
-        if (const auto base = UnitReader::readBase(text, target);
-            base && endsConversion(text, target + base->length)) {
-            push(TokenKind::Conversion, at, end);
-            spaceBefore = target > end;
-            push(TokenKind::NumberBase, target, target + base->length);
-            line.tokens.back().link = base->base;
-            return target + base->length;
-        }
-        return qsizetype(-1);
+    const auto absorb = [&](const UnitRead& read) __attribute__((always_inline))
+    {
+        kinds |= read.kinds;
+        spaceBefore = false;
+        return read.end;
     };
     const auto pushWord = [&](qsizetype start, qsizetype end) -> qsizetype {
         if (UnitReader::isConversionWord(text.sliced(start, end - start))) {
-            if (const qsizetype after = readConversion(start, end); after >= 0)
-                return after;
+            if (const UnitRead read = readConversion(text, start, end, spaceBefore, line);
+                read.end >= 0)
+                return absorb(read);
         }
         push(TokenKind::Word, start, end);
         return end;
     };
+    // A word, or a sign such as °, right after a number may be its unit or a scale word: only
+    // there, where few lines have a letter, are units looked for.
+    const auto unitsAfterNumber = [&](qsizetype at) -> qsizetype {
+        if (line.tokens.empty() || (line.tokens.back().kind != TokenKind::Number &&
+                                    line.tokens.back().kind != TokenKind::Scale))
+            return -1;
+        const UnitRead read = readUnitsAfterNumber(text, at, spaceBefore, m_symbols, line);
+        return read.end < 0 ? -1 : absorb(read);
+    };
     while (i < size) {
         const char16_t c = units[i];
-        if ((c >= 0x80 || isAsciiLetter(c)) && !line.tokens.empty() &&
-            (line.tokens.back().kind == TokenKind::Number ||
-             line.tokens.back().kind == TokenKind::Scale)) {
-            if (const qsizetype end = readAfterNumber(i); end >= 0) {
-                i = end;
-                continue;
-            }
-        }
         if (c < 0x80) {
             // The characters of nearly every line, told apart without a table lookup of Unicode.
             if (c == u' ' || c == u'\t') {
@@ -700,8 +765,9 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
                 continue;
             }
             if (c == u'-' && i + 1 < size && units[i + 1] == u'>') {
-                if (const qsizetype end = readConversion(i, i + 2); end >= 0) {
-                    i = end;
+                if (const UnitRead read = readConversion(text, i, i + 2, spaceBefore, line);
+                    read.end >= 0) {
+                    i = absorb(read);
                     continue;
                 }
             }
@@ -715,6 +781,10 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
                 continue;
             }
             if (isAsciiLetter(c) || c == u'_') {
+                if (const qsizetype end = unitsAfterNumber(i); end >= 0) {
+                    i = end;
+                    continue;
+                }
                 qsizetype end = i + 1;
                 while (end < size) {
                     const char16_t d = units[end];
@@ -742,6 +812,12 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
             i = end;
             continue;
         }
+        if (c >= 0x80) {
+            if (const qsizetype end = unitsAfterNumber(i); end >= 0) {
+                i = end;
+                continue;
+            }
+        }
         if (isQuote(c)) {
             const qsizetype end = commentEnd(text, i);
             push(TokenKind::Comment, i, end);
@@ -761,8 +837,9 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
             continue;
         }
         if (c == 0x2192) {
-            if (const qsizetype end = readConversion(i, i + 1); end >= 0) {
-                i = end;
+            if (const UnitRead read = readConversion(text, i, i + 1, spaceBefore, line);
+                read.end >= 0) {
+                i = absorb(read);
                 continue;
             }
         }

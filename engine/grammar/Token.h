@@ -55,8 +55,8 @@ struct Token {
     std::int32_t start = 0;
     std::int32_t length = 0;
     // Parentheses: the index of the matching one, -1 when there is none. Numbers: the index of
-    // the number's value in the lexed line. Units: the term's unit (a UnitId). Number bases:
-    // the base.
+    // the number's value in the lexed line. Units: the whole unit (a UnitId) at its first term,
+    // each term's own unit at the others. Number bases: the base.
     std::int32_t link = -1;
 
     std::int32_t end() const { return start + length; }

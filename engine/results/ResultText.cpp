@@ -195,12 +195,8 @@ QString ResultText::rawForm(const Value& value)
 void ResultText::appendRawForm(const Value& value, QString& out)
 {
     appendRawNumber(value, out);
-    if (value.isQuantity()) {
-        const UnitDefinition& unit = Units::definition(value.unit());
-        if (!unit.joined)
-            out += u' ';
-        out += unit.symbol;
-    }
+    if (value.isQuantity())
+        out += Units::definition(value.unit()).suffix;
 }
 
 void ResultText::appendRawNumber(const Value& value, QString& out)
@@ -311,10 +307,8 @@ ResultForm ResultText::_withKind(ResultForm form, const Value& value) const
             form.text += unit.symbol;
             break;
         }
-        const qsizetype before = form.text.size();
-        form.text += u' ';
-        form.text += unit.symbol;
-        form.unitLength = form.text.size() - before;
+        form.text += unit.suffix;
+        form.unitLength = unit.suffix.size();
         break;
     }
     case ValueKind::Based:

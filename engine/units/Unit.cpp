@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMutex>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -193,6 +194,7 @@ private:
             made.offset = UnitTable::offsetOf(std::size_t(terms.front().unit));
         made.symbol = symbolOf(terms);
         made.joined = terms.size() == 1 && isJoinedSymbol(made.symbol);
+        made.suffix = made.joined ? made.symbol : u' ' + made.symbol;
         made.cldr = cldrOf(terms);
         return made;
     }
@@ -293,6 +295,10 @@ UnitId compound(std::span<const UnitTerm> terms, bool difference)
             return 0;
         merged[count++] = term;
     }
+    // The terms above the line first, then those below it, each in their order: the order
+    // the symbol shows, so that a unit read back from its symbol is the same unit.
+    std::stable_partition(merged.begin(), merged.begin() + std::ptrdiff_t(count),
+                          [](const UnitTerm& term) { return term.exponent > 0; });
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (merged[i].exponent != 0)
@@ -306,7 +312,26 @@ UnitId compound(std::span<const UnitTerm> terms, bool difference)
         difference = false;
     if (kept == 1 && merged[0].exponent == 1 && !difference)
         return simple(merged[0].unit, merged[0].prefix);
-    return registry().compound({merged.data(), kept}, difference);
+    // Each thread keeps the compounds it asked for last, so that a document writing km/h on
+    // every line takes the registry's lock once.
+    struct Recent {
+        std::array<UnitTerm, UnitDefinition::kMaxTerms> terms{};
+        std::size_t count = 0;
+        bool difference = false;
+        UnitId id = 0;
+    };
+    thread_local std::array<Recent, 64> recent;
+    std::uint32_t hash = std::uint32_t(kept) * 2 + (difference ? 1 : 0);
+    for (std::size_t i = 0; i < kept; ++i)
+        hash = hash * 131 + std::uint32_t(merged[i].unit) * 7 +
+               std::uint32_t(merged[i].prefix + 1) * 3 + std::uint32_t(merged[i].exponent + 16);
+    Recent& slot = recent[hash % recent.size()];
+    if (slot.id != 0 && slot.count == kept && slot.difference == difference &&
+        std::equal(merged.begin(), merged.begin() + std::ptrdiff_t(kept), slot.terms.begin()))
+        return slot.id;
+    const UnitId id = registry().compound({merged.data(), kept}, difference);
+    slot = {merged, kept, difference, id};
+    return id;
 }
 
 const UnitDefinition& definition(UnitId id)

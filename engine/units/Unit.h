@@ -43,6 +43,8 @@ struct UnitDefinition {
     QString symbol;
     // Whether the symbol follows the number without a space: 30°, 5′, 11″.
     bool joined = false;
+    // What follows a number: the symbol, after a space unless joined.
+    QString suffix;
     // CLDR's identifier ("kilometer-per-hour"), empty where CLDR names none.
     QString cldr;
 

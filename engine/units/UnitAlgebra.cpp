@@ -3,8 +3,10 @@
 
 #include "DecimalFunctions.h"
 
+#include <QHash>
 #include <QVarLengthArray>
 
+#include <array>
 #include <cstdlib>
 
 namespace
@@ -224,24 +226,43 @@ bool isTemperature(UnitId unit)
 
 Decimal converted(const Decimal& x, UnitId from, UnitId to, UnitId* resultUnit)
 {
-    const UnitDefinition& source = Units::definition(from);
-    const bool absolute = !source.difference;
-    const UnitId target = absolute ? Units::asAbsolute(to) : Units::asDifference(to);
+    // The fraction from one unit to another, worked out once per pair in each thread: a
+    // document converts between the same units on many lines.
+    struct Conversion {
+        UnitId from = 0;
+        UnitId to = 0;
+        UnitId target = 0;
+        bool absolute = false;
+        Decimal numerator;
+        Decimal denominator;
+        Decimal offsetFrom;
+        Decimal offsetTo;
+    };
+    thread_local std::array<Conversion, 64> recent;
+    Conversion& slot = recent[(from * 31 + to) % recent.size()];
+    if (slot.from != from || slot.to != to || slot.target == 0) {
+        const UnitDefinition& source = Units::definition(from);
+        slot.from = from;
+        slot.to = to;
+        slot.absolute = !source.difference;
+        slot.target = slot.absolute ? Units::asAbsolute(to) : Units::asDifference(to);
+        const UnitDefinition& goal = Units::definition(slot.target);
+        slot.numerator = multiply(source.factor.numerator, goal.factor.denominator);
+        slot.denominator = multiply(source.factor.denominator, goal.factor.numerator);
+        slot.offsetFrom = slot.absolute ? source.offset : Decimal::zero();
+        slot.offsetTo = slot.absolute ? goal.offset : Decimal::zero();
+    }
     if (resultUnit)
-        *resultUnit = target;
-    if (from == target)
+        *resultUnit = slot.target;
+    if (from == slot.target)
         return x;
-    const UnitDefinition& goal = Units::definition(target);
     Decimal value = x;
-    if (absolute && source.hasOffset())
-        value = DecimalAdd(value, source.offset, kRounding);
+    if (!slot.offsetFrom.isZero())
+        value = DecimalAdd(value, slot.offsetFrom, kRounding);
     // x × (source in SI) ÷ (target in SI), one rounding for the whole fraction.
-    const Decimal numerator =
-        multiply(multiply(value, source.factor.numerator), goal.factor.denominator);
-    const Decimal denominator = multiply(source.factor.denominator, goal.factor.numerator);
-    value = DecimalDivide(numerator, denominator, kRounding);
-    if (absolute && goal.hasOffset())
-        value = DecimalSubtract(value, goal.offset, kRounding);
+    value = DecimalDivide(multiply(value, slot.numerator), slot.denominator, kRounding);
+    if (!slot.offsetTo.isZero())
+        value = DecimalSubtract(value, slot.offsetTo, kRounding);
     return value;
 }
 
@@ -258,6 +279,24 @@ Decimal inSteps(const Decimal& x, UnitId from, UnitId to)
 }
 
 std::optional<Product> product(UnitId a, UnitId b, bool dividing)
+{
+    // A document multiplies the same units on many lines; each thread keeps what it worked
+    // out, a bounded number of them.
+    struct Known {
+        std::optional<Product> product;
+    };
+    thread_local QHash<quint64, Known> known;
+    const quint64 key = quint64(a) << 33 | quint64(b) << 1 | quint64(dividing);
+    if (const auto found = known.constFind(key); found != known.constEnd())
+        return found->product;
+    if (known.size() > 4096)
+        known.clear();
+    const std::optional<Product> made = _product(a, b, dividing);
+    known.insert(key, {made});
+    return made;
+}
+
+std::optional<Product> _product(UnitId a, UnitId b, bool dividing)
 {
     Product result;
     Terms left;

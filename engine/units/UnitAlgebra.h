@@ -39,6 +39,8 @@ struct Product {
     Decimal denominator = Decimal::one();
 };
 std::optional<Product> product(UnitId a, UnitId b, bool dividing);
+// The same, worked out each time.
+std::optional<Product> _product(UnitId a, UnitId b, bool dividing);
 
 // The unit to a whole power (0 for the power 0); none beyond the largest power.
 std::optional<UnitId> power(UnitId unit, int exponent);

@@ -3,6 +3,8 @@
 
 #include <QChar>
 
+#include <array>
+
 namespace
 {
 
@@ -85,7 +87,8 @@ std::optional<Term> readTerm(QStringView text, qsizetype at, bool loneDegree)
     if (!match)
         return std::nullopt;
     const UnitTable::Unit& unit = UnitTable::units()[std::size_t(match->unit)];
-    if (!loneDegree && match->length == 1 && unit.symbol == u"°")
+    if (!loneDegree && match->length == 1 && unit.symbol.size() == 1 &&
+        unit.symbol.front() == QChar(0x00B0))
         return std::nullopt;
     qsizetype end = at + match->length;
     int exponent = 1;
@@ -113,7 +116,7 @@ bool isGluedJoiner(char16_t c, bool& divides)
 // " per ", " pro ", " par ": the end of the word and the space after it, or `at`.
 qsizetype perEnd(QStringView text, qsizetype at)
 {
-    if (at + 5 > text.size() || text[at] != u' ')
+    if (at + 5 > text.size() || text[at] != u' ' || (text[at + 1].unicode() | 0x20) != u'p')
         return at;
     const QStringView word = text.sliced(at + 1, 3);
     if (word.compare(u"per", Qt::CaseInsensitive) != 0 && word != u"pro" && word != u"par")
@@ -128,11 +131,75 @@ qsizetype perEnd(QStringView text, qsizetype at)
 namespace UnitReader
 {
 
+namespace
+{
+
+// What a unit is written with, besides letters: signs, powers, joiners, the dot of "in.".
+bool isUnitRunCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return isLetter(c) || isAsciiDigit(c) || u == u'^' || u == u'/' || u == u'*' || u == u'.' ||
+               u == u'-';
+    return c.isLetter() || c.isMark() || superscriptDigit(u) >= 0 || u == 0x207B || u == 0x00B0 ||
+           u == 0x2032 || u == 0x2033 || u == 0x2103 || u == 0x2109 || u == 0x00B7 || u == 0x22C5 ||
+           u == 0x2212;
+}
+
+// The units read last, by the text they were read from.
+struct RecentExpression {
+    QString run;
+    bool target = false;
+    std::optional<Expression> expression; // its positions from the run's start
+};
+
+} // namespace
+
+// A document writes the same units on line after line: what the characters of a unit read as
+// is kept, where nothing after them can change it. Only a word after a space can (a spelling of
+// several words, "kW h", "per"), and a conversion word never does.
 std::optional<Expression> read(QStringView text, qsizetype at, bool target)
 {
-    std::optional<Term> term = readTerm(text, at, target);
+    qsizetype runEnd = at;
+    while (runEnd < text.size() && isUnitRunCharacter(text[runEnd]))
+        ++runEnd;
+    if (runEnd + 1 < text.size() && text[runEnd] == u' ' && isLetter(text[runEnd + 1])) {
+        qsizetype wordEnd = runEnd + 1;
+        while (wordEnd < text.size() && isLetter(text[wordEnd]))
+            ++wordEnd;
+        if (!isConversionWord(text.sliced(runEnd + 1, wordEnd - runEnd - 1)))
+            return readUncached(text, at, target);
+    }
+    const QStringView run = text.sliced(at, runEnd - at);
+    std::uint32_t hash = std::uint32_t(run.size()) * 2 + (target ? 1 : 0);
+    for (const QChar c : run)
+        hash = hash * 31 + c.unicode();
+    thread_local std::array<RecentExpression, 128> recent;
+    RecentExpression& slot = recent[(hash ^ (hash >> 9)) % recent.size()];
+    if (slot.target != target || slot.run != run) {
+        slot.run = run.toString();
+        slot.target = target;
+        slot.expression = readUncached(run, 0, target);
+    }
+    if (!slot.expression)
+        return std::nullopt;
+    Expression expression = *slot.expression;
+    for (Piece& piece : expression.pieces) {
+        piece.start += std::int32_t(at);
+        piece.end += std::int32_t(at);
+    }
+    expression.end += std::int32_t(at);
+    return expression;
+}
+
+std::optional<Expression> readUncached(QStringView text, qsizetype at, bool target)
+{
+    // A lone degree sign after a number is the mark of an angle, unless a unit follows it
+    // joined ("°/s").
+    std::optional<Term> term = readTerm(text, at, true);
     if (!term)
         return std::nullopt;
+    const bool loneDegree = term->end == at + 1 && text[at] == QChar(0x00B0);
     Expression expression;
     expression.pieces.append({std::int32_t(at), std::int32_t(term->end), term->unit, false});
     qsizetype end = term->end;
@@ -146,13 +213,14 @@ std::optional<Expression> read(QStringView text, qsizetype at, bool target)
         } else if (const qsizetype per = perEnd(text, end); per > end) {
             joinerEnd = per;
             divides = true;
-        } else if (text[end] == u' ') {
+        } else if (text[end] == u' ' && end + 1 < text.size() && isLetter(text[end + 1])) {
             joinerEnd = end + 1;
             spaced = true;
         } else {
             break;
         }
-        const std::optional<Term> next = readTerm(text, joinerEnd, false);
+        // After "/" or "·", a degree sign is the unit: "°/s".
+        const std::optional<Term> next = readTerm(text, joinerEnd, !spaced);
         // Apart, only a symbol of another dimension multiplies: "kW h", never "5 kg t".
         if (!next || (spaced && (next->name || term->name || next->dimension == last)))
             break;
@@ -164,7 +232,24 @@ std::optional<Expression> read(QStringView text, qsizetype at, bool target)
         last = next->dimension;
         term = next;
     }
+    if (loneDegree && !target && expression.pieces.size() == 1)
+        return std::nullopt;
     expression.end = std::int32_t(end);
+    if (expression.pieces.size() == 1) {
+        expression.unit = expression.pieces.front().term;
+        return expression;
+    }
+    QVarLengthArray<UnitTerm, 2 * UnitDefinition::kMaxTerms> terms;
+    for (const Piece& piece : expression.pieces) {
+        if (piece.term == 0)
+            continue;
+        for (UnitTerm joined : Units::definition(piece.term).terms()) {
+            if (piece.divides)
+                joined.exponent = std::int8_t(-joined.exponent);
+            terms.append(joined);
+        }
+    }
+    expression.unit = Units::compound({terms.data(), std::size_t(terms.size())});
     return expression;
 }
 
@@ -195,13 +280,12 @@ std::optional<Base> readBase(QStringView text, qsizetype at)
 
 bool isConversionWord(QStringView word)
 {
-    if (word.size() != 2)
+    if (word.size() != 2 || word[0].unicode() >= 0x80 || word[1].unicode() >= 0x80)
         return false;
-    for (const QStringView known : {u"in", u"to", u"as", u"en"}) {
-        if (word.compare(known, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    const char16_t first = word[0].unicode() | 0x20;
+    const char16_t second = word[1].unicode() | 0x20;
+    return (first == u'i' && second == u'n') || (first == u't' && second == u'o') ||
+           (first == u'a' && second == u's') || (first == u'e' && second == u'n');
 }
 
 } // namespace UnitReader

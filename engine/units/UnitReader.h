@@ -29,11 +29,16 @@ struct Piece {
 struct Expression {
     QVarLengthArray<Piece, 4> pieces;
     std::int32_t end = 0;
+    // The whole unit, its terms joined; 0 where it has more parts or a higher power than a
+    // unit may have.
+    UnitId unit = 0;
 };
 
 // The unit that starts at `at`, or none. A conversion's `target` may be a lone "°"; after a
 // number that is the degree mark of an angle, which the lexer reads as such.
 std::optional<Expression> read(QStringView text, qsizetype at, bool target);
+// The same, read afresh each time.
+std::optional<Expression> readUncached(QStringView text, qsizetype at, bool target);
 
 // A number base as a conversion target: "hex" 16, "bin" 2, "oct" 8, "dec" 10, and their
 // longer and German and French names. Its base and length, or none.

@@ -23,8 +23,9 @@ constexpr UnitTable::Unit kUnits[] = {
     // Length
     {u"m", u"", u"metre|metres|meter|meters|mètre|mètres", D::kLength, "1", "1", "0",
      Prefixes::Metric, "meter"},
-    {u"in", u"in. ″", u"inch|inches|Zoll|pouce|pouces", D::kLength, "0.0254", "1", "0",
-     Prefixes::None, "inch"},
+    // Shown as "inch", never "in": a result copied back into a line keeps its unit.
+    {u"inch", u"in. ″", u"inches|Zoll|pouce|pouces", D::kLength, "0.0254", "1", "0", Prefixes::None,
+     "inch"},
     {u"ft", u"′", u"foot|feet|Fuß|Fuss|pied|pieds", D::kLength, "0.3048", "1", "0", Prefixes::None,
      "foot"},
     {u"yd", u"", u"yard|yards", D::kLength, "0.9144", "1", "0", Prefixes::None, "yard"},
@@ -189,7 +190,11 @@ Decimal exactly(const char* text)
 // times of day.
 bool isNeverAUnit(QStringView word)
 {
-    for (const QStringView never : {u"in", u"a", u"e", u"each", u"pm", u"am", u"PM", u"AM"}) {
+    static constexpr QStringView kNever[] = {u"in", u"a",  u"e",  u"each",
+                                             u"pm", u"am", u"PM", u"AM"};
+    if (word.size() > 4)
+        return false;
+    for (const QStringView never : kNever) {
         if (word == never)
             return true;
     }
@@ -283,7 +288,9 @@ struct Spellings {
         for (int p = 0; p < int(std::size(kPrefixes)); ++p) {
             const UnitTable::Prefix& prefix = kPrefixes[p];
             const auto tryRest = [&](QStringView spelled) -> std::optional<UnitTable::Match> {
-                if (spelled.isEmpty() || !text.startsWith(spelled) || text.size() == spelled.size())
+                // The first character tells most prefixes apart without a comparison.
+                if (spelled.isEmpty() || text.size() <= spelled.size() ||
+                    text.front() != spelled.front() || !text.startsWith(spelled))
                     return std::nullopt;
                 const QStringView rest = text.sliced(spelled.size());
                 const auto unit = map.constFind(rest);
@@ -386,14 +393,59 @@ const Decimal& offsetOf(std::size_t unit)
     return spellings().offsets[unit];
 }
 
+namespace
+{
+
+// The words looked up last, by a hash of their text: a document writes the same few units on
+// line after line, and a word that is known is answered without the table.
+struct RecentWord {
+    QString word;
+    std::optional<Match> match;
+    bool startsSeveral = false;
+};
+
+RecentWord& recentSlot(QStringView word)
+{
+    thread_local std::array<RecentWord, 256> recent;
+    std::uint32_t hash = std::uint32_t(word.size());
+    for (const QChar c : word)
+        hash = hash * 31 + c.unicode();
+    return recent[(hash ^ (hash >> 8)) & 255];
+}
+
+std::optional<Match> matchWords(QStringView text, qsizetype first);
+
+} // namespace
+
 std::optional<Match> match(QStringView text)
 {
-    const Spellings& table = spellings();
     const qsizetype first = wordEnd(text, 0);
     if (first == 0)
         return std::nullopt;
+    const QStringView word = text.first(first);
+    RecentWord& slot = recentSlot(word);
+    const bool dotted = first < text.size() && text[first] == u'.';
+    const bool spaced = first + 1 < text.size() && text[first] == u' ';
+    if (slot.word != word) {
+        // What the word alone is, and whether it may begin a spelling of several words.
+        thread_local QString buffer;
+        slot.word = word.toString();
+        slot.match = matchWords(word, first);
+        slot.startsSeveral = spellings().multiwordStarts.contains(folded(word, buffer));
+    }
+    if (dotted || (spaced && slot.startsSeveral))
+        return matchWords(text, first);
+    return slot.match;
+}
+
+namespace
+{
+
+std::optional<Match> matchWords(QStringView text, qsizetype first)
+{
+    const Spellings& table = spellings();
     thread_local QString buffer;
-    std::optional<Match> best;
+    std::optional<UnitTable::Match> best;
     const auto consider = [&](qsizetype length, bool asName) {
         if ((best && best->length >= length) || length > table.longestKey)
             return;
@@ -422,6 +474,8 @@ std::optional<Match> match(QStringView text)
     consider(first, true);
     return best;
 }
+
+} // namespace
 
 std::optional<Scale> matchScale(QStringView text, bool longScale, bool glued)
 {

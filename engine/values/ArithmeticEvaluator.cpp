@@ -257,14 +257,15 @@ Value asPercentOf(const Value& a, const Value& b)
 namespace ArithmeticEvaluator
 {
 
-Value calculateOperand(const Value& leftValue, const Value& rightValue, BinaryOperator operation)
+Value calculateOperand(const Value& left, const Value& right, BinaryOperator operation)
 {
-    if (!leftValue)
-        return leftValue;
-    if (!rightValue)
-        return rightValue;
-    const Value left = plain(leftValue);
-    const Value right = plain(rightValue);
+    if (!left)
+        return left;
+    if (!right)
+        return right;
+    // A based number counts as a number; only such operands are copied.
+    if (left.kind() == ValueKind::Based || right.kind() == ValueKind::Based)
+        return calculateOperand(plain(left), plain(right), operation);
     switch (operation) {
     case BinaryOperator::Add:
         return sum(left, right, false);

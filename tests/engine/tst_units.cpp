@@ -49,7 +49,7 @@ void TestUnits::definitions_data()
     row("nautical mile", u"1 nmi in m"_qs, u"1852 m"_qs);
     row("astronomical unit", u"1 AU in km"_qs, u"149597870.7 km"_qs);
     row("light year", u"1 ly in m"_qs, u"9460730472580800 m"_qs);
-    row("feet in inches", u"1 ft in inch"_qs, u"12 in"_qs);
+    row("feet in inches", u"1 ft in inch"_qs, u"12 inch"_qs);
     row("24 inches are 2 feet", u"24 inch to ft"_qs, u"2 ft"_qs);
     row("micrometre", u"1 µm in mm"_qs, u"0.001 mm"_qs);
     // Mass
@@ -65,7 +65,7 @@ void TestUnits::definitions_data()
     // Area and volume
     row("acre", u"1 acre in m^2"_qs, u"4046.8564224 m²"_qs);
     row("hectare", u"1 ha in m²"_qs, u"10000 m²"_qs);
-    row("US gallon in cubic inches", u"1 gal in inch^3"_qs, u"231 in³"_qs);
+    row("US gallon in cubic inches", u"1 gal in inch^3"_qs, u"231 inch³"_qs);
     row("US gallon", u"1 gal in L"_qs, u"3.785411784 L"_qs);
     row("imperial gallon", u"1 imp gal in L"_qs, u"4.54609 L"_qs);
     row("quart", u"1 qt in L"_qs, u"0.946352946 L"_qs);
@@ -132,7 +132,7 @@ void TestUnits::arithmetic_data()
     row("side by side", u"5 ft 11 inch in cm"_qs, u"180.34 cm"_qs);
     row("side by side, three", u"2 h 30 min 36 s in s"_qs, u"9036 s"_qs);
     row("side by side, then a product", u"2 h 30 min * 2"_qs, u"5 h"_qs);
-    row("primes", u"5′11″ in inch"_qs, u"71 in"_qs);
+    row("primes", u"5′11″ in inch"_qs, u"71 inch"_qs);
     row("square", u"(3 m)^2"_qs, u"9 m²"_qs);
     row("square of a sum", u"(1 m + 50 cm)^2"_qs, u"2.25 m²"_qs);
     row("written power", u"2 m^3 in L"_qs, u"2000 L"_qs);
