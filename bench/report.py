@@ -76,6 +76,12 @@ rows.append(("engine full run, 640000 lines assigning as many variables",
              f"{distinct:.0f} ms (one variable {one:.0f} ms, x{distinct / one:.2f})"))
 line_calculator = figures["BM_LineCalculator/10000"]
 rows.append(("line calculator alone, one thread, 10000 lines", f"{line_calculator['real_time']:.2f} ms"))
+# The dates library, one call each, in the order bench_dates defines them.
+rows.append(("dates, one call each", ""))
+for name, entry in figures.items():
+    if name.split("/")[0] in ("readDate", "readTime", "readZone", "addMonth", "placeInZone",
+                              "showDate", "showSpan"):
+        rows.append((f"  {name}", f"{entry['real_time']:.0f} ns"))
 
 kalocalc = str(build / "tools" / "kalocalc" / "kalocalc")
 for lines in (10000, 100000):

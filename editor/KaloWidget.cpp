@@ -55,6 +55,14 @@ void KaloWidget::setLocale(const QLocale& locale)
     calculateSoon();
 }
 
+void KaloWidget::setExchangeRates(std::shared_ptr<const ExchangeRates> rates)
+{
+    if (rates == m_engine->exchangeRates())
+        return;
+    m_engine->setExchangeRates(std::move(rates));
+    calculateSoon();
+}
+
 void KaloWidget::_textChanged()
 {
     // The column drops the results of rows past the end at once; if the document grows back

@@ -30,12 +30,18 @@ public:
 
     // Numbers are read and shown in this locale; the system's unless set.
     void setLocale(const QLocale& locale);
+    // The rates money is converted with besides the document's own; a change evaluates the
+    // document again.
+    void setExchangeRates(std::shared_ptr<const ExchangeRates> rates);
 
     // Edits made while this is false start no run of their own: whoever adds a long text piece by
     // piece knows better when a run is worth its cost. The next run includes them either way.
     void setCalculatesEveryEdit(bool every) { m_calculatesEveryEdit = every; }
     // Hands the current text to the engine once the event loop is free.
     void calculateSoon();
+    // The clock may have moved in a way no deadline foresaw: the computer woke from sleep. The
+    // lines that read today or now show their new results; others are left alone.
+    void clockMayHaveChanged() { m_engine->clockMayHaveChanged(); }
 
 protected:
     bool event(QEvent* event) override;

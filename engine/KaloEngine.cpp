@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KaloEngine.h"
 
+#include "ClockWatch.h"
+
 KaloEngine::KaloEngine(QObject* parent) : QObject(parent)
 {
     m_operationQueue.setObjectName(QStringLiteral("Engine"));
@@ -23,6 +25,14 @@ void KaloEngine::setLocale(const QLocale& locale)
     _forgetAllResults();
 }
 
+void KaloEngine::setExchangeRates(std::shared_ptr<const ExchangeRates> rates)
+{
+    if (rates == m_exchangeRates)
+        return;
+    m_exchangeRates = std::move(rates);
+    _forgetAllResults();
+}
+
 void KaloEngine::calculate(const DocumentText& text)
 {
     // The word for the total belongs to the results as much as the locale does.
@@ -38,6 +48,8 @@ void KaloEngine::calculate(const DocumentText& text)
         return;
     if (m_hasText && !unchanged)
         m_deliveredRows = m_checkpoints.keepUnchanged(m_currentText, same, m_deliveredRows);
+    m_clockRows.forgetFrom(m_deliveredRows);
+    _watchClock();
     m_currentText = text;
     m_hasText = true;
     m_resultsMissing = false;
@@ -46,6 +58,7 @@ void KaloEngine::calculate(const DocumentText& text)
     _cancelAllOperations();
     auto* operation = new KaloEngineOperation(m_modId, text, m_locale, this);
     operation->setTotalKeyOfRun(m_totalKey);
+    operation->setExchangeRates(m_exchangeRates);
     operation->setStart(m_checkpoints.resumeAt(m_deliveredRows));
     operation->setFirstDeliveredRow(m_deliveredRows);
     m_runFlags.append(operation->cancellationFlag());
@@ -68,7 +81,43 @@ void KaloEngine::kaloEngineOperationLineCalculated(const QList<KaloEngineOperati
     // Rows the listener lost meanwhile stay missing: the held rows must reach down unbroken.
     if (rows.constFirst().row == m_deliveredRows)
         m_deliveredRows = rows.constLast().row + 1;
+    bool readClock = false;
+    for (const KaloEngineOperationLineResult& result : rows) {
+        if (result.validUntil != EvaluationClock::kForever) {
+            m_clockRows.record(result.row, result.validUntil);
+            readClock = true;
+        }
+    }
+    if (readClock)
+        _watchClock();
     emit resultsCalculated(rows);
+}
+
+void KaloEngine::clockMayHaveChanged()
+{
+    if (m_clockRows.isEmpty())
+        return;
+    // From the first row that read the clock: the rows below may use its value.
+    m_deliveredRows = std::min(m_deliveredRows, m_clockRows.firstRow());
+    m_resultsMissing = true;
+    calculate(m_currentText);
+}
+
+void KaloEngine::_watchClock()
+{
+    if (m_clockRows.isEmpty()) {
+        if (m_clockWatch)
+            m_clockWatch->disarm();
+        return;
+    }
+    if (!m_clockWatch) {
+        m_clockWatch = std::make_unique<ClockWatch>();
+        connect(m_clockWatch.get(), &ClockWatch::clockMayHaveChanged, this,
+                &KaloEngine::clockMayHaveChanged);
+    }
+    const std::int64_t deadline = m_clockRows.validUntil();
+    if (!m_clockWatch->isArmed() || m_clockWatch->deadline() != deadline)
+        m_clockWatch->armUntil(deadline);
 }
 
 void KaloEngine::kaloEngineOperationCheckpointReached(std::uint32_t modId,

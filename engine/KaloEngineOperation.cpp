@@ -49,6 +49,7 @@ void KaloEngineOperation::main()
     // The engine's checkpoint shares its variables until the first assignment copies them, once.
     RowEvaluator rows(m_text, m_locale, m_totalKey, std::move(m_start));
     rows.setCancellationFlag(m_cancelled.get());
+    rows.setExchangeRates(m_exchangeRates);
 
     QList<KaloEngineOperationLineResult> batch;
     QElapsedTimer batchAge;
@@ -69,7 +70,7 @@ void KaloEngineOperation::main()
             continue;
         if (batch.isEmpty())
             batchAge.start();
-        batch.append({m_modId, row, std::move(value)});
+        batch.append({m_modId, row, std::move(value), rows.rowValidUntil()});
         // The first row leaves at once: it is what the user waits for.
         if (row == m_firstDeliveredRow || batchAge.nsecsElapsed() >= kBatchWindowNs)
             _handOver(batch);

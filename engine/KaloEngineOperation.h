@@ -3,6 +3,8 @@
 
 #include "DocumentText.h"
 #include "EvaluationCheckpoints.h"
+#include "EvaluationClock.h"
+#include "ExchangeRates.h"
 #include "Value.h"
 
 #include <QList>
@@ -23,6 +25,9 @@ struct KaloEngineOperationLineResult {
     std::int32_t row = 0;
     // No result, perhaps with the reason, for a row without one.
     Value value;
+    // Until when the value holds, in milliseconds since 1970 on the engine's clock:
+    // EvaluationClock::kForever unless the row read today or now.
+    std::int64_t validUntil = EvaluationClock::kForever;
 };
 
 // One run over the document, from a checkpoint to the last paragraph row, with one variable
@@ -58,6 +63,12 @@ public:
     // The key under which lines find the running total; totalKey() unless set.
     const QString& totalKeyOfRun() const { return m_totalKey; }
     void setTotalKeyOfRun(const QString& key) { m_totalKey = key; }
+    // The rates the run converts money with; see RowEvaluator.
+    const std::shared_ptr<const ExchangeRates>& exchangeRates() const { return m_exchangeRates; }
+    void setExchangeRates(std::shared_ptr<const ExchangeRates> rates)
+    {
+        m_exchangeRates = std::move(rates);
+    }
 
     // The key under which lines find the running total, in the user's language.
     static QString totalKey();
@@ -73,5 +84,6 @@ private:
     EvaluationCheckpoint m_start;
     std::int32_t m_firstDeliveredRow = 0;
     QString m_totalKey = totalKey();
+    std::shared_ptr<const ExchangeRates> m_exchangeRates;
     std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
 };

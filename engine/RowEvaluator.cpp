@@ -30,6 +30,7 @@ Value RowEvaluator::next()
         *stored = m_state.total;
     else
         m_state.variables.insert(m_totalKey, m_state.total);
+    m_clock.beginRow();
     Value value =
         m_calculator.calculateResultInText(WhiteSpace::trimmed(m_rowText), m_state.variables);
     if (value)

@@ -3,6 +3,8 @@
 
 #include "DocumentText.h"
 #include "EvaluationCheckpoints.h"
+#include "EvaluationClock.h"
+#include "ExchangeRates.h"
 #include "TextCalculator.h"
 #include "Value.h"
 
@@ -10,6 +12,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -35,6 +38,13 @@ public:
 
     // A line being evaluated stops early once the flag is set; its value then means nothing.
     void setCancellationFlag(const std::atomic<bool>* cancelled);
+    // The rates money is converted with besides the document's own; none: the euro's fixed
+    // rates alone.
+    void setExchangeRates(std::shared_ptr<const ExchangeRates> rates)
+    {
+        m_exchangeRates = std::move(rates);
+    }
+    const std::shared_ptr<const ExchangeRates>& exchangeRates() const { return m_exchangeRates; }
 
     bool atEnd() const { return m_state.paragraphPosition >= m_text.size(); }
     // What the rows above the next one leave behind: a checkpoint for a later walk.
@@ -46,11 +56,19 @@ public:
     Value next();
     // The paragraph of the row `next` took, without its terminator.
     QStringView rowText() const { return m_rowText; }
+    // What the walk knows of the clock: one instant for every row, which the lines read today
+    // and now from.
+    EvaluationClock& clock() { return m_clock; }
+    // Until when the value `next` gave holds: EvaluationClock::kForever unless its line read
+    // the clock.
+    std::int64_t rowValidUntil() const { return m_clock.rowValidUntil(); }
 
 private:
     DocumentText m_text;
     QString m_totalKey;
     TextCalculator m_calculator;
+    EvaluationClock m_clock;
     EvaluationCheckpoint m_state;
     QStringView m_rowText;
+    std::shared_ptr<const ExchangeRates> m_exchangeRates;
 };

@@ -126,8 +126,9 @@ void BoundedDownload::_start(QNetworkRequest request, const std::optional<QByteA
 
 void BoundedDownload::_onRedirected(const QUrl& target)
 {
-    const bool allowed = WebAddress::isWebAddress(target) && !isDowngrade(m_current, target) &&
-                         (!m_carriesCredentials || WebAddress::isSameOrigin(m_origin, target));
+    const bool allowed =
+        WebAddress::isWebAddress(target) && !isDowngrade(m_current, target) &&
+        ((m_acrossOrigins && !m_carriesCredentials) || WebAddress::isSameOrigin(m_origin, target));
     if (!allowed) {
         DownloadResult result;
         result.status = DownloadResult::UnsafeRedirect;

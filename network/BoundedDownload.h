@@ -49,7 +49,8 @@ struct DownloadResult {
 // Only http and https addresses are fetched. A redirect may lead from http to https but never
 // down to http or to another scheme, and a request that carries credentials (an Authorization
 // header) follows no redirect to another origin. No cookies are sent or kept, nothing is
-// cached, and the answer is never compressed, so its size is the size that arrives.
+// cached, and the answer is never compressed, so its size is the size that arrives. A download
+// may also be kept to its origin altogether.
 class BoundedDownload : public QObject
 {
     Q_OBJECT
@@ -68,6 +69,10 @@ public:
     void setMaximumSize(qint64 bytes) { m_maximumSize = bytes; }
     std::chrono::milliseconds timeout() const { return m_timeout; }
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    // Whether a redirect may lead to another origin (scheme, host and port) even without
+    // credentials; true unless set. A download that only one site may answer sets false.
+    bool followsRedirectsAcrossOrigins() const { return m_acrossOrigins; }
+    void setFollowsRedirectsAcrossOrigins(bool follows) { m_acrossOrigins = follows; }
 
     // Starts a GET, or a POST of `body`. Must not be called while running(). The completion
     // runs once, from the event loop, never inside this call, and may delete this object.
@@ -97,6 +102,7 @@ private:
     QUrl m_origin;
     QUrl m_current;
     bool m_carriesCredentials = false;
+    bool m_acrossOrigins = true;
     QByteArray m_data;
     // Bumped by every start and end, so that a completion queued for an earlier download
     // never reaches a later one.

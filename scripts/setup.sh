@@ -73,7 +73,7 @@ case "$kind" in
     release) dir="$top/build/release"; cfg=(-DCMAKE_BUILD_TYPE=Release) ;;
     # Optimised, but with assertions and debug information.
     test) dir="$top/build/test"; cfg=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
-        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g" -DKALO_WERROR=ON) ;;
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g" -DKALO_WERROR=ON -DKALO_TEST_HOOKS=ON) ;;
     # What scripts/package.sh turns into a .deb: installed under /usr, no tests.
     package) dir="$top/build/package"; cfg=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
         -DKALO_BUILD_TESTS=OFF -DKALO_BUILD_BENCH=OFF) ;;

@@ -19,5 +19,9 @@ inline const QString menuBarMode = QStringLiteral("menuBarMode");
 inline const QString appearance = QStringLiteral("appearance");
 // The folder of the file last imported or exported, where the file dialog opens next.
 inline const QString fileDialogFolder = QStringLiteral("fileDialogFolder");
+// Which exchange rates Kalo fetches: "off" (the default: none) or "ecb", the European Central
+// Bank's daily reference rates; and the address they are fetched from.
+inline const QString exchangeRates = QStringLiteral("exchangeRates");
+inline const QString exchangeRatesURL = QStringLiteral("exchangeRatesURL");
 
 } // namespace PreferenceKeys

@@ -12,6 +12,8 @@
 #include "DockModeController.h"
 #include "DocumentExport.h"
 #include "EditorFonts.h"
+#include "ExchangeRatesController.h"
+#include "ExchangeRatesFeed.h"
 #include "FontString.h"
 #include "GlobalHotKey.h"
 #include "GnomeCustomShortcut.h"
@@ -28,6 +30,7 @@
 #include "PreferencesWindowController.h"
 #include "PrivateFiles.h"
 #include "ServiceSettings.h"
+#include "SleepWatch.h"
 #include "StorageAlerts.h"
 #include "StoredFile.h"
 #include "TextImport.h"
@@ -97,6 +100,9 @@ QVariantMap AppDelegate::registeredDefaults()
         {PreferenceKeys::hotkey, QVariantMap()},
         {PreferenceKeys::appearance,
          AppearanceController::settingFromPreference(AppearanceController::MatchDesktop)},
+        // Kalo contacts no one unless told to.
+        {PreferenceKeys::exchangeRates, ExchangeRatesController::off},
+        {PreferenceKeys::exchangeRatesURL, ExchangeRatesFeed::bankAddress().toString()},
     });
     return defaults;
 }
@@ -183,6 +189,9 @@ void AppDelegate::applicationDidFinishLaunching(const QVariantMap& launchNotific
         trayAnchor()->showWindowWhenPlaced();
     }
     m_defaults->setObject(false, PreferenceKeys::firstRun);
+    m_sleepWatch = std::make_unique<SleepWatch>(QDBusConnection::systemBus());
+    connect(m_sleepWatch.get(), &SleepWatch::resumed, this,
+            [this] { _documentWidget()->clockMayHaveChanged(); });
 
     _trace(QStringLiteral("updater"));
     _startUpdater();
@@ -374,6 +383,20 @@ void AppDelegate::loadPreferences()
             GlobalHotKey::keyFromSetting(m_defaults->objectForKey(PreferenceKeys::hotkey)))
         m_globalHotKey->registerKey(*key);
     _applyAppearance();
+    exchangeRatesController()->apply();
+}
+
+ExchangeRatesController* AppDelegate::exchangeRatesController()
+{
+    if (!m_exchangeRates) {
+        m_exchangeRates = std::make_unique<ExchangeRatesController>(
+            *m_defaults, [this](std::shared_ptr<const ExchangeRates> rates) {
+                // Both calculators: the other mode's shows after a switch with the same rates.
+                dockController()->widget()->setExchangeRates(rates);
+                trayAnchor()->widget()->setExchangeRates(std::move(rates));
+            });
+    }
+    return m_exchangeRates.get();
 }
 
 AppearanceController* AppDelegate::appearanceController()
@@ -742,7 +765,8 @@ QString AppDelegate::exportFile(const QString& path)
                                           ? DocumentExport::Form::Csv
                                           : DocumentExport::Form::CopyForm;
     const QString exported =
-        DocumentExport::text(view->text(), form, view->locale(), view->maximumFractionDigits());
+        DocumentExport::text(view->text(), form, view->locale(), view->maximumFractionDigits(),
+                             exchangeRatesController()->rates());
     QString error;
     if (!DocumentExport::write(path, exported, &error))
         return tr("“%1” could not be written: %2.").arg(QDir::toNativeSeparators(path), error);

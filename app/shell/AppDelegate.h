@@ -22,6 +22,7 @@ class BulletinFeed;
 class DesktopButtonLayout;
 class DesktopColorScheme;
 class DockModeController;
+class ExchangeRatesController;
 class GlobalHotKey;
 class HelpWindow;
 class KaloWidget;
@@ -34,6 +35,7 @@ class QAction;
 class QMenu;
 class QWidget;
 class SingleInstance;
+class SleepWatch;
 class StorageAlerts;
 class Updater;
 class VersionsWindow;
@@ -157,6 +159,9 @@ public:
     AnalyticsClient* analytics() const { return m_analytics.get(); }
     // None without an appcast address.
     Updater* updater() const { return m_updater.get(); }
+    // The exchange rates the calculators convert with, created on first access; its feed
+    // runs only while the user has the rates on.
+    ExchangeRatesController* exchangeRatesController();
 
 private:
     // The autosave follows the running mode's calculator from here on.
@@ -193,11 +198,14 @@ private:
     KaloPalette m_kaloPalette;
     std::unique_ptr<DesktopColorScheme> m_desktopColorScheme;
     std::unique_ptr<DesktopButtonLayout> m_desktopButtonLayout;
+    // Lines that read today or now are evaluated again after the computer slept.
+    std::unique_ptr<SleepWatch> m_sleepWatch;
     std::unique_ptr<AppearanceController> m_appearanceController;
     std::function<void(const QString&)> m_startupTrace;
     std::unique_ptr<BulletinFeed> m_notification;
     std::unique_ptr<AnalyticsClient> m_analytics;
     std::unique_ptr<Updater> m_updater;
+    std::unique_ptr<ExchangeRatesController> m_exchangeRates;
     QAction* m_checkForUpdatesAction = nullptr;
     std::unique_ptr<MainSingleController> m_mainSingleController;
     // The controller while it runs, for mayEndWithoutSaving on another thread.

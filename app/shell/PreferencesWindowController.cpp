@@ -3,6 +3,7 @@
 
 #include "AppearanceController.h"
 #include "EditorFonts.h"
+#include "ExchangeRatesController.h"
 #include "FontPanel.h"
 #include "FontString.h"
 #include "GlobalHotKey.h"
@@ -56,6 +57,8 @@ PreferencesWindowController::PreferencesWindowController(UserDefaults& defaults,
             &PreferencesWindowController::menuBarCheckBoxClicked);
     connect(m_ui->appearancePopUp, &QComboBox::activated, this,
             &PreferencesWindowController::appearancePopUpChanged);
+    connect(m_ui->exchangeRatesPopUp, &QComboBox::activated, this,
+            &PreferencesWindowController::exchangeRatesPopUpChanged);
     connect(new QShortcut(QKeySequence::Cancel, m_window.get()), &QShortcut::activated,
             m_window.get(), &QWidget::close);
     _windowDidLoad();
@@ -99,6 +102,11 @@ void PreferencesWindowController::_windowDidLoad()
     // The pop-up's entries stand in the order of the preferences.
     m_ui->appearancePopUp->setCurrentIndex(AppearanceController::preferenceFromSetting(
         m_defaults.stringForKey(PreferenceKeys::appearance)));
+    m_ui->exchangeRatesPopUp->setCurrentIndex(
+        m_defaults.stringForKey(PreferenceKeys::exchangeRates) ==
+                ExchangeRatesController::europeanCentralBank
+            ? 1
+            : 0);
 }
 
 void PreferencesWindowController::showWindow()
@@ -235,6 +243,17 @@ void PreferencesWindowController::_showGnomeShortcut()
                        "keyboard shortcuts to bring Kalo forward with it."));
     m_ui->gnomeShortcutButton->setVisible(!installed);
     m_ui->gnomeShortcutButton->setEnabled(m_ui->hotkeyRecorder->value().has_value());
+}
+
+void PreferencesWindowController::exchangeRatesPopUpChanged()
+{
+    const QString chosen = m_ui->exchangeRatesPopUp->currentIndex() == 1
+                               ? ExchangeRatesController::europeanCentralBank
+                               : ExchangeRatesController::off;
+    if (chosen == m_defaults.stringForKey(PreferenceKeys::exchangeRates))
+        return;
+    m_defaults.setObject(chosen, PreferenceKeys::exchangeRates);
+    m_notifier.postPreferencesChanges();
 }
 
 void PreferencesWindowController::appearancePopUpChanged()

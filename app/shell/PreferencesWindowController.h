@@ -21,10 +21,10 @@ class PreferencesWindow;
 }
 
 // The preferences window: each mode's font, the fraction digits, the global shortcut, the
-// appearance, the mode and start at login. Every change is written at once; a change of font,
-// digits, shortcut or appearance is then announced on the notifier, so that the running
-// windows follow. The mode is applied by restarting, start at login by the autostart entry
-// alone. Escape closes the window.
+// appearance, the exchange rates, the mode and start at login. Every change is written at once;
+// a change of font, digits, shortcut, appearance or exchange rates is then announced on the
+// notifier, so that the running windows follow. The mode is applied by restarting, start at login
+// by the autostart entry alone. Escape closes the window.
 class PreferencesWindowController final : public QObject
 {
     Q_OBJECT
@@ -56,6 +56,9 @@ public:
     void addToGnomeShortcutsClicked();
     GnomeCustomShortcut* gnomeShortcut() const { return m_gnomeShortcut.get(); }
     void appearancePopUpChanged();
+    // Off, or the European Central Bank's daily rates: fetched from then on (see
+    // ExchangeRatesController).
+    void exchangeRatesPopUpChanged();
     void startAtSystemStartupButtonClicked();
     void menuBarCheckBoxClicked();
     void windowWillClose();

@@ -100,6 +100,61 @@
     </message>
 </context>
 <context>
+    <name>DateProblemText</name>
+    <message>
+        <source>a plain number added to a date has no unit to go by: write days, weeks, months or years</source>
+        <translation>eine Zahl ohne Einheit lässt sich nicht zu einem Datum zählen: Tage, Wochen, Monate oder Jahre schreiben</translation>
+    </message>
+    <message>
+        <source>a plain number added to a time has no unit to go by: write h or min</source>
+        <translation>eine Zahl ohne Einheit lässt sich nicht zu einer Uhrzeit zählen: h oder min schreiben</translation>
+    </message>
+    <message>
+        <source>“%1” names more than one time zone: write the zone, such as Europe/Paris</source>
+        <translation>„%1“ nennt mehr als eine Zeitzone: die Zone schreiben, etwa Europe/Berlin</translation>
+    </message>
+    <message>
+        <source>“%1” is ambiguous: %2; write the place</source>
+        <translation>„%1“ ist mehrdeutig: %2; den Ort schreiben</translation>
+    </message>
+    <message>
+        <source>unknown place or time zone “%1”</source>
+        <translation>unbekannter Ort oder unbekannte Zeitzone „%1“</translation>
+    </message>
+    <message>
+        <source>there is no date %1</source>
+        <translation>das Datum %1 gibt es nicht</translation>
+    </message>
+    <message>
+        <source>there is no time %1</source>
+        <translation>die Uhrzeit %1 gibt es nicht</translation>
+    </message>
+    <message>
+        <source>%1 does not exist that day: the clocks skip it</source>
+        <translation>%1 gibt es an dem Tag nicht: die Uhren überspringen die Zeit</translation>
+    </message>
+    <message>
+        <source>the weekday does not fit the date %1</source>
+        <translation>der Wochentag passt nicht zum Datum %1</translation>
+    </message>
+    <message>
+        <source>beyond the calendar: years 1 to 9999</source>
+        <translation>außerhalb des Kalenders: Jahre 1 bis 9999</translation>
+    </message>
+    <message>
+        <source>a month or a year has no fixed length: add it to a date</source>
+        <translation>ein Monat oder ein Jahr hat keine feste Länge: zu einem Datum zählen</translation>
+    </message>
+    <message>
+        <source>a date has no time of day: add whole days, or start from now</source>
+        <translation>ein Datum hat keine Uhrzeit: ganze Tage zählen oder von jetzt ausgehen</translation>
+    </message>
+    <message>
+        <source>two dates do not add: subtract them for the days between</source>
+        <translation>zwei Daten lassen sich nicht addieren: für die Tage dazwischen subtrahieren</translation>
+    </message>
+</context>
+<context>
     <name>DockModeController</name>
     <message>
         <source>Menu-bar mode</source>
@@ -258,22 +313,12 @@ einem Doppelpunkt ist ein Kommentar.</translation>
         <translation>diesen Text zeigen</translation>
     </message>
     <message>
-        <source>Exit status: 0 when every file was read, 1 when a file could not be read (an error naming it
-goes to standard error), 2 for options that make no sense.</source>
-        <translation>Rückgabewert: 0, wenn jede Datei gelesen wurde, 1, wenn eine Datei nicht gelesen werden konnte
-(ein Fehler mit ihrem Namen geht an die Standardfehlerausgabe), 2 bei unsinnigen Optionen.</translation>
-    </message>
-    <message>
         <source>--csv writes every digit of each result; --digits does not apply</source>
         <translation>--csv schreibt jede Ziffer jedes Ergebnisses; --digits gilt hier nicht</translation>
     </message>
     <message>
         <source>--why says why after a line; --csv has no place for it</source>
         <translation>--why sagt nach einer Zeile, warum; in --csv ist dafür kein Platz</translation>
-    </message>
-    <message>
-        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [--why] [FILE ...]</source>
-        <translation>Aufruf: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [--why] [DATEI ...]</translation>
     </message>
     <message>
         <source>after a line without a result, print a tab, &quot;? &quot; and why, as in
@@ -292,6 +337,28 @@ Tausendertrennung, die Einheit einer Größe nach einem Leerzeichen</translation
 its result with every digit and &quot;.&quot; as decimal point, or nothing, and its unit</source>
         <translation>stattdessen CSV ausgeben (RFC 4180): die Kopfzeile „line,result,unit“, dann jede Zeile,
 ihr Ergebnis mit allen Ziffern und „.“ als Dezimalzeichen oder nichts, und ihre Einheit</translation>
+    </message>
+    <message>
+        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [--why] [--rates FILE] [FILE ...]</source>
+        <translation>Aufruf: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [--why] [--rates DATEI] [DATEI ...]</translation>
+    </message>
+    <message>
+        <source>convert money with the exchange rates in FILE: the European Central
+Bank&apos;s daily XML (eurofxref-daily.xml) or lines such as &quot;1 USD = 0.92 EUR&quot;;
+without it only the document&apos;s rates and the euro&apos;s fixed rates apply.
+kalocalc never uses the network</source>
+        <translation>Geld mit den Wechselkursen dieser Datei umrechnen: dem täglichen XML der
+Europäischen Zentralbank (eurofxref-daily.xml) oder Zeilen wie „1 USD = 0.92 EUR“;
+ohne sie gelten nur die Kurse des Dokuments und die festen Kurse des Euro.
+kalocalc nutzt nie das Netz</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 when every file was read, 1 when a file could not be read (an error naming it
+goes to standard error; for the file of rates, nothing is evaluated), 2 for options
+that make no sense.</source>
+        <translation>Rückgabewert: 0, wenn jede Datei gelesen wurde, 1, wenn eine Datei nicht gelesen werden konnte
+(ein Fehler mit ihrem Namen geht an die Standardfehlerausgabe; bei der Datei mit Kursen wird
+nichts berechnet), 2 bei unsinnigen Optionen.</translation>
     </message>
 </context>
 <context>
@@ -329,6 +396,41 @@ ihr Ergebnis mit allen Ziffern und „.“ als Dezimalzeichen oder nichts, und i
     <message>
         <source>Switch to dock</source>
         <translation>Als Fenster</translation>
+    </message>
+</context>
+<context>
+    <name>MoneyText</name>
+    <message>
+        <source>no rate for %1 to %2: add a line 1 %1 = … %2, or turn on exchange rates in Preferences</source>
+        <translation>kein Kurs von %1 in %2: eine Zeile 1 %1 = … %2 hinzufügen oder die Wechselkurse in den Einstellungen einschalten</translation>
+    </message>
+    <message>
+        <source>no rate for %1 to %2: add a line 1 %1 = … %2, or give a file of rates with --rates</source>
+        <translation>kein Kurs von %1 in %2: eine Zeile 1 %1 = … %2 hinzufügen oder mit --rates eine Datei mit Kursen angeben</translation>
+    </message>
+    <message>
+        <source>“%1” may be %2: write the code of the one you mean</source>
+        <translation>„%1“ kann %2 sein: den Code der gemeinten Währung schreiben</translation>
+    </message>
+    <message>
+        <source>European Central Bank reference rates of %1</source>
+        <translation>Referenzkurse der Europäischen Zentralbank vom %1</translation>
+    </message>
+    <message>
+        <source>the rate on line %1 of %2</source>
+        <translation>der Kurs in Zeile %1 von %2</translation>
+    </message>
+    <message>
+        <source>the rate on line %1</source>
+        <translation>der Kurs in Zeile %1</translation>
+    </message>
+    <message>
+        <source>the fixed euro conversion rate since %1</source>
+        <translation>der feste Euro-Umrechnungskurs seit dem %1</translation>
+    </message>
+    <message>
+        <source>These rates are %1 days old.</source>
+        <translation>Diese Kurse sind %1 Tage alt.</translation>
     </message>
 </context>
 <context>
@@ -593,6 +695,22 @@ ihr Ergebnis mit allen Ziffern und „.“ als Dezimalzeichen oder nichts, und i
     <message>
         <source>Add to GNOME</source>
         <translation>Zu GNOME hinzufügen</translation>
+    </message>
+    <message>
+        <source>Exchange rates:</source>
+        <translation>Wechselkurse:</translation>
+    </message>
+    <message>
+        <source>Kalo fetches the bank&apos;s rates once a day, after the bank publishes them, and keeps the last ones for use without a network. Off, Kalo contacts no one for them.</source>
+        <translation>Kalo holt die Kurse der Bank einmal am Tag, nachdem die Bank sie veröffentlicht hat, und behält die letzten für die Arbeit ohne Netz. Ausgeschaltet fragt Kalo niemanden nach ihnen.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>The European Central Bank&apos;s daily reference rates</source>
+        <translation>Die täglichen Referenzkurse der Europäischen Zentralbank</translation>
     </message>
 </context>
 <context>
@@ -863,6 +981,33 @@ ihr Ergebnis mit allen Ziffern und „.“ als Dezimalzeichen oder nichts, und i
     </message>
 </context>
 <context>
+    <name>ZoneAbbreviations</name>
+    <message>
+        <source>the time of India, Israel or Ireland</source>
+        <translation>die Zeit Indiens, Israels oder Irlands</translation>
+    </message>
+    <message>
+        <source>the time of the central United States, China or Cuba</source>
+        <translation>die Zeit der mittleren USA, Chinas oder Kubas</translation>
+    </message>
+    <message>
+        <source>British summer time or the time of Bangladesh</source>
+        <translation>die britische Sommerzeit oder die Zeit Bangladeschs</translation>
+    </message>
+    <message>
+        <source>the time of the Atlantic or of Arabia</source>
+        <translation>die atlantische oder die arabische Zeit</translation>
+    </message>
+    <message>
+        <source>the time of the Gulf or of South Georgia</source>
+        <translation>die Zeit am Golf oder in Südgeorgien</translation>
+    </message>
+    <message>
+        <source>the time of Samoa or of Singapore</source>
+        <translation>die Zeit Samoas oder Singapurs</translation>
+    </message>
+</context>
+<context>
     <name>kalocalc</name>
     <message>
         <source>cannot read %1: %2</source>
@@ -875,6 +1020,10 @@ ihr Ergebnis mit allen Ziffern und „.“ als Dezimalzeichen oder nichts, und i
     <message>
         <source>cannot write the output: %1</source>
         <translation>Ausgabe kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>cannot read the rates in %1: %2</source>
+        <translation>die Kurse in %1 können nicht gelesen werden: %2</translation>
     </message>
 </context>
 </TS>

@@ -100,6 +100,61 @@
     </message>
 </context>
 <context>
+    <name>DateProblemText</name>
+    <message>
+        <source>a plain number added to a date has no unit to go by: write days, weeks, months or years</source>
+        <translation>un nombre sans unité ne s’ajoute pas à une date : écrire des jours, des semaines, des mois ou des années</translation>
+    </message>
+    <message>
+        <source>a plain number added to a time has no unit to go by: write h or min</source>
+        <translation>un nombre sans unité ne s’ajoute pas à une heure : écrire h ou min</translation>
+    </message>
+    <message>
+        <source>“%1” names more than one time zone: write the zone, such as Europe/Paris</source>
+        <translation>« %1 » désigne plus d’un fuseau horaire : écrire le fuseau, par exemple Europe/Paris</translation>
+    </message>
+    <message>
+        <source>“%1” is ambiguous: %2; write the place</source>
+        <translation>« %1 » est ambigu : %2 ; écrire le lieu</translation>
+    </message>
+    <message>
+        <source>unknown place or time zone “%1”</source>
+        <translation>lieu ou fuseau horaire inconnu « %1 »</translation>
+    </message>
+    <message>
+        <source>there is no date %1</source>
+        <translation>la date %1 n’existe pas</translation>
+    </message>
+    <message>
+        <source>there is no time %1</source>
+        <translation>l’heure %1 n’existe pas</translation>
+    </message>
+    <message>
+        <source>%1 does not exist that day: the clocks skip it</source>
+        <translation>%1 n’existe pas ce jour-là : les horloges la sautent</translation>
+    </message>
+    <message>
+        <source>the weekday does not fit the date %1</source>
+        <translation>le jour de la semaine ne correspond pas à la date %1</translation>
+    </message>
+    <message>
+        <source>beyond the calendar: years 1 to 9999</source>
+        <translation>hors du calendrier : années 1 à 9999</translation>
+    </message>
+    <message>
+        <source>a month or a year has no fixed length: add it to a date</source>
+        <translation>un mois ou une année n’a pas de durée fixe : l’ajouter à une date</translation>
+    </message>
+    <message>
+        <source>a date has no time of day: add whole days, or start from now</source>
+        <translation>une date n’a pas d’heure : ajouter des jours entiers, ou partir de maintenant</translation>
+    </message>
+    <message>
+        <source>two dates do not add: subtract them for the days between</source>
+        <translation>deux dates ne s’additionnent pas : les soustraire pour les jours entre elles</translation>
+    </message>
+</context>
+<context>
     <name>DockModeController</name>
     <message>
         <source>Menu-bar mode</source>
@@ -259,22 +314,12 @@ par exemple fr_FR ou en_US (par défaut : ceux de l’environnement)</translatio
         <translation>afficher ce texte</translation>
     </message>
     <message>
-        <source>Exit status: 0 when every file was read, 1 when a file could not be read (an error naming it
-goes to standard error), 2 for options that make no sense.</source>
-        <translation>Code de sortie : 0 si chaque fichier a été lu, 1 si un fichier n’a pas pu être lu (une erreur
-qui le nomme va sur la sortie d’erreur standard), 2 pour des options qui n’ont pas de sens.</translation>
-    </message>
-    <message>
         <source>--csv writes every digit of each result; --digits does not apply</source>
         <translation>--csv écrit chaque chiffre de chaque résultat ; --digits ne s’applique pas</translation>
     </message>
     <message>
         <source>--why says why after a line; --csv has no place for it</source>
         <translation>--why dit pourquoi après une ligne ; --csv n’a pas de place pour cela</translation>
-    </message>
-    <message>
-        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [--why] [FILE ...]</source>
-        <translation>usage : kalocalc [--locale NOM] [--digits N] [--raw] [--csv] [--why] [FICHIER ...]</translation>
     </message>
     <message>
         <source>after a line without a result, print a tab, &quot;? &quot; and why, as in
@@ -293,6 +338,28 @@ et sans séparateur de milliers, l’unité d’une grandeur après une espace</
 its result with every digit and &quot;.&quot; as decimal point, or nothing, and its unit</source>
         <translation>écrire du CSV à la place (RFC 4180) : l’en-tête « line,result,unit », puis chaque ligne,
 son résultat avec tous ses chiffres et « . » comme séparateur décimal ou rien, et son unité</translation>
+    </message>
+    <message>
+        <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [--why] [--rates FILE] [FILE ...]</source>
+        <translation>usage : kalocalc [--locale NOM] [--digits N] [--raw] [--csv] [--why] [--rates FICHIER] [FICHIER ...]</translation>
+    </message>
+    <message>
+        <source>convert money with the exchange rates in FILE: the European Central
+Bank&apos;s daily XML (eurofxref-daily.xml) or lines such as &quot;1 USD = 0.92 EUR&quot;;
+without it only the document&apos;s rates and the euro&apos;s fixed rates apply.
+kalocalc never uses the network</source>
+        <translation>convertir l’argent avec les taux de change de ce fichier : le XML quotidien de la
+Banque centrale européenne (eurofxref-daily.xml) ou des lignes comme « 1 USD = 0.92 EUR » ;
+sans lui, seuls les cours du document et les taux fixes de l’euro s’appliquent.
+kalocalc n’utilise jamais le réseau</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 when every file was read, 1 when a file could not be read (an error naming it
+goes to standard error; for the file of rates, nothing is evaluated), 2 for options
+that make no sense.</source>
+        <translation>Code de sortie : 0 si chaque fichier a été lu, 1 si un fichier n’a pas pu être lu (une erreur
+qui le nomme va sur la sortie d’erreur standard ; pour le fichier de cours, rien n’est calculé),
+2 pour des options qui n’ont pas de sens.</translation>
     </message>
 </context>
 <context>
@@ -330,6 +397,41 @@ son résultat avec tous ses chiffres et « . » comme séparateur décimal ou ri
     <message>
         <source>Switch to dock</source>
         <translation>En fenêtre</translation>
+    </message>
+</context>
+<context>
+    <name>MoneyText</name>
+    <message>
+        <source>no rate for %1 to %2: add a line 1 %1 = … %2, or turn on exchange rates in Preferences</source>
+        <translation>pas de cours de %1 en %2 : ajoutez une ligne 1 %1 = … %2, ou activez les taux de change dans les Préférences</translation>
+    </message>
+    <message>
+        <source>no rate for %1 to %2: add a line 1 %1 = … %2, or give a file of rates with --rates</source>
+        <translation>pas de cours de %1 en %2 : ajoutez une ligne 1 %1 = … %2, ou donnez un fichier de cours avec --rates</translation>
+    </message>
+    <message>
+        <source>“%1” may be %2: write the code of the one you mean</source>
+        <translation>« %1 » peut être %2 : écrivez le code de la devise voulue</translation>
+    </message>
+    <message>
+        <source>European Central Bank reference rates of %1</source>
+        <translation>cours de référence de la Banque centrale européenne du %1</translation>
+    </message>
+    <message>
+        <source>the rate on line %1 of %2</source>
+        <translation>le cours de la ligne %1 de %2</translation>
+    </message>
+    <message>
+        <source>the rate on line %1</source>
+        <translation>le cours de la ligne %1</translation>
+    </message>
+    <message>
+        <source>the fixed euro conversion rate since %1</source>
+        <translation>le taux de conversion fixe en euros depuis le %1</translation>
+    </message>
+    <message>
+        <source>These rates are %1 days old.</source>
+        <translation>Ces cours datent de %1 jours.</translation>
     </message>
 </context>
 <context>
@@ -594,6 +696,22 @@ son résultat avec tous ses chiffres et « . » comme séparateur décimal ou ri
     <message>
         <source>Add to GNOME</source>
         <translation>Ajouter à GNOME</translation>
+    </message>
+    <message>
+        <source>Exchange rates:</source>
+        <translation>Taux de change :</translation>
+    </message>
+    <message>
+        <source>Kalo fetches the bank&apos;s rates once a day, after the bank publishes them, and keeps the last ones for use without a network. Off, Kalo contacts no one for them.</source>
+        <translation>Kalo récupère les cours de la banque une fois par jour, après leur publication, et garde les derniers pour travailler sans réseau. Désactivé, Kalo ne contacte personne pour eux.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Désactivés</translation>
+    </message>
+    <message>
+        <source>The European Central Bank&apos;s daily reference rates</source>
+        <translation>Les cours de référence quotidiens de la Banque centrale européenne</translation>
     </message>
 </context>
 <context>
@@ -864,6 +982,33 @@ son résultat avec tous ses chiffres et « . » comme séparateur décimal ou ri
     </message>
 </context>
 <context>
+    <name>ZoneAbbreviations</name>
+    <message>
+        <source>the time of India, Israel or Ireland</source>
+        <translation>l’heure de l’Inde, d’Israël ou de l’Irlande</translation>
+    </message>
+    <message>
+        <source>the time of the central United States, China or Cuba</source>
+        <translation>l’heure du centre des États-Unis, de la Chine ou de Cuba</translation>
+    </message>
+    <message>
+        <source>British summer time or the time of Bangladesh</source>
+        <translation>l’heure d’été britannique ou l’heure du Bangladesh</translation>
+    </message>
+    <message>
+        <source>the time of the Atlantic or of Arabia</source>
+        <translation>l’heure de l’Atlantique ou de l’Arabie</translation>
+    </message>
+    <message>
+        <source>the time of the Gulf or of South Georgia</source>
+        <translation>l’heure du Golfe ou de la Géorgie du Sud</translation>
+    </message>
+    <message>
+        <source>the time of Samoa or of Singapore</source>
+        <translation>l’heure des Samoa ou de Singapour</translation>
+    </message>
+</context>
+<context>
     <name>kalocalc</name>
     <message>
         <source>cannot read %1: %2</source>
@@ -876,6 +1021,10 @@ son résultat avec tous ses chiffres et « . » comme séparateur décimal ou ri
     <message>
         <source>cannot write the output: %1</source>
         <translation>impossible d’écrire la sortie : %1</translation>
+    </message>
+    <message>
+        <source>cannot read the rates in %1: %2</source>
+        <translation>impossible de lire les cours de %1 : %2</translation>
     </message>
 </context>
 </TS>

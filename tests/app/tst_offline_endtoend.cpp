@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An unconfigured kalo contacts no one: started in a network namespace of its own, with no
 // interface but a loopback that is down, under strace, it connects to its X display and its
-// session bus and to nothing else, looks up no host, says once in its log that its network
-// services are off, and shows the help that comes with it on F1.
+// session and system buses and to nothing else, looks up no host, says once in its log that its
+// network services are off, and shows the help that comes with it on F1.
 #include "GuiTestMain.h"
 #include "KaloProcess.h"
 
@@ -30,8 +30,9 @@ QString waitForWindow(const QString& name)
     return found;
 }
 
-// The socket files a program of this session may reach: the X display's and the session
-// bus's. An abstract socket of the same name counts as the same.
+// The socket files a program of this session may reach: the X display's, the session bus's,
+// and the system bus's, where logind says when the computer wakes from sleep. An abstract
+// socket of the same name counts as the same.
 QStringList allowedSockets()
 {
     const QString display = qEnvironmentVariable("DISPLAY").section(u':', 1).section(u'.', 0, 0);
@@ -40,6 +41,9 @@ QStringList allowedSockets()
     const auto bus = busPath.match(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
     if (bus.hasMatch())
         allowed << bus.captured(1);
+    const auto systemBus = busPath.match(qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS"));
+    allowed << (systemBus.hasMatch() ? systemBus.captured(1)
+                                     : QStringLiteral("/run/dbus/system_bus_socket"));
     return allowed;
 }
 

@@ -91,6 +91,7 @@ private slots:
     void runningTotalAndVariables();
     void translatedTotal();
     void sameTextRunsOnce();
+    void otherRatesRunAgain();
     void emptyTextReportsNothing();
     void aRowIsItsWholeParagraph();
     void onlyTheLatestTextIsDelivered();
@@ -155,6 +156,34 @@ void TestKaloEngine::sameTextRunsOnce()
     QTRY_COMPARE(recorder.rows.size(), 2);
     settle(engine);
     QCOMPARE(recorder.rows.size(), 2);
+}
+
+// Every row may hold money converted with the old rates: the same text runs again, from the
+// top, and the run takes the new table along.
+void TestKaloEngine::otherRatesRunAgain()
+{
+    Recorder recorder;
+    KaloEngine engine;
+    recorder.listenTo(engine);
+    engine.calculate(u"1\n2"_qs);
+    QTRY_COMPARE(recorder.rows.size(), 2);
+    settle(engine);
+
+    auto rates = std::make_shared<ExchangeRates>();
+    rates->setEuroRate(CurrencyCode::of("USD"), Decimal::fromMantissa(108, -2, false),
+                       RateSource::bank(QDate(2025, 1, 3)));
+    engine.setExchangeRates(rates);
+    QCOMPARE(engine.exchangeRates(), rates);
+    QCOMPARE(engine.checkpoints().count(), 0);
+    engine.calculate(u"1\n2"_qs);
+    QTRY_COMPARE(recorder.rows.size(), 4);
+    QCOMPARE(recorder.rows[2].row, 0);
+
+    // The same table again changes nothing.
+    engine.setExchangeRates(rates);
+    const auto modId = engine.modId();
+    engine.calculate(u"1\n2"_qs);
+    QCOMPARE(engine.modId(), modId);
 }
 
 void TestKaloEngine::emptyTextReportsNothing()

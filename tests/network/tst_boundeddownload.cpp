@@ -216,15 +216,26 @@ void BoundedDownloadTest::redirects_data()
     QTest::addColumn<bool>("credentials");
     QTest::addColumn<QString>("target"); // where /start redirects to
     QTest::addColumn<DownloadResult::Status>("expected");
+    QTest::addColumn<bool>("keptToOrigin");
 
     // Credentials stay with the origin they were meant for: scheme, host and port.
-    QTest::newRow("credentials, same origin") << true << "same" << DownloadResult::Succeeded;
-    QTest::newRow("credentials, another port") << true << "other" << DownloadResult::UnsafeRedirect;
+    QTest::newRow("credentials, same origin")
+        << true << "same" << DownloadResult::Succeeded << false;
+    QTest::newRow("credentials, another port")
+        << true << "other" << DownloadResult::UnsafeRedirect << false;
     QTest::newRow("credentials, another host")
-        << true << "localhost" << DownloadResult::UnsafeRedirect;
+        << true << "localhost" << DownloadResult::UnsafeRedirect << false;
     QTest::newRow("credentials, another scheme")
-        << true << "https" << DownloadResult::UnsafeRedirect;
-    QTest::newRow("no credentials, another port") << false << "other" << DownloadResult::Succeeded;
+        << true << "https" << DownloadResult::UnsafeRedirect << false;
+    QTest::newRow("no credentials, another port")
+        << false << "other" << DownloadResult::Succeeded << false;
+    // A download kept to its origin, with or without credentials.
+    QTest::newRow("kept to its origin, same origin")
+        << false << "same" << DownloadResult::Succeeded << true;
+    QTest::newRow("kept to its origin, another port")
+        << false << "other" << DownloadResult::UnsafeRedirect << true;
+    QTest::newRow("kept to its origin, another host")
+        << false << "localhost" << DownloadResult::UnsafeRedirect << true;
 }
 
 void BoundedDownloadTest::redirects()
@@ -232,6 +243,7 @@ void BoundedDownloadTest::redirects()
     QFETCH(bool, credentials);
     QFETCH(QString, target);
     QFETCH(DownloadResult::Status, expected);
+    QFETCH(bool, keptToOrigin);
     TestHttpServer server;
     TestHttpServer other;
     TestHttpServer::Response landed;
@@ -255,6 +267,8 @@ void BoundedDownloadTest::redirects()
     if (credentials)
         request.setRawHeader("Authorization", "Bearer s3cr3t");
     BoundedDownload download;
+    QVERIFY(download.followsRedirectsAcrossOrigins());
+    download.setFollowsRedirectsAcrossOrigins(!keptToOrigin);
     const Measured measured = measure(download, request, QByteArray(R"({"event": "open"})"));
     QVERIFY(measured.result);
     QCOMPARE(measured.result->status, expected);
@@ -266,7 +280,7 @@ void BoundedDownloadTest::redirects()
         QCOMPARE(head.contains("\r\nAuthorization: Bearer s3cr3t"), credentials);
     }
     // Refused before any byte went there.
-    if (target == u"other" && credentials)
+    if (target == u"other" && (credentials || keptToOrigin))
         QCOMPARE(other.requestCount(QStringLiteral("/landed")), 0);
 }
 

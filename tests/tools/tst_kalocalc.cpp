@@ -45,6 +45,8 @@ private slots:
     void honestAnswers();
     void filesInOrder();
     void unreadableFileIsNamedAndSkipped();
+    void ratesFile_data();
+    void ratesFile();
     void badOptions_data();
     void badOptions();
     void help();
@@ -228,6 +230,45 @@ void TestKalocalc::unreadableFileIsNamedAndSkipped()
     QVERIFY2(errors[1].contains(m_dir.path()), qPrintable(errors[1]));
 }
 
+void TestKalocalc::ratesFile_data()
+{
+    QTest::addColumn<QByteArray>("rates");
+    QTest::addColumn<QString>("error"); // empty: read
+
+    QFile bank(QStringLiteral(KALO_RATES_FIXTURES "/eurofxref-daily.xml"));
+    QVERIFY(bank.open(QIODevice::ReadOnly));
+    QTest::newRow("the bank's day") << bank.readAll() << QString();
+    QTest::newRow("rate lines") << QByteArray("1 USD = 0.92 EUR\n") << QString();
+    QTest::newRow("a negative rate")
+        << QByteArray("1 USD = -0.92 EUR\n") << u"line 1: “-0.92” is below zero"_qs;
+    QTest::newRow("markup") << QByteArray("<html><body>Moved</body></html>")
+                            << u"not the European Central Bank's reference rates"_qs;
+}
+
+// A file of rates that cannot be read stops kalocalc before any document: results without the
+// rates asked for would pass for right ones.
+void TestKalocalc::ratesFile()
+{
+    QFETCH(QByteArray, rates);
+    QFETCH(QString, error);
+    const QString path = writeFile(u"rates"_qs, rates);
+    const Run run = kalocalc({u"--rates"_qs, path}, "1 + 1");
+    if (error.isEmpty()) {
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, u"1 + 1\t= 2\n"_qs);
+        QCOMPARE(run.err, QString());
+        return;
+    }
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, u"kalocalc: cannot read the rates in "_qs + path + u": "_qs + error + u'\n');
+
+    const QString missing = m_dir.filePath(u"no such rates"_qs);
+    const Run none = kalocalc({u"--rates="_qs + missing}, "1 + 1");
+    QCOMPARE(none.exitCode, 1);
+    QVERIFY2(none.err.contains(missing), qPrintable(none.err));
+}
+
 void TestKalocalc::badOptions_data()
 {
     QTest::addColumn<QStringList>("options");
@@ -239,6 +280,8 @@ void TestKalocalc::badOptions_data()
     QTest::newRow("unknown locale") << QStringList{u"--locale"_qs, u"xx_NOWHERE"_qs};
     QTest::newRow("csv with digits") << QStringList{u"--csv"_qs, u"--digits=3"_qs};
     QTest::newRow("csv with why") << QStringList{u"--csv"_qs, u"--why"_qs};
+    QTest::newRow("rates without a file") << QStringList{u"--rates"_qs};
+    QTest::newRow("rates with an empty name") << QStringList{u"--rates="_qs};
 }
 
 void TestKalocalc::badOptions()

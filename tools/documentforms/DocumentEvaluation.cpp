@@ -5,14 +5,16 @@
 #include "RowEvaluator.h"
 
 void DocumentEvaluation::evaluate(const QString& text, const QLocale& locale,
-                                  const RowHandler& onRow)
+                                  const RowHandler& onRow,
+                                  const std::shared_ptr<const ExchangeRates>& rates)
 {
     EvaluationCheckpoint top;
-    evaluate(text, locale, top, onRow);
+    evaluate(text, locale, top, onRow, rates);
 }
 
 void DocumentEvaluation::evaluate(const QString& text, const QLocale& locale,
-                                  EvaluationCheckpoint& state, const RowHandler& onRow)
+                                  EvaluationCheckpoint& state, const RowHandler& onRow,
+                                  const std::shared_ptr<const ExchangeRates>& rates)
 {
     // On the calling thread: a worker and the hand-overs to it cost a short document more than
     // its evaluation, and printing keeps up with the rows anyway.
@@ -20,6 +22,7 @@ void DocumentEvaluation::evaluate(const QString& text, const QLocale& locale,
     // piece of a long input would make its time grow with the square of their number.
     state.paragraphPosition = 0;
     RowEvaluator rows(text, locale, KaloEngineOperation::totalKey(), std::move(state));
+    rows.setExchangeRates(rates);
     while (!rows.atEnd()) {
         const std::int32_t row = rows.state().row;
         const Value value = rows.next();

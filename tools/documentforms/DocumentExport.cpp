@@ -9,15 +9,18 @@
 namespace DocumentExport
 {
 
-QString text(const QString& document, Form form, const QLocale& locale, int maximumFractionDigits)
+QString text(const QString& document, Form form, const QLocale& locale, int maximumFractionDigits,
+             const std::shared_ptr<const ExchangeRates>& rates)
 {
     DocumentPrinter printer =
         form == Form::Csv ? DocumentPrinter::csv() : DocumentPrinter(locale, maximumFractionDigits);
     printer.begin();
-    DocumentEvaluation::evaluate(document, locale,
-                                 [&printer](std::int32_t, QStringView line, const Value& value) {
-                                     printer.appendRow(line, value);
-                                 });
+    DocumentEvaluation::evaluate(
+        document, locale,
+        [&printer](std::int32_t, QStringView line, const Value& value) {
+            printer.appendRow(line, value);
+        },
+        rates);
     return printer.takeOutput();
 }
 

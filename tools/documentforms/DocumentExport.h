@@ -4,6 +4,10 @@
 #include <QLocale>
 #include <QString>
 
+#include <memory>
+
+class ExchangeRates;
+
 // A document with its results, written to a file in one of DocumentPrinter's forms.
 namespace DocumentExport
 {
@@ -14,8 +18,10 @@ enum class Form {
     Csv,
 };
 
-// The document's text with every line's result in `form`.
-QString text(const QString& document, Form form, const QLocale& locale, int maximumFractionDigits);
+// The document's text with every line's result in `form`, money converted with `rates` as the
+// window converts it.
+QString text(const QString& document, Form form, const QLocale& locale, int maximumFractionDigits,
+             const std::shared_ptr<const ExchangeRates>& rates = {});
 // Writes `exported` as UTF-8 (with a byte-order mark before a text that begins with U+FEFF,
 // which would otherwise read as one), atomically: a file that cannot be written in full is left as
 // it was. False with the reason in `error`.

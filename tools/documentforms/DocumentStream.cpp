@@ -52,5 +52,5 @@ QString DocumentStream::_decoded(QByteArrayView bytes)
 
 void DocumentStream::_evaluate(const QString& text)
 {
-    DocumentEvaluation::evaluate(text, m_locale, m_state, m_onRow);
+    DocumentEvaluation::evaluate(text, m_locale, m_state, m_onRow, m_exchangeRates);
 }

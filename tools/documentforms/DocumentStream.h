@@ -17,6 +17,12 @@ class DocumentStream
 public:
     DocumentStream(const QLocale& locale, DocumentEvaluation::RowHandler onRow);
 
+    // The rates money is converted with besides the document's own; none unless set.
+    void setExchangeRates(std::shared_ptr<const ExchangeRates> rates)
+    {
+        m_exchangeRates = std::move(rates);
+    }
+
     // The next bytes of the document.
     void append(QByteArrayView bytes);
     // The end of the document: the rows after its last line feed.
@@ -34,4 +40,5 @@ private:
     // The rows evaluated so far leave their variables, running total and row count here.
     EvaluationCheckpoint m_state;
     bool m_decodedAny = false;
+    std::shared_ptr<const ExchangeRates> m_exchangeRates;
 };

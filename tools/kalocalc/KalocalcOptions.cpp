@@ -56,7 +56,7 @@ std::optional<KalocalcOptions> KalocalcOptions::fromArguments(const QStringList&
             name = argument.left(equals);
             value = argument.mid(equals + 1);
         }
-        if (name != u"--locale" && name != u"--digits") {
+        if (name != u"--locale" && name != u"--digits" && name != u"--rates") {
             *error =
                 QCoreApplication::translate("KalocalcOptions", "unknown option %1").arg(argument);
             return std::nullopt;
@@ -69,7 +69,14 @@ std::optional<KalocalcOptions> KalocalcOptions::fromArguments(const QStringList&
             }
             value = arguments[++i];
         }
-        if (name == u"--locale") {
+        if (name == u"--rates") {
+            if (value->isEmpty()) {
+                *error =
+                    QCoreApplication::translate("KalocalcOptions", "%1 needs a value").arg(name);
+                return std::nullopt;
+            }
+            options.ratesFile = *value;
+        } else if (name == u"--locale") {
             const std::optional<QLocale> locale = localeFromName(*value);
             if (!locale) {
                 *error =
@@ -109,7 +116,7 @@ QString KalocalcOptions::usage()
 {
     return QCoreApplication::translate("KalocalcOptions",
                                        "usage: kalocalc [--locale NAME] [--digits N] [--raw] "
-                                       "[--csv] [--why] [FILE ...]");
+                                       "[--csv] [--why] [--rates FILE] [FILE ...]");
 }
 
 namespace
@@ -177,12 +184,20 @@ QString KalocalcOptions::helpText()
                           "KalocalcOptions",
                           "after a line without a result, print a tab, \"? \" and why, as in\n"
                           "\"1 / 0\t? division by zero\"")) +
+           optionLine(QStringLiteral("--rates FILE"),
+                      QCoreApplication::translate(
+                          "KalocalcOptions",
+                          "convert money with the exchange rates in FILE: the European Central\n"
+                          "Bank's daily XML (eurofxref-daily.xml) or lines such as \"1 USD = 0.92 "
+                          "EUR\";\nwithout it only the document's rates and the euro's fixed "
+                          "rates apply.\nkalocalc never uses the network")) +
            optionLine(QStringLiteral("--help"),
                       QCoreApplication::translate("KalocalcOptions", "show this text")) +
            u'\n' +
            QCoreApplication::translate(
                "KalocalcOptions",
                "Exit status: 0 when every file was read, 1 when a file could not be read (an "
-               "error naming it\ngoes to standard error), 2 for options that make no sense.") +
+               "error naming it\ngoes to standard error; for the file of rates, nothing is "
+               "evaluated), 2 for options\nthat make no sense.") +
            u'\n';
 }

@@ -17,6 +17,9 @@ struct KalocalcOptions {
     bool csv = false;
     bool why = false;
     bool help = false;
+    // A file of exchange rates, the bank's XML or rate lines; none: the document's own rates
+    // and the euro's fixed ones alone. kalocalc never downloads any.
+    QString ratesFile;
     // "-" stands for standard input; no file at all means standard input too.
     QStringList files;
 

@@ -3,6 +3,7 @@
 #include "DocumentStream.h"
 #include "KaloTranslations.h"
 #include "KalocalcOptions.h"
+#include "RatesFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -123,6 +124,17 @@ int run(int argc, char* argv[])
                               : options->raw ? DocumentPrinter::raw()
                                              : DocumentPrinter(options->locale, options->digits);
     printer.setShowsReasons(options->why);
+    std::shared_ptr<const ExchangeRates> rates;
+    if (!options->ratesFile.isEmpty()) {
+        // Results with rates other than the ones asked for would pass for right ones.
+        const RatesReading reading = RatesFile::fromFile(options->ratesFile);
+        if (!reading) {
+            writeError(QCoreApplication::translate("kalocalc", "cannot read the rates in %1: %2")
+                           .arg(options->ratesFile, reading.error));
+            return 1;
+        }
+        rates = reading.rates;
+    }
     const QStringList files = options->files.isEmpty() ? QStringList{u"-"_qs} : options->files;
     int status = 0;
     QByteArray piece(kReadSize, Qt::Uninitialized);
@@ -138,6 +150,7 @@ int run(int argc, char* argv[])
                                         if (printer.pendingOutputSize() > kFlushSize)
                                             writeOut(printer.takeOutput());
                                     });
+            document.setExchangeRates(rates);
             qint64 read = 0;
             while ((read = file.read(piece.data(), piece.size())) > 0)
                 document.append(QByteArrayView(piece.constData(), read));
