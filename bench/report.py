@@ -138,6 +138,21 @@ for count in (160_000, 320_000, 640_000):
                  f"{distinct:.3f} s (one variable {one:.3f} s, x{distinct / one:.2f})"))
 
 
+# Units: lines with units beside the same calculations in plain numbers, the units' factors
+# written out, taking turns.
+for count, repeats in ((10000, 10), (100000, 3), (1000000, 1)):
+    kalocalc_command = [kalocalc, "--locale", "en_US", "--raw"]
+    with_units, without = float("inf"), float("inf")
+    for _ in range(repeats):
+        with_units = min(with_units, whole_process(kalocalc_command,
+                                                   documents / f"units-{count}.txt", 1)[0])
+        without = min(without, whole_process(kalocalc_command,
+                                             documents / f"unitless-{count}.txt", 1)[0])
+    rows.append((f"kalocalc --raw, {count} lines with units",
+                 f"{with_units * 1000:.2f} ms (in plain numbers {without * 1000:.2f} ms, "
+                 f"x{with_units / without:.2f})"))
+
+
 def editor_run(kind, *document):
     """The editor harness's figures for one document (a number of lines, or "line" or "paste"
     and a size), and the process's peak memory in MB."""

@@ -115,6 +115,14 @@ void NumberMomentaryButton::setAlignedOverhang(double overhang)
         _updateButton();
 }
 
+void NumberMomentaryButton::setUnitPlaceWidth(double width)
+{
+    if (width == m_unitPlaceWidth)
+        return;
+    m_unitPlaceWidth = width;
+    _updateButton();
+}
+
 void NumberMomentaryButton::setLocale(const QLocale& locale)
 {
     if (locale == m_locale)
@@ -149,6 +157,7 @@ void NumberMomentaryButton::_showValue()
         m_flushRight = false;
         m_decimalSeparatorOffset = QFontMetricsF(font()).horizontalAdvance(u'0');
         setText(QString());
+        setSuffix(QString(), 0);
         return;
     }
     const Decimal& value = m_numberValue.magnitude();
@@ -161,13 +170,15 @@ void NumberMomentaryButton::_showValue()
     // first that fits the column at all, flush right.
     const QString truncated =
         resultText.numberFormatter().stringFromDecimal(truncatedIntegerPart(value));
+    // A unit has a place of its own: only the number stands in the numbers' column.
     const auto placementOf = [&](const ResultForm& form) {
-        const double width = metrics.horizontalAdvance(form.text);
+        const QString number = form.numberPart().toString();
+        const double width = metrics.horizontalAdvance(number);
         const double fraction = width - metrics.horizontalAdvance(form.integerPart().toString());
         const double integerWidth =
             form.scientific
                 ? width - fraction
-                : metrics.horizontalAdvance(form.text.first(form.prefixLength) + truncated);
+                : metrics.horizontalAdvance(number.first(form.prefixLength) + truncated);
         const bool aligned = m_mainPartMaximumSize > integerWidth &&
                              fraction <= m_fractionPartMaximumSize + m_alignedOverhang;
         return Placement{aligned || width < m_mainPartMaximumSize + m_fractionPartMaximumSize,
@@ -181,13 +192,27 @@ void NumberMomentaryButton::_showValue()
     if (!form) {
         m_flushRight = true;
         setText(QStringLiteral("..."));
+        setSuffix(QString(), 0);
         return;
     }
     const Placement placement = placementOf(*form);
     m_flushRight = placement.flushRight;
     if (!placement.flushRight)
         m_decimalSeparatorOffset = placement.integerWidth;
-    setText(form->text);
+    const QString number = form->numberPart().toString();
+    setText(number);
+    if (form->unitLength == 0) {
+        setSuffix(QString(), 0);
+        return;
+    }
+    // The unit where the units' place starts, right of the room for the fraction digits; a
+    // number that reaches beyond that room keeps a space before its unit.
+    const double space = metrics.horizontalAdvance(u' ');
+    const double unitStart = m_decimalSeparatorOffset + m_fractionPartMaximumSize + space;
+    const double gap = placement.flushRight
+                           ? space
+                           : std::max(space, unitStart - metrics.horizontalAdvance(number));
+    setSuffix(form->unitPart().trimmed().toString(), gap);
 }
 
 // The reason of a line without a result where the user looks for it, on hover; a screen reader
@@ -227,16 +252,28 @@ QString NumberMomentaryButton::defaultAccessibleDescription() const
     // Why a line has no result, where there is something to say.
     if (!m_numberValue)
         return NoResultText::message(m_numberValue.noResult());
-    // Only where the column shows less than the clipboard gets.
+    // Only where the column shows less than the clipboard gets, and its value does not say it.
     const QString full = _fullText();
-    return full == accessibleValue() ? QString() : tr("Full value %1").arg(full);
+    const bool shortened = m_flushRight && text() == QLatin1String("...");
+    return shortened || full == _shownText() ? QString() : tr("Full value %1").arg(full);
 }
 
 QVariant NumberMomentaryButton::accessibleNumber() const
 {
+    if (!m_numberValue)
+        return QVariant();
+    const bool shortened = m_flushRight && text() == QLatin1String("...");
+    const std::optional<ResultForm> form = _resultText().shownForm(m_numberValue);
     bool ok = false;
-    const double number = m_locale.toDouble(accessibleValue(), &ok);
+    const double number =
+        m_locale.toDouble(shortened && form ? form->numberPart().toString() : text(), &ok);
     return ok ? QVariant(number) : QVariant();
+}
+
+// What the column shows: the number, and the unit in its place.
+QString NumberMomentaryButton::_shownText() const
+{
+    return suffix().isEmpty() ? text() : text() + u' ' + suffix();
 }
 
 QSizeF NumberMomentaryButton::placeSize() const
@@ -251,7 +288,12 @@ QString NumberMomentaryButton::accessibleValue() const
 {
     if (!m_numberValue)
         return QString();
-    return m_flushRight && text() == QLatin1String("...") ? _fullText() : text();
+    // A unit by its name in the user's language ("3.11 miles") where the column shows the
+    // whole number; the number as shown otherwise.
+    const QString full = _fullText();
+    if ((m_flushRight && text() == QLatin1String("...")) || _shownText() == full)
+        return m_numberValue.isQuantity() ? _resultText().spokenForm(m_numberValue) : full;
+    return _shownText();
 }
 
 std::optional<QString> NumberMomentaryButton::stringValue() const

@@ -40,6 +40,10 @@ public:
     // on the separators' column (into the column's margin). Refreshes only when it shrinks.
     double alignedOverhang() const { return m_alignedOverhang; }
     void setAlignedOverhang(double overhang);
+    // The width of the units' place right of the fraction part: a quantity's unit starts
+    // there, so that units stand in a column of their own.
+    double unitPlaceWidth() const { return m_unitPlaceWidth; }
+    void setUnitPlaceWidth(double width);
     // Drawn width of the integer part of the last value that fitted.
     double decimalSeparatorOffset() const { return m_decimalSeparatorOffset; }
     // The text ends at the column's right edge instead of standing on the separators' column:
@@ -83,12 +87,14 @@ private:
     QString _fullText() const;
     void _orderFocusChain();
     void _describe();
+    QString _shownText() const;
 
     Value m_numberValue;
     double m_maximumFractionDigits = 2.0;
     double m_mainPartMaximumSize = 50.0;
     double m_fractionPartMaximumSize = 0;
     double m_alignedOverhang = 0;
+    double m_unitPlaceWidth = 0;
     double m_decimalSeparatorOffset = 0;
     bool m_flushRight = false;
     std::int64_t m_paragraphIndex = -1;

@@ -3,6 +3,7 @@
 
 #include "EditorFonts.h"
 #include "NumberMomentaryButton.h"
+#include "Unit.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -50,6 +51,7 @@ ResultViewController::~ResultViewController() = default;
 void ResultViewController::setFont(const QFont& font)
 {
     m_font = font;
+    _recalculateUnitPlace();
     _recalculateDecimalAlignerOffset();
     _updateResultViews();
 }
@@ -109,7 +111,37 @@ void ResultViewController::_color(NumberMomentaryButton* button) const
 void ResultViewController::_recalculateDecimalAlignerOffset()
 {
     const QString zeros(qsizetype(std::max<std::int64_t>(0, m_maximumFractionDigits) + 1), u'0');
-    m_decimalAlignerOffset = QFontMetricsF(m_font).horizontalAdvance(zeros) + m_resultRightOffset;
+    m_decimalAlignerOffset =
+        QFontMetricsF(m_font).horizontalAdvance(zeros) + m_resultRightOffset + m_unitPlaceWidth;
+}
+
+// A unit in its own place: every quantity's but an angle's in degrees, whose sign stays with
+// the number.
+void ResultViewController::_countUnit(const Row& row, int change)
+{
+    if (row.kind != ValueKind::Quantity || row.magnitude.isNaN() ||
+        Units::definition(row.detailOrTag).joined)
+        return;
+    auto count = m_unitRows.find(row.detailOrTag);
+    if (count == m_unitRows.end())
+        count = m_unitRows.insert(row.detailOrTag, 0);
+    *count += change;
+    if (*count <= 0)
+        m_unitRows.erase(count);
+}
+
+// Whether the units' place changed width.
+bool ResultViewController::_recalculateUnitPlace()
+{
+    const QFontMetricsF metrics(m_font);
+    double width = 0;
+    for (auto it = m_unitRows.cbegin(); it != m_unitRows.cend(); ++it)
+        width =
+            std::max(width, metrics.horizontalAdvance(u' ' + Units::definition(it.key()).symbol));
+    if (width == m_unitPlaceWidth)
+        return false;
+    m_unitPlaceWidth = width;
+    return true;
 }
 
 double ResultViewController::minimalWidth() const
@@ -126,8 +158,16 @@ void ResultViewController::setResultsCount(std::int64_t count)
             if (row >= count)
                 _release(row);
         }
+        if (!m_unitRows.isEmpty()) {
+            for (std::size_t row = std::size_t(count); row < m_rows.size(); ++row)
+                _countUnit(m_rows[row], -1);
+        }
     }
     m_rows.resize(std::size_t(count));
+    if (_recalculateUnitPlace()) {
+        _recalculateDecimalAlignerOffset();
+        _updateResultViews();
+    }
 }
 
 void ResultViewController::setResult(const Value& value, std::int64_t index)
@@ -135,10 +175,18 @@ void ResultViewController::setResult(const Value& value, std::int64_t index)
     if (index < 0 || index >= std::int64_t(m_rows.size()))
         return;
     Row& row = m_rows[std::size_t(index)];
+    const std::size_t unitsBefore = std::size_t(m_unitRows.size());
+    _countUnit(row, -1);
     row.magnitude = value.magnitude();
     row.kind = value.kind();
     row.reason = value.reason();
-    row.detailId = value.noResult().detailId;
+    row.detailOrTag = value ? value.tag() : value.noResult().detailId;
+    _countUnit(row, 1);
+    // A unit that comes or goes may change the place the units take.
+    if (std::size_t(m_unitRows.size()) != unitsBefore && _recalculateUnitPlace()) {
+        _recalculateDecimalAlignerOffset();
+        _updateResultViews();
+    }
     if (NumberMomentaryButton* button = m_shown.value(index)) {
         button->setNumberValue(value);
         _reframeResultAtIndex(index);
@@ -151,10 +199,10 @@ Value ResultViewController::resultAt(std::int64_t index) const
         return Value();
     const Row& row = m_rows[std::size_t(index)];
     if (!row.magnitude.isNaN())
-        return Value::ofKind(row.magnitude, row.kind);
+        return Value::ofKind(row.magnitude, row.kind, row.detailOrTag);
     NoResult noResult;
     noResult.reason = row.reason;
-    noResult.detailId = row.detailId;
+    noResult.detailId = row.detailOrTag;
     return Value::noResult(noResult);
 }
 
@@ -290,7 +338,9 @@ void ResultViewController::setLineTextSource(std::function<QString(std::int64_t 
 void ResultViewController::_configure(NumberMomentaryButton* button)
 {
     button->setMainPartMaximumSize(m_resultPaneWidth - m_decimalAlignerOffset);
-    button->setFractionPartMaximumSize(m_decimalAlignerOffset - m_resultRightOffset);
+    button->setFractionPartMaximumSize(m_decimalAlignerOffset - m_resultRightOffset -
+                                       m_unitPlaceWidth);
+    button->setUnitPlaceWidth(m_unitPlaceWidth);
     // A result's exponent or the last digits of a small number may reach into the margin at
     // the right, so that they stand on the separators' column too.
     constexpr double kEdge = 2;

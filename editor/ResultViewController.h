@@ -23,7 +23,9 @@
 class NumberMomentaryButton;
 
 // The result column: one result per paragraph at the right edge of the container, on the
-// paragraph's baseline, with the decimal separators of all results in one column.
+// paragraph's baseline, with the decimal separators of all results in one column. Where the
+// document has quantities, their units stand in a place of their own right of the numbers, as
+// wide as the widest unit in the document, so that no unit pushes a number out of line.
 //
 // Every paragraph has its value and baseline here, but result buttons exist only for the rows
 // in sight (setVisibleRange): a document of tens of thousands of lines keeps a few dozen
@@ -48,6 +50,8 @@ public:
     double resultRightOffset() const { return m_resultRightOffset; }
     void setResultRightOffset(double offset);
     double decimalAlignerOffset() const { return m_decimalAlignerOffset; }
+    // The width of the units' place; 0 while the document has no quantity.
+    double unitPlaceWidth() const { return m_unitPlaceWidth; }
     const QLocale& locale() const { return m_locale; }
     void setLocale(const QLocale& locale);
     // The results take their colours from the palette, the light ones without one.
@@ -95,11 +99,14 @@ private:
         Decimal magnitude;
         ValueKind kind = ValueKind::Number;
         NoResultReason reason = NoResultReason::None;
-        std::uint32_t detailId = 0;
+        // The reason's detail without a result, the unit or base with one.
+        std::uint32_t detailOrTag = 0;
         double baseline = 0;
     };
 
     void _recalculateDecimalAlignerOffset();
+    void _countUnit(const Row& row, int change);
+    bool _recalculateUnitPlace();
     void _updateResultViews();
     void _reframeResultAtIndex(std::int64_t index);
     NumberMomentaryButton* _buildResultView();
@@ -121,6 +128,10 @@ private:
     std::function<QString(std::int64_t row)> m_lineTextSource;
 
     std::vector<Row> m_rows;
+    // How many rows show each unit in its place, and the widest of those units with the space
+    // before it.
+    QHash<std::uint32_t, std::int64_t> m_unitRows;
+    double m_unitPlaceWidth = 0;
     mutable std::unique_ptr<ResultText> m_resultTextCache;
     QHash<std::int64_t, NumberMomentaryButton*> m_shown;
     QList<NumberMomentaryButton*> m_spare;

@@ -14,6 +14,7 @@ TextMomentaryButton::TextMomentaryButton(QWidget* parent) : MomentaryButton(pare
     // Moves over a result are its own, never the text's below.
     setMouseTracking(true);
     m_staticText.setTextFormat(Qt::PlainText);
+    m_staticSuffix.setTextFormat(Qt::PlainText);
     _textOrFontChanged();
     connect(this, &QAbstractButton::clicked, this, &TextMomentaryButton::_sendAction);
 }
@@ -21,10 +22,25 @@ TextMomentaryButton::TextMomentaryButton(QWidget* parent) : MomentaryButton(pare
 void TextMomentaryButton::_textOrFontChanged()
 {
     const QFontMetricsF metrics(m_font);
-    const double width = m_text.isEmpty() ? 0.0 : metrics.horizontalAdvance(m_text);
+    m_textWidth = m_text.isEmpty() ? 0.0 : metrics.horizontalAdvance(m_text);
+    double width = m_textWidth;
+    if (!m_suffix.isEmpty())
+        width += m_suffixGap + metrics.horizontalAdvance(m_suffix);
     m_contentSize = QSizeF(width, metrics.ascent() + metrics.descent());
     m_staticText.setText(m_text);
     m_staticText.prepare(QTransform(), m_font);
+    m_staticSuffix.setText(m_suffix);
+    m_staticSuffix.prepare(QTransform(), m_font);
+}
+
+void TextMomentaryButton::setSuffix(const QString& suffix, double gap)
+{
+    if (suffix == m_suffix && gap == m_suffixGap)
+        return;
+    m_suffix = suffix;
+    m_suffixGap = gap;
+    _textOrFontChanged();
+    setFrame(QRectF(m_frame.topLeft(), intrinsicContentSize()));
 }
 
 void TextMomentaryButton::setText(const QString& text)
@@ -107,7 +123,7 @@ QSize TextMomentaryButton::sizeHint() const
 
 QString TextMomentaryButton::defaultAccessibleName() const
 {
-    return m_text;
+    return m_suffix.isEmpty() ? m_text : m_text + u' ' + m_suffix;
 }
 
 QColor TextMomentaryButton::_currentColor() const
@@ -133,6 +149,9 @@ void TextMomentaryButton::paintEvent(QPaintEvent* event)
     painter.setFont(m_font);
     painter.setPen(_currentColor());
     painter.drawStaticText(m_textOrigin, m_staticText);
+    if (!m_suffix.isEmpty())
+        painter.drawStaticText(m_textOrigin + QPointF(m_textWidth + m_suffixGap, 0),
+                               m_staticSuffix);
 }
 
 void TextMomentaryButton::mouseDragged(QMouseEvent* event)

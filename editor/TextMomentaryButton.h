@@ -35,6 +35,9 @@ public:
     // Its own, not QAbstractButton's: no mnemonic, and no layout request for every result.
     const QString& text() const { return m_text; }
     void setText(const QString& text);
+    // A second piece drawn after the text, `gap` apart: a result's unit in its own place.
+    const QString& suffix() const { return m_suffix; }
+    void setSuffix(const QString& suffix, double gap);
     const QFont& font() const { return m_font; }
     void setFont(const QFont& font);
     const QColor& defaultColor() const { return m_defaultColor; }
@@ -76,6 +79,9 @@ private:
     void _sendAction();
 
     QString m_text;
+    QString m_suffix;
+    double m_suffixGap = 0;
+    double m_textWidth = 0;
     QFont m_font;
     QColor m_defaultColor = Qt::black;
     QColor m_overColor = Qt::black;
@@ -88,5 +94,6 @@ private:
     // Laid out once per text and font: the column repaints every visible result on each
     // keystroke, and shaping the text at each paint cost more than the editor's own paint.
     QStaticText m_staticText;
+    QStaticText m_staticSuffix;
     QSizeF m_contentSize;
 };

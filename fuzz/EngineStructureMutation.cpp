@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Lines a person might write, and the ones no person would: numbers in every form the lexer
-// reads, names, functions, operators, marks and phrases, nested, repeated and left unclosed,
+// reads, names, functions, operators, marks, phrases, units and conversions, nested, repeated
+// and left unclosed,
 // put into the document at random as whole lines or in the middle of one.
 #include "StructureMutation.h"
 
@@ -70,6 +71,57 @@ const char* const kOperators[] = {" + ",   "-",      " * ",    "/",         "^",
                                   "% of ", "% off ", "% on ",  " as % of ", " ",      "",
                                   " = ",   "; ",     ", "};
 const char* const kMarks[] = {"!", "!!", "%", "\u00B0", "%%", "\u00B0!"};
+const char* const kUnits[] = {"km",
+                              "m",
+                              "cm",
+                              "mi",
+                              "ft",
+                              "inch",
+                              "\u2033",
+                              "\u2032",
+                              "kg",
+                              "lb",
+                              "g",
+                              "h",
+                              "min",
+                              "s",
+                              "d",
+                              "L",
+                              "gal",
+                              "km/h",
+                              "m/s\u00B2",
+                              "m^2",
+                              "m\u00B2",
+                              "kWh",
+                              "kW h",
+                              "N\u00B7m",
+                              "GB",
+                              "MiB",
+                              "bit",
+                              "\u00B0C",
+                              "\u00B0F",
+                              "K",
+                              "rad",
+                              "degrees",
+                              "Hz",
+                              "psi",
+                              "fl oz",
+                              "nautical miles",
+                              "metres per second",
+                              "kilometres",
+                              "Meilen",
+                              "heures",
+                              "s\u207B\u00B9",
+                              "k",
+                              "M",
+                              "thousand",
+                              "Mio.",
+                              "milliards",
+                              "eggs"};
+const char* const kTargets[] = {"mi",  "km",       "m",      "\u00B0F", "\u00B0C", "K",    "hex",
+                                "bin", "oct",      "dec",    "h",       "s",       "kWh",  "mph",
+                                "m/s", "cm\u00B3", "\u00B0", "rad",     "kg",      "March"};
+const char* const kConversions[] = {" in ", " to ", " as ", " -> ", " \u2192 ", " en ", "in"};
 const char* const kFrames[] = {
     "Label: ", "'note' ", "\"", "a: b: ", "x = ", "Monthly rent = ", "", "= ", "(", ")"};
 
@@ -77,7 +129,7 @@ Input expression(std::mt19937_64& random, int depth)
 {
     if (depth <= 0)
         return below(random, 3) ? pick(random, kNumbers) : pick(random, kNames);
-    switch (below(random, 10)) {
+    switch (below(random, 13)) {
     case 0:
         return pick(random, kNumbers);
     case 1:
@@ -104,6 +156,17 @@ Input expression(std::mt19937_64& random, int depth)
             chain += Input(pick(random, kOperators)) + expression(random, 0);
         return chain;
     }
+    case 10:
+        // Quantities: a unit after a number, glued or apart, side by side with another.
+        return Input(pick(random, kNumbers)) + (below(random, 2) ? " " : "") +
+               pick(random, kUnits) +
+               (below(random, 4)
+                    ? Input()
+                    : " " + Input(pick(random, kNumbers)) + " " + pick(random, kUnits));
+    case 11:
+        // A conversion at the end, or one that does not end the statement.
+        return expression(random, depth - 1) + pick(random, kConversions) + pick(random, kTargets) +
+               (below(random, 5) ? Input() : Input(pick(random, kOperators)) + "1");
     default:
         return expression(random, depth - 1) + pick(random, kOperators) +
                expression(random, depth - 1);

@@ -8,6 +8,7 @@
 #include "ResultText.h"
 #include "RowEvaluator.h"
 #include "TextCalculator.h"
+#include "Unit.h"
 
 #include <QLocale>
 #include <QString>
@@ -65,7 +66,13 @@ void checkResult(const Value& value, const QString& line, const QLocale& locale)
     }
     const QString raw = ResultText::rawForm(value);
     const Value again = TextCalculator(QLocale::c()).calculateResultInText(raw);
-    ENGINE_CHECK(again == value, line + QStringLiteral(" gave ") + raw);
+    // The same magnitude in the same unit: a difference of temperatures reads back as a
+    // temperature, a number shown in a base as the number.
+    const bool same =
+        again.magnitude() == value.magnitude() &&
+        Units::asAbsolute(again.unit()) == Units::asAbsolute(value.unit()) &&
+        (again.kind() == value.kind() || (value.kind() == ValueKind::Based && again.isNumber()));
+    ENGINE_CHECK(same, line + QStringLiteral(" gave ") + raw);
 }
 
 } // namespace

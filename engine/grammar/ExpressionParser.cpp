@@ -3,6 +3,7 @@
 
 #include "ArithmeticEvaluator.h"
 #include "DecimalFunctions.h"
+#include "UnitAlgebra.h"
 
 #include <algorithm>
 
@@ -194,6 +195,13 @@ Value ExpressionParser::_calculateOperationSequence(int depth)
             return result;
         _skipComments();
     }
+    if (m_line.hasUnits && m_pos < m_end && _kindAt(m_pos) == TokenKind::Conversion) {
+        ++m_pos;
+        result = _convert(result);
+        if (!result)
+            return result;
+        _skipComments();
+    }
     if (m_pos < m_end) {
         const Token& rest = m_tokens[m_pos];
         if (rest.kind == TokenKind::CloseParen && rest.link < 0)
@@ -278,12 +286,35 @@ Value ExpressionParser::_parse(int minimum, int depth)
             operation = BinaryOperator::Power;
             break;
         case TokenKind::Number:
+            // Quantities of one dimension side by side add up: 5 ft 11 inch, 2 h 30 min.
+            if (left.isQuantity() && m_pos + 1 < m_end && _kindAt(m_pos + 1) == TokenKind::Unit) {
+                juxtaposed = true;
+                operation = BinaryOperator::Add;
+                break;
+            }
             // Two numbers with no operator between them are no number; a group before one
             // multiplies it.
             if (!leftGroup)
                 return _failure(NoResultReason::TwoNumbers);
             juxtaposed = true;
             break;
+        case TokenKind::Unit:
+            // A unit after an operand that had none yet: "10^3 m" is 1000 m.
+            if (!left.isQuantity() && !left.isPercentage()) {
+                const std::uint32_t unit = _readUnit();
+                if (unit == 0)
+                    return _failure(NoResultReason::UnitTooComplex);
+                left = ArithmeticEvaluator::inUnit(left, unit);
+                leftGroup = false;
+                continue;
+            }
+            ++m_pos;
+            continue;
+        case TokenKind::UnitJoiner:
+        case TokenKind::Scale:
+        case TokenKind::NumberBase:
+            ++m_pos;
+            continue;
         case TokenKind::OpenParen:
             juxtaposed = true;
             break;
@@ -328,10 +359,14 @@ Value ExpressionParser::_parse(int minimum, int depth)
         Value right;
         if (juxtaposed) {
             right = _parse(kJuxtaposition + 1, depth);
+            if (operation == BinaryOperator::Add && right &&
+                (!right.isQuantity() || !UnitAlgebra::sameDimension(left.unit(), right.unit())))
+                return _failure(NoResultReason::TwoNumbers);
         } else if (precedence == kPower) {
             ++m_pos;
             const bool negative = _signs();
-            right = _marked(depth);
+            // A unit after the exponent is the power's: "10^3 m" is 1000 m, not 10^(3 m).
+            right = _marked(depth, false);
             if (negative)
                 right = ArithmeticEvaluator::negated(right);
         } else {
@@ -345,7 +380,7 @@ Value ExpressionParser::_parse(int minimum, int depth)
     return left;
 }
 
-Value ExpressionParser::_marked(int depth)
+Value ExpressionParser::_marked(int depth, bool withUnit)
 {
     Value operand;
     if (m_pos < m_end && m_tokens[m_pos].kind == TokenKind::Number) {
@@ -354,6 +389,8 @@ Value ExpressionParser::_marked(int depth)
             Value::checked(m_line.numbers[std::size_t(m_tokens[m_pos].link)], ValueKind::Number);
         m_group = false;
         ++m_pos;
+        if (m_line.hasUnits)
+            operand = _withUnit(operand, withUnit);
     } else {
         operand = _evaluateOperandExpression(depth);
     }
@@ -465,6 +502,16 @@ Value ExpressionParser::_evaluateOperandExpression(int depth)
         }
         case TokenKind::Symbol:
         case TokenKind::Comma:
+        case TokenKind::UnitJoiner:
+        case TokenKind::Scale:
+            ++m_pos;
+            continue;
+        case TokenKind::Unit:
+        case TokenKind::NumberBase:
+        case TokenKind::Conversion:
+            // Words the lexer read as a unit where no number or conversion takes them.
+            if (skipped < 0)
+                skipped = m_pos;
             ++m_pos;
             continue;
         default:
@@ -504,6 +551,54 @@ Value ExpressionParser::_call(const OperandFunctions::Function& function, int de
         argument = ArithmeticEvaluator::negated(argument);
     m_group = false;
     return OperandExpressionEvaluator::evaluateOperandExpression(function, {&argument, 1}, false);
+}
+
+// A number with the scale words and the unit after it: "1.5 million km". Apart from the loop
+// over operands, which most lines take without a unit.
+Value ExpressionParser::_withUnit(const Value& number, bool withUnit)
+{
+    while (m_pos < m_end && m_tokens[m_pos].kind == TokenKind::Scale)
+        ++m_pos;
+    if (!withUnit || !number || m_pos >= m_end || _kindAt(m_pos) != TokenKind::Unit)
+        return number;
+    const std::uint32_t unit = _readUnit();
+    if (unit == 0)
+        return _failure(NoResultReason::UnitTooComplex);
+    return ArithmeticEvaluator::inUnit(number, unit);
+}
+
+// The unit whose first term is at m_pos, which the lexer joined with the terms after it; 0
+// where it would have more parts or a higher power than units have.
+std::uint32_t ExpressionParser::_readUnit()
+{
+    const Token& first = m_tokens[m_pos++];
+    while (m_pos < m_end && m_tokens[m_pos].has(Token::kJoinsUnit))
+        ++m_pos;
+    return std::uint32_t(first.link);
+}
+
+// The value in the unit or the base after a conversion word.
+Value ExpressionParser::_convert(const Value& value)
+{
+    if (m_pos >= m_end)
+        return _failure(NoResultReason::Incomplete);
+    if (m_tokens[m_pos].kind == TokenKind::NumberBase)
+        return ArithmeticEvaluator::inBase(value, m_tokens[m_pos++].link);
+    const std::uint32_t unit = _readUnit();
+    if (unit == 0)
+        return _failure(NoResultReason::UnitTooComplex);
+    return ArithmeticEvaluator::converted(value, unit);
+}
+
+// Asked every time the parser looks at a unit: the filter of assigned names answers for nearly
+// every unit without a lookup.
+bool ExpressionParser::_isVariable(std::int32_t at) const
+{
+    const QStringView text = m_line.textOf(m_tokens[at]);
+    if (!VariableNames::mayBeAssigned(text))
+        return false;
+    foldInto(text, m_key);
+    return m_stack.contains(m_key);
 }
 
 // The end of the word at `at` with the digits and words glued to it, as in "R1", "net_2" or

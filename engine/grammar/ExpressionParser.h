@@ -17,19 +17,22 @@
 //
 //   line        statement (";" statement)*            the first statement's value
 //   statement   [name "="] expression                 the name may be several words
-//   expression  sum ["as" "%" "of" sum]
+//   expression  sum ["as" "%" "of" sum] [conversion (unit | base)]     "5 km in mi", "255 in hex"
 //   sum         product (("+" | "-") product)*
 //   product     signed (("*" | "/" | "mod" | "of" | "off" | "on") signed)*   of/off/on after a %
 //   signed      ("+" | "-")* juxtaposed               a sign binds below "^": -5^2 is -25
-//   juxtaposed  power power*                          2 pi, 3x, (2 + 3)(4 + 1); never 5 10
+//   juxtaposed  power power*                          2 pi, 3x, (2 + 3)(4 + 1); never 5 10;
+//                                                     quantities of one dimension add: 5 ft 11 in
 //   power       marked ("^" ("+" | "-")* marked)*     left to right: 2^3^2 is 64
 //   marked      operand ("!" | "%" | "°")*
-//   operand     number | "(" statements ")" | variable | constant | function call
+//   operand     number [unit] | "(" statements ")" | variable | constant | function call
+//   unit        term (joiner term)*                   the lexer's reading: km/h, m/s², kW h
 //   call        function "(" statements ")" | function signed-marked-operand
 //
 // Words that are no name, function or operator are skipped where they stand beside an operand
 // ("Coffee 2", "5 kg"); an operand made of nothing else has no value. Operands after the first
-// one without a value are not evaluated, so their assignments do not happen.
+// one without a value are not evaluated, so their assignments do not happen. A variable
+// assigned in the document wins over a unit of its name: after "h = 3", "2 h" is 6.
 class ExpressionParser
 {
 public:
@@ -78,7 +81,11 @@ private:
     enum Precedence { kSum = 1, kProduct, kJuxtaposition, kPower };
 
     Value _parse(int minimum, int depth);
-    Value _marked(int depth);
+    Value _marked(int depth, bool withUnit = true);
+    [[gnu::noinline]] Value _withUnit(const Value& number, bool withUnit);
+    Value _convert(const Value& value);
+    std::uint32_t _readUnit();
+    bool _isVariable(std::int32_t at) const;
     Value _evaluateOperandExpression(int depth);
     Value _group(int depth, bool arguments, Values& values);
     Value _call(const OperandFunctions::Function& function, int depth);
@@ -87,12 +94,20 @@ private:
     bool _lookUp(std::int32_t from, std::int32_t to, Value& value);
     std::int32_t _gluedEnd(std::int32_t at) const;
     bool _isAsPercentOf(std::int32_t at) const;
-    // "3 x 4" multiplies only where no variable x is assigned.
+    // "3 x 4" multiplies only where no variable x is assigned, and a unit or a conversion is
+    // one only where no variable has its name.
     TokenKind _kindAt(std::int32_t at) const
     {
         const Token& token = m_tokens[at];
-        return token.letterTimes && m_stack.contains(QStringLiteral("x")) ? TokenKind::Word
-                                                                          : token.kind;
+        if (m_stack.isEmpty())
+            return token.kind;
+        if (token.has(Token::kLetterTimes))
+            return m_stack.contains(QStringLiteral("x")) ? TokenKind::Word : token.kind;
+        if (token.kind == TokenKind::Unit || token.kind == TokenKind::NumberBase)
+            return _isVariable(at) ? TokenKind::Word : token.kind;
+        if (token.kind == TokenKind::Conversion)
+            return at + 1 < m_end && _isVariable(at + 1) ? TokenKind::Word : token.kind;
+        return token.kind;
     }
     bool _signs();
     void _skipComments();
@@ -111,5 +126,5 @@ private:
     // an operand, so that a number may follow it as a factor.
     bool m_group = false;
     bool m_variableX = false;
-    QString m_key;
+    mutable QString m_key;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LineLexer.h"
 
+#include "UnitReader.h"
+
 #include <QChar>
 
 #include <algorithm>
@@ -390,17 +392,13 @@ TokenKind operatorKind(char16_t c)
 bool endsOperand(TokenKind kind)
 {
     return kind == TokenKind::Number || kind == TokenKind::CloseParen ||
-           kind == TokenKind::Percent || kind == TokenKind::Degree || kind == TokenKind::Factorial;
+           kind == TokenKind::Percent || kind == TokenKind::Degree ||
+           kind == TokenKind::Factorial || kind == TokenKind::Unit || kind == TokenKind::Scale;
 }
 
 bool equalsFolded(QStringView word, QStringView lowerCase)
 {
     return word.compare(lowerCase, Qt::CaseInsensitive) == 0;
-}
-
-bool isConstantName(QStringView word)
-{
-    return equalsFolded(word, u"pi") || word == u"π";
 }
 
 bool isPercentWord(QStringView word)
@@ -433,6 +431,13 @@ TokenRole roleOf(TokenKind kind)
     case TokenKind::Semicolon:
     case TokenKind::Comma:
         return TokenRole::Bracket;
+    case TokenKind::Unit:
+    case TokenKind::UnitJoiner:
+    case TokenKind::Scale:
+    case TokenKind::NumberBase:
+        return TokenRole::Unit;
+    case TokenKind::Conversion:
+        return TokenRole::Operator;
     default:
         return TokenRole::Plain;
     }
@@ -440,8 +445,7 @@ TokenRole roleOf(TokenKind kind)
 
 // What the words between the other tokens are read as, where that shows without the
 // document's variables: an "x" between two numbers multiplies, "mod" between two operands is
-// an operator, and so are "of", "off" and "on" after a percentage and "as % of"; a word right
-// after a number, with no space, is its unit.
+// an operator, and so are "of", "off" and "on" after a percentage and "as % of".
 void assignWordRoles(LexedLine& line)
 {
     std::vector<Token>& tokens = line.tokens;
@@ -458,7 +462,7 @@ void assignWordRoles(LexedLine& line)
         if (equalsFolded(word, u"x") && endsOperand(before) &&
             (after == TokenKind::Number || after == TokenKind::OpenParen)) {
             token.kind = TokenKind::Times;
-            token.letterTimes = true;
+            token.flags |= Token::kLetterTimes;
             token.role = TokenRole::Operator;
         } else if (equalsFolded(word, u"mod") && endsOperand(before) && after != TokenKind::Label) {
             token.role = TokenRole::Operator;
@@ -469,8 +473,6 @@ void assignWordRoles(LexedLine& line)
                    equalsFolded(line.textOf(tokens[i + 2]), u"of")) {
             token.role = TokenRole::Operator;
             tokens[i + 1].role = TokenRole::Operator;
-        } else if (before == TokenKind::Number && !token.spaceBefore && !isConstantName(word)) {
-            token.role = TokenRole::Unit;
         }
     }
 }
@@ -533,6 +535,150 @@ qsizetype readPlainNumber(QStringView text, qsizetype i, const NumberSymbols& sy
 
 } // namespace
 
+namespace
+{
+
+// What may follow a conversion's target: the end of the statement, of a group or of the line,
+// or a comment.
+bool endsConversion(QStringView text, qsizetype at)
+{
+    // White space, the line's terminator included (the editor lexes a paragraph with it).
+    while (at < text.size() && isSpace(text[at].unicode()))
+        ++at;
+    if (at == text.size())
+        return true;
+    const char16_t c = text[at].unicode();
+    return c == u';' || c == u')' || c == u',' || isQuote(c);
+}
+
+bool ableToConvert(const std::vector<Token>& tokens)
+{
+    if (tokens.empty())
+        return false;
+    const TokenKind kind = tokens.back().kind;
+    return endsOperand(kind) || kind == TokenKind::Word;
+}
+
+// The units' part of the lexer, away from its loop over every character: these take what they
+// need and say what they added, so the loop keeps its own state to itself.
+struct UnitRead {
+    qsizetype end = -1; // -1: nothing read
+    std::uint32_t kinds = 0;
+};
+
+void appendToken(LexedLine& line, TokenKind kind, qsizetype start, qsizetype end, bool spaceBefore,
+                 std::int32_t link, UnitRead& read)
+{
+    Token token;
+    token.kind = kind;
+    token.role = roleOf(kind);
+    token.spaceBefore = spaceBefore;
+    token.start = std::int32_t(start);
+    token.length = std::int32_t(end - start);
+    token.link = link;
+    line.tokens.push_back(token);
+    read.kinds |= 1u << unsigned(kind);
+}
+
+// The first term's token holds the whole unit, the others their own term.
+void appendUnit(LexedLine& line, const UnitReader::Expression& unit, bool spaceBefore,
+                UnitRead& read)
+{
+    bool first = true;
+    for (const UnitReader::Piece& piece : unit.pieces) {
+        appendToken(line, piece.term != 0 ? TokenKind::Unit : TokenKind::UnitJoiner, piece.start,
+                    piece.end, first && spaceBefore, std::int32_t(first ? unit.unit : piece.term),
+                    read);
+        Token& token = line.tokens.back();
+        if (!first)
+            token.flags |= Token::kJoinsUnit;
+        if (piece.divides)
+            token.flags |= Token::kDividesUnit;
+        first = false;
+    }
+    read.end = unit.end;
+}
+
+// A unit or a scale word at `at`, right after a number (or a scale word): "5 km", "6 ft",
+// "50k", "3 Mio.". A scale word multiplies the number as it was read.
+UnitRead readAfterNumber(QStringView text, qsizetype at, bool afterScale, bool spaceBefore,
+                         const NumberSymbols& symbols, LexedLine& line)
+{
+    UnitRead read;
+    if (const auto unit = UnitReader::read(text, at, false)) {
+        appendUnit(line, *unit, spaceBefore, read);
+        return read;
+    }
+    if (afterScale)
+        return read;
+    const auto scale = UnitTable::matchScale(text.sliced(at), symbols.longScale(), !spaceBefore);
+    if (!scale)
+        return read;
+    Decimal& number = line.numbers[std::size_t(line.tokens.back().link)];
+    number = number.decimalNumberByMultiplyingByPowerOf10(scale->powerOfTen);
+    appendToken(line, TokenKind::Scale, at, at + scale->length, spaceBefore, scale->powerOfTen,
+                read);
+    read.end = at + scale->length;
+    return read;
+}
+
+// The units and scale words after a number, from `at` past the spaces: "5 km", "1.5 million
+// km". Where none follows, nothing is read and the spaces are the lexer's again.
+UnitRead readUnitsAfterNumber(QStringView text, qsizetype at, bool spaceBefore,
+                              const NumberSymbols& symbols, LexedLine& line)
+{
+    UnitRead total;
+    for (bool afterScale = false;; afterScale = true) {
+        qsizetype next = at;
+        while (next < text.size() && (text[next] == u' ' || text[next] == u'\t'))
+            ++next;
+        if (next == text.size() ||
+            (text[next].unicode() < 0x80 && !isAsciiLetter(text[next].unicode())))
+            return total;
+        const UnitRead read =
+            readAfterNumber(text, next, afterScale, spaceBefore || next > at, symbols, line);
+        if (read.end < 0)
+            return total;
+        total.kinds |= read.kinds;
+        total.end = read.end;
+        at = read.end;
+        spaceBefore = false;
+        if (line.tokens.back().kind != TokenKind::Scale)
+            return total;
+    }
+}
+
+// A conversion word or arrow from `at` to `end`, when a unit or a base that ends the statement
+// follows: "5 km in mi", "255 in hex".
+UnitRead readConversion(QStringView text, qsizetype at, qsizetype end, bool spaceBefore,
+                        LexedLine& line)
+{
+    UnitRead read;
+    if (!ableToConvert(line.tokens))
+        return read;
+    qsizetype target = end;
+    while (target < text.size() && (text[target] == u' ' || text[target] == u'\t'))
+        ++target;
+    if (target == text.size())
+        return read;
+    if (const auto unit = UnitReader::read(text, target, true);
+        unit && endsConversion(text, unit->end)) {
+        appendToken(line, TokenKind::Conversion, at, end, spaceBefore, -1, read);
+        appendUnit(line, *unit, target > end, read);
+        return read;
+    }
+    if (const auto base = UnitReader::readBase(text, target);
+        base && endsConversion(text, target + base->length)) {
+        appendToken(line, TokenKind::Conversion, at, end, spaceBefore, -1, read);
+        appendToken(line, TokenKind::NumberBase, target, target + base->length, target > end,
+                    base->base, read);
+        read.end = target + base->length;
+    }
+    return read;
+}
+
+} // namespace
+
 void LineLexer::lex(QStringView text, LexedLine& line) const
 {
     line.clear();
@@ -573,6 +719,30 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
         line.tokens.back().link = std::int32_t(line.numbers.size());
         line.numbers.push_back(value);
     };
+    const auto absorb = [&](const UnitRead& read) __attribute__((always_inline))
+    {
+        kinds |= read.kinds;
+        spaceBefore = false;
+        return read.end;
+    };
+    const auto pushWord = [&](qsizetype start, qsizetype end) -> qsizetype {
+        if (UnitReader::isConversionWord(text.sliced(start, end - start))) {
+            if (const UnitRead read = readConversion(text, start, end, spaceBefore, line);
+                read.end >= 0)
+                return absorb(read);
+        }
+        push(TokenKind::Word, start, end);
+        return end;
+    };
+    // A word, or a sign such as °, right after a number may be its unit or a scale word: only
+    // there, where few lines have a letter, are units looked for.
+    const auto unitsAfterNumber = [&](qsizetype at) -> qsizetype {
+        if (line.tokens.empty() || (line.tokens.back().kind != TokenKind::Number &&
+                                    line.tokens.back().kind != TokenKind::Scale))
+            return -1;
+        const UnitRead read = readUnitsAfterNumber(text, at, spaceBefore, m_symbols, line);
+        return read.end < 0 ? -1 : absorb(read);
+    };
     while (i < size) {
         const char16_t c = units[i];
         if (c < 0x80) {
@@ -594,6 +764,13 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
                 i = end;
                 continue;
             }
+            if (c == u'-' && i + 1 < size && units[i + 1] == u'>') {
+                if (const UnitRead read = readConversion(text, i, i + 2, spaceBefore, line);
+                    read.end >= 0) {
+                    i = absorb(read);
+                    continue;
+                }
+            }
             // A comma is a decimal separator too, in many locales: ",5".
             const bool startsNumber = (c == u'.' || c == u',') && m_symbols.isDecimalSeparator(c) &&
                                       i + 1 < size && digitStartsAt(text, i + 1);
@@ -604,6 +781,10 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
                 continue;
             }
             if (isAsciiLetter(c) || c == u'_') {
+                if (const qsizetype end = unitsAfterNumber(i); end >= 0) {
+                    i = end;
+                    continue;
+                }
                 qsizetype end = i + 1;
                 while (end < size) {
                     const char16_t d = units[end];
@@ -613,8 +794,7 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
                         break;
                     end += next;
                 }
-                push(TokenKind::Word, i, end);
-                i = end;
+                i = pushWord(i, end);
                 continue;
             }
         }
@@ -632,6 +812,12 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
             i = end;
             continue;
         }
+        if (c >= 0x80) {
+            if (const qsizetype end = unitsAfterNumber(i); end >= 0) {
+                i = end;
+                continue;
+            }
+        }
         if (isQuote(c)) {
             const qsizetype end = commentEnd(text, i);
             push(TokenKind::Comment, i, end);
@@ -647,9 +833,15 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
                     break;
                 end += next;
             }
-            push(TokenKind::Word, i, end);
-            i = end;
+            i = pushWord(i, end);
             continue;
+        }
+        if (c == 0x2192) {
+            if (const UnitRead read = readConversion(text, i, i + 1, spaceBefore, line);
+                read.end >= 0) {
+                i = absorb(read);
+                continue;
+            }
         }
         if (c == u'*' && i + 1 < size && units[i + 1] == u'*') {
             push(TokenKind::Power, i, i + 2);
@@ -666,6 +858,7 @@ void LineLexer::lex(QStringView text, LexedLine& line) const
     line.hasNumbers = has(TokenKind::Number);
     line.hasEquals = has(TokenKind::Equals);
     line.hasSeparators = has(TokenKind::Semicolon) || has(TokenKind::Comma);
+    line.hasUnits = has(TokenKind::Unit) || has(TokenKind::Conversion) || has(TokenKind::Scale);
     if (line.hasWords)
         assignWordRoles(line);
 }

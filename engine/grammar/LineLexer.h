@@ -22,6 +22,7 @@ struct LexedLine {
     bool hasNumbers = false;
     bool hasEquals = false;
     bool hasSeparators = false;
+    bool hasUnits = false; // units, scale words or a conversion
     // The lexer's room for the parentheses still open, kept between lines.
     std::vector<std::int32_t> openParentheses;
 
@@ -30,7 +31,8 @@ struct LexedLine {
     {
         tokens.clear();
         numbers.clear();
-        hasParentheses = hasWords = hasComments = hasNumbers = hasEquals = hasSeparators = false;
+        hasParentheses = hasWords = hasComments = hasNumbers = hasEquals = hasSeparators =
+            hasUnits = false;
     }
 };
 
@@ -42,6 +44,9 @@ struct LexedLine {
 //   ("2.5e-4"), and whole numbers in 0x, 0b and 0o;
 // - the operators, the signs Kalo draws for them (× ÷ −), "·" and "**";
 // - quoted comments and the label before the last colon, which the calculation skips;
+// - units after numbers ("5 km", "60 km/h", "20 °C") and scale words, which multiply the number
+//   ("50k", "3 Mio."), and a conversion's word and target where they end a statement ("in mi",
+//   "-> hex");
 // - words, which the parser reads as names, functions, operators (x, mod, of) or skips.
 // A group of digits after a separator counts only in the form the locale groups by (three,
 // or two above the thousands in Indian locales), so that "5 10" is two numbers, not 510.

@@ -50,6 +50,7 @@ NumberSymbols::NumberSymbols(const QLocale& locale)
     // A dot is a decimal point wherever it can be nothing else: in French, which groups with
     // spaces, "1.5" typed on the numeric keypad means one and a half.
     m_dotIsDecimal = m_grouping != u'.' && m_latinGrouping != u'.';
+    m_longScale = locale.language() == QLocale::German || locale.language() == QLocale::French;
 
     status = U_ZERO_ERROR;
     const std::unique_ptr<icu::NumberFormat> format(

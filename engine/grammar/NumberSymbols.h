@@ -34,6 +34,8 @@ public:
     bool groupsWithApostrophe() const { return m_apostropheGrouping; }
     // Groups of two above the thousands are read too (the Western groups of three always are).
     bool groupsByTwos() const { return m_groupsByTwos; }
+    // "billion" is 10^12, as in German and French, not 10^9 as in English.
+    bool longScale() const { return m_longScale; }
 
 private:
     char16_t m_decimal = u'.';
@@ -43,4 +45,5 @@ private:
     bool m_dotIsDecimal = true;
     bool m_apostropheGrouping = false;
     bool m_groupsByTwos = false;
+    bool m_longScale = false;
 };

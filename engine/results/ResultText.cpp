@@ -2,6 +2,7 @@
 #include "ResultText.h"
 
 #include "IcuLocale.h"
+#include "Unit.h"
 
 #include <unicode/dcfmtsym.h>
 #include <unicode/measunit.h>
@@ -76,6 +77,28 @@ const LocaleNumberFormatter& formatterWithDigits(const QLocale& locale, int digi
     return found->second;
 }
 
+// A whole number of at most 128 bits in base 16, 2 or 8, with the prefix that reads it back:
+// 0xFF, 0b101, 0o17, -0x1F.
+QString basedText(const Decimal& magnitude, int base)
+{
+    unsigned __int128 n = magnitude.coefficient();
+    for (int e = magnitude.exponent(); e > 0; --e)
+        n *= 10;
+    for (int e = magnitude.exponent(); e < 0 && n != 0; ++e)
+        n /= 10;
+    QString digits;
+    do {
+        const int digit = int(n % unsigned(base));
+        digits.prepend(QLatin1Char("0123456789ABCDEF"[digit]));
+        n /= unsigned(base);
+    } while (n != 0);
+    const QLatin1StringView prefix = base == 16  ? QLatin1StringView("0x")
+                                     : base == 2 ? QLatin1StringView("0b")
+                                                 : QLatin1StringView("0o");
+    return (magnitude.isNegative() && !magnitude.isZero() ? QStringLiteral("-") : QString()) +
+           prefix + digits;
+}
+
 } // namespace
 
 ResultText::ResultText(const QLocale& locale, int maximumFractionDigits)
@@ -135,7 +158,7 @@ std::optional<ResultForm> ResultText::shownForm(const Value& value) const
     } else {
         form = _scientificForm(magnitude, maximumFractionDigits());
     }
-    return _withKind(std::move(form), value.kind());
+    return _withKind(std::move(form), value);
 }
 
 std::optional<ResultForm> ResultText::fittingForm(const Value& value, const Fits& fits) const
@@ -145,7 +168,7 @@ std::optional<ResultForm> ResultText::fittingForm(const Value& value, const Fits
         return shown;
     QString previous = shown->text;
     for (int digits = maximumFractionDigits(); digits >= 0; --digits) {
-        ResultForm form = _withKind(_scientificForm(value.magnitude(), digits), value.kind());
+        ResultForm form = _withKind(_scientificForm(value.magnitude(), digits), value);
         // A mantissa with fewer digits than allowed gives the same text again.
         if (form.text == previous)
             continue;
@@ -171,24 +194,67 @@ QString ResultText::rawForm(const Value& value)
 
 void ResultText::appendRawForm(const Value& value, QString& out)
 {
+    appendRawNumber(value, out);
+    if (value.isQuantity())
+        out += Units::definition(value.unit()).suffix;
+}
+
+void ResultText::appendRawNumber(const Value& value, QString& out)
+{
     if (!value)
         return;
     const Decimal& magnitude = value.magnitude();
+    if (value.kind() == ValueKind::Based) {
+        out += basedText(magnitude, value.base());
+        return;
+    }
     const long long exponent = magnitude.isZero() ? 0 : leadingExponent(magnitude);
     if (exponent < kRawPlainBelow || exponent > kRawPlainAbove)
         out += rawScientific(magnitude);
     else
         magnitude.appendStringValue(out);
-    switch (value.kind()) {
-    case ValueKind::Percentage:
+    if (value.isPercentage())
         out += u'%';
-        break;
-    case ValueKind::Degrees:
-        out += u'°';
-        break;
-    case ValueKind::Number:
-        break;
-    }
+}
+
+QString ResultText::unitSymbol(const Value& value)
+{
+    return value.isQuantity() ? Units::definition(value.unit()).symbol : QString();
+}
+
+QString ResultText::spokenForm(const Value& value) const
+{
+    const std::optional<ResultForm> shown = shownForm(value);
+    if (!shown)
+        return QString();
+    if (!value.isQuantity() || shown->scientific)
+        return LocaleNumberFormatter::copyForm(shown->text);
+    const UnitDefinition& unit = Units::definition(value.unit());
+    if (unit.cldr.isEmpty())
+        return LocaleNumberFormatter::copyForm(shown->text);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::MeasureUnit measure =
+        icu::MeasureUnit::forIdentifier(unit.cldr.toStdString().c_str(), status);
+    if (U_FAILURE(status))
+        return LocaleNumberFormatter::copyForm(shown->text);
+    // The number as shown: the same digits, rounded the same way.
+    const std::string digits = value.magnitude().toStdString();
+    const icu::UnicodeString spoken =
+        icu::number::NumberFormatter::withLocale(IcuLocale::fromQLocale(m_locale))
+            .unit(measure)
+            .unitWidth(UNUM_UNIT_WIDTH_FULL_NAME)
+            .precision(icu::number::Precision::maxFraction(_shownFractionDigits(value)))
+            .roundingMode(UNUM_ROUND_HALFEVEN)
+            .formatDecimal(icu::StringPiece(digits.data(), int(digits.size())), status)
+            .toString(status);
+    if (U_FAILURE(status))
+        return LocaleNumberFormatter::copyForm(shown->text);
+    return LocaleNumberFormatter::copyForm(fromIcu(spoken));
+}
+
+int ResultText::_shownFractionDigits(const Value& value) const
+{
+    return _smallFractionDigits(value.magnitude()).value_or(maximumFractionDigits());
 }
 
 ResultForm ResultText::_plainForm(const Decimal& magnitude,
@@ -226,16 +292,29 @@ ResultForm ResultText::_scientificForm(const Decimal& magnitude, int fractionDig
     return form;
 }
 
-ResultForm ResultText::_withKind(ResultForm form, ValueKind kind) const
+ResultForm ResultText::_withKind(ResultForm form, const Value& value) const
 {
-    switch (kind) {
+    switch (value.kind()) {
     case ValueKind::Percentage:
         form.text = m_percent.prefix + form.text + m_percent.suffix;
         form.integerLength += m_percent.prefix.size();
         form.prefixLength = m_percent.prefix.size();
         break;
-    case ValueKind::Degrees:
-        form.text += u'°';
+    case ValueKind::Quantity: {
+        const UnitDefinition& unit = Units::definition(value.unit());
+        // A degree sign belongs to its number, as a percent sign does: 30°.
+        if (unit.joined) {
+            form.text += unit.symbol;
+            break;
+        }
+        form.text += unit.suffix;
+        form.unitLength = unit.suffix.size();
+        break;
+    }
+    case ValueKind::Based:
+        form.text = basedText(value.magnitude(), value.base());
+        form.integerLength = form.text.size();
+        form.scientific = false;
         break;
     case ValueKind::Number:
         break;

@@ -20,8 +20,14 @@ struct ResultForm {
     // What the kind writes before the number, as Turkish does its percent sign: "%10".
     qsizetype prefixLength = 0;
     bool scientific = false;
+    // The unit at the end of the text, with the space before it: " km/h" of "80 km/h". The
+    // column gives it a place of its own, right of the numbers. A degree sign is part of the
+    // number, as a percent sign is.
+    qsizetype unitLength = 0;
 
     QStringView integerPart() const { return QStringView(text).first(integerLength); }
+    QStringView numberPart() const { return QStringView(text).first(text.size() - unitLength); }
+    QStringView unitPart() const { return QStringView(text).sliced(text.size() - unitLength); }
 };
 
 // Every form a result takes, from one place: the result column, the click and Ctrl+Shift+C,
@@ -35,7 +41,9 @@ struct ResultForm {
 //   its fraction stays short; beyond that, and for magnitudes of 1E38 and above, the
 //   scientific form "1.96E-3": the locale's digits, separator and minus sign, "E" in every
 //   locale (Kalo reads it back), a mantissa with at most the chosen fraction digits;
-// - a percentage with the locale's percent sign, an angle with °.
+// - a percentage with the locale's percent sign; a quantity with its unit's symbol after a
+//   space ("80 km/h", "20 °C"), an angle in degrees with ° right after it;
+// - a number converted to a base in that base's digits, with its prefix: 0xFF, 0b101, 0o17.
 // A column short of room takes the scientific form with fewer and fewer mantissa digits, and
 // "..." where none fits.
 //
@@ -61,10 +69,18 @@ public:
 
     // Every digit: optional "-", digits, "." as the decimal point, no grouping; beyond the
     // magnitudes of 1E-130 to 1E165 the digits in scientific form ("1.0715E301"); "%" after a
-    // percentage, "°" after an angle. Empty without a result.
+    // percentage, a space and the unit's symbol after a quantity ("°" right after an angle in
+    // degrees); a based number as it is shown. Empty without a result.
     static QString rawForm(const Value& value);
     // The same, appended to `out`.
     static void appendRawForm(const Value& value, QString& out);
+    // The raw form without the unit, and the unit's symbol alone: the columns of CSV.
+    static void appendRawNumber(const Value& value, QString& out);
+    static QString unitSymbol(const Value& value);
+
+    // What a screen reader says: the shown form, with the unit's name in the locale's
+    // language ("3.11 miles", "3,11 Meilen") where CLDR names it.
+    QString spokenForm(const Value& value) const;
 
 private:
     struct Affixes {
@@ -75,7 +91,8 @@ private:
     ResultForm _plainForm(const Decimal& magnitude, const LocaleNumberFormatter& formatter) const;
     ResultForm _scientificForm(const Decimal& magnitude, int fractionDigits) const;
     std::optional<int> _smallFractionDigits(const Decimal& magnitude) const;
-    ResultForm _withKind(ResultForm form, ValueKind kind) const;
+    ResultForm _withKind(ResultForm form, const Value& value) const;
+    int _shownFractionDigits(const Value& value) const;
     qsizetype _integerLength(const QString& text, bool scientific) const;
 
     QLocale m_locale;

@@ -6,6 +6,8 @@
 #include <QMutex>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -49,7 +51,54 @@ Details& details()
     return table;
 }
 
+// "a length", "an area": a quantity as the reasons name it, with its article.
+QString quantityPhrase(QStringView described)
+{
+    if (described.startsWith(u'='))
+        return QCoreApplication::translate("NoResultText", "a quantity in %1")
+            .arg(described.sliced(1));
+    struct Phrase {
+        QStringView key;
+        const char* text;
+    };
+    static constexpr Phrase kPhrases[] = {
+        {u"length", QT_TRANSLATE_NOOP("NoResultText", "a length")},
+        {u"mass", QT_TRANSLATE_NOOP("NoResultText", "a mass")},
+        {u"duration", QT_TRANSLATE_NOOP("NoResultText", "a duration")},
+        {u"temperature", QT_TRANSLATE_NOOP("NoResultText", "a temperature")},
+        {u"temperature difference", QT_TRANSLATE_NOOP("NoResultText", "a temperature difference")},
+        {u"angle", QT_TRANSLATE_NOOP("NoResultText", "an angle")},
+        {u"data", QT_TRANSLATE_NOOP("NoResultText", "an amount of data")},
+        {u"area", QT_TRANSLATE_NOOP("NoResultText", "an area")},
+        {u"volume", QT_TRANSLATE_NOOP("NoResultText", "a volume")},
+        {u"speed", QT_TRANSLATE_NOOP("NoResultText", "a speed")},
+        {u"acceleration", QT_TRANSLATE_NOOP("NoResultText", "an acceleration")},
+        {u"force", QT_TRANSLATE_NOOP("NoResultText", "a force")},
+        {u"pressure", QT_TRANSLATE_NOOP("NoResultText", "a pressure")},
+        {u"energy", QT_TRANSLATE_NOOP("NoResultText", "an energy")},
+        {u"power", QT_TRANSLATE_NOOP("NoResultText", "a power")},
+        {u"frequency", QT_TRANSLATE_NOOP("NoResultText", "a frequency")},
+        {u"data rate", QT_TRANSLATE_NOOP("NoResultText", "a data rate")},
+        {u"number", QT_TRANSLATE_NOOP("NoResultText", "a number")},
+    };
+    for (const Phrase& phrase : kPhrases) {
+        if (phrase.key == described)
+            return QCoreApplication::translate("NoResultText", phrase.text);
+    }
+    return described.toString();
+}
+
 } // namespace
+
+namespace UnitPhrase
+{
+
+QString pair(const QString& first, const QString& second)
+{
+    return first + u'\t' + second;
+}
+
+} // namespace UnitPhrase
 
 NoResult::NoResult(NoResultReason reason_, const QString& detail)
     : reason(reason_), detailId(details().intern(detail))
@@ -110,6 +159,32 @@ QString message(const NoResult& noResult)
     case NoResultReason::NeedsPercentage:
         return QCoreApplication::translate("NoResultText", "“%1” needs a percentage before it")
             .arg(detail);
+    case NoResultReason::UnitsDoNotAdd:
+    case NoResultReason::UnitsDoNotConvert: {
+        const qsizetype tab = detail.indexOf(u'\t');
+        const QString first =
+            quantityPhrase(QStringView(detail).first(std::max<qsizetype>(tab, 0)));
+        const QString second = quantityPhrase(QStringView(detail).sliced(tab + 1));
+        return noResult.reason == NoResultReason::UnitsDoNotAdd
+                   ? QCoreApplication::translate("NoResultText", "%1 and %2 do not add")
+                         .arg(first, second)
+                   : QCoreApplication::translate("NoResultText", "%1 does not convert to %2")
+                         .arg(first, second);
+    }
+    case NoResultReason::NoUnitToConvert:
+        return QCoreApplication::translate("NoResultText",
+                                           "a number without a unit does not convert to %1")
+            .arg(detail);
+    case NoResultReason::NeedsPlainNumber:
+        return QCoreApplication::translate("NoResultText", "%1 takes a number without a unit")
+            .arg(detail);
+    case NoResultReason::UnitPowerNotWhole:
+        return QCoreApplication::translate("NoResultText",
+                                           "a quantity is raised only to whole powers");
+    case NoResultReason::UnitRoot:
+        return QCoreApplication::translate("NoResultText", "the root of %1 is no unit").arg(detail);
+    case NoResultReason::UnitTooComplex:
+        return QCoreApplication::translate("NoResultText", "the unit has too many parts");
     }
     return QString();
 }

@@ -25,6 +25,13 @@ enum class NoResultReason : std::uint8_t {
     AmbiguousFactorial, // 5!!
     NeedsPercentage,    // detail: the word, as "of" in "5 of 20"
     Cancelled,          // the evaluation was dropped for a newer text
+    UnitsDoNotAdd,      // detail: the two quantities' kinds, UnitPhrase::pair
+    UnitsDoNotConvert,  // detail: the quantity's kind and the target's, UnitPhrase::pair
+    NoUnitToConvert,    // detail: the target unit's symbol
+    NeedsPlainNumber,   // detail: what takes only numbers without a unit (ln, !, hex)
+    UnitPowerNotWhole,  // a quantity raised to a power that is no whole number
+    UnitRoot,           // detail: the unit whose root is no unit (√m)
+    UnitTooComplex,     // a unit of more parts or a higher power than units have
 };
 
 // The reason with what it is about. The message a person reads is made from it only when it is
@@ -41,6 +48,15 @@ struct NoResult {
     QString detail() const;
     bool operator==(const NoResult&) const = default;
 };
+
+// What a quantity is, as a reason names it: a dimension's key ("length", "mass") or, for a
+// dimension without a name, the unit's symbol after "=". Two of them make one detail.
+namespace UnitPhrase
+{
+
+QString pair(const QString& first, const QString& second);
+
+} // namespace UnitPhrase
 
 // The short sentence for a reason, in the user's language; empty for None and Cancelled.
 namespace NoResultText

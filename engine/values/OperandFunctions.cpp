@@ -3,6 +3,7 @@
 
 #include "ArithmeticEvaluator.h"
 #include "DecimalFunctions.h"
+#include "UnitAlgebra.h"
 
 #include <algorithm>
 
@@ -33,6 +34,24 @@ Value number(const Decimal& result)
     return Value::checked(result, ValueKind::Number);
 }
 
+Value needsPlainNumber(QStringView name)
+{
+    return Value::noResult(NoResultReason::NeedsPlainNumber, name.toString());
+}
+
+UnitId radian()
+{
+    static const UnitId unit = [] {
+        const auto units = UnitTable::units();
+        for (std::size_t u = 0; u < units.size(); ++u) {
+            if (units[u].symbol == u"rad")
+                return Units::simple(int(u));
+        }
+        return UnitId(0);
+    }();
+    return unit;
+}
+
 Value sum(Arguments values, bool)
 {
     Value total = values.front();
@@ -47,16 +66,24 @@ Value average(Arguments values, bool degrees)
     if (!total)
         return total;
     const Decimal count = Decimal::fromMantissa(unsigned(values.size()), 0, false);
-    return Value::checked(DecimalDivide(total.magnitude(), count, RoundingMode::RoundPlain),
-                          total.kind());
+    return total.withMagnitude(DecimalDivide(total.magnitude(), count, RoundingMode::RoundPlain));
 }
 
-// The first of the values that `order` puts before all others.
+// The first of the values that `order` puts before all others; quantities compare in one
+// unit, and a plain number among them counts in it.
 Value extreme(Arguments values, ComparisonResult order)
 {
     const Value* best = &values.front();
     for (const Value& value : values) {
-        if (DecimalCompare(value.magnitude(), best->magnitude()) == order)
+        Decimal magnitude = value.magnitude();
+        if (value.isQuantity() && best->isQuantity()) {
+            if (!UnitAlgebra::sameDimension(value.unit(), best->unit()))
+                return Value::noResult(NoResultReason::UnitsDoNotAdd,
+                                       UnitPhrase::pair(UnitAlgebra::describe(best->unit()),
+                                                        UnitAlgebra::describe(value.unit())));
+            magnitude = UnitAlgebra::converted(magnitude, value.unit(), best->unit());
+        }
+        if (DecimalCompare(magnitude, best->magnitude()) == order)
             best = &value;
     }
     return *best;
@@ -92,39 +119,49 @@ Value rounded(Arguments values, bool)
             digits = -digits;
     }
     const Value& x = values.front();
-    return Value::checked(DecimalRound(x.magnitude(), int(digits), RoundingMode::RoundPlain),
-                          x.kind());
+    return x.withMagnitude(DecimalRound(x.magnitude(), int(digits), RoundingMode::RoundPlain));
 }
 
 Value floorOf(Arguments values, bool)
 {
     const Value& x = values.front();
-    return Value::checked(DecimalRound(x.magnitude(), 0, RoundingMode::RoundDown), x.kind());
+    return x.withMagnitude(DecimalRound(x.magnitude(), 0, RoundingMode::RoundDown));
 }
 
 Value ceilingOf(Arguments values, bool)
 {
     const Value& x = values.front();
     const Decimal down = DecimalRound(negatedDecimal(x.magnitude()), 0, RoundingMode::RoundDown);
-    return Value::checked(negatedDecimal(down), x.kind());
+    return x.withMagnitude(negatedDecimal(down));
 }
 
 Value absoluteOf(Arguments values, bool)
 {
     const Value& x = values.front();
-    return Value::ofKind(DecimalAbsolute(x.magnitude()), x.kind());
+    return x.withMagnitude(DecimalAbsolute(x.magnitude()));
 }
 
+// The root of a quantity is in the root of its unit: √(9 m²) is 3 m.
 Value squareRoot(Arguments values, bool)
 {
-    const Decimal x = numberOf(values.front());
-    return x.isNegative() ? outside(u"sqrt") : number(DecimalSquareRoot(x));
+    const Value& value = values.front();
+    const Decimal x = numberOf(value);
+    if (x.isNegative())
+        return outside(u"sqrt");
+    if (!value.isQuantity())
+        return number(DecimalSquareRoot(x));
+    const std::optional<UnitId> unit = UnitAlgebra::root(value.unit(), 2);
+    if (!unit)
+        return Value::noResult(NoResultReason::UnitRoot, Units::definition(value.unit()).symbol);
+    return Value::quantity(Decimal::zero(), *unit).withMagnitude(DecimalSquareRoot(x));
 }
 
 // ln, log and log2: defined above zero only.
 template<Decimal (*logarithm)(const Decimal&), const char16_t* name>
 Value logarithmOf(Arguments values, bool)
 {
+    if (values.front().isQuantity())
+        return needsPlainNumber(name);
     const Decimal x = numberOf(values.front());
     if (x.isNegative() || x.isZero())
         return outside(name);
@@ -137,6 +174,8 @@ constexpr char16_t kLog2[] = u"log2";
 
 Value exponential(Arguments values, bool)
 {
+    if (values.front().isQuantity())
+        return needsPlainNumber(u"exp");
     return number(DecimalExp(numberOf(values.front())));
 }
 
@@ -146,8 +185,14 @@ template<Decimal (*ofRadians)(const Decimal&), Decimal (*ofDegrees)(const Decima
 Value angleFunction(Arguments values, bool)
 {
     const Value& angle = values.front();
+    if (angle.isQuantity() && !UnitAlgebra::sameDimension(angle.unit(), radian()))
+        return outside(name);
+    // Degrees exactly, so that sin 30° is 0.5; any other angle in radians.
     const Decimal result =
-        angle.isDegrees() ? ofDegrees(angle.magnitude()) : ofRadians(numberOf(angle));
+        Units::isDegree(angle.unit()) ? ofDegrees(angle.magnitude())
+        : angle.isQuantity()
+            ? ofRadians(UnitAlgebra::converted(angle.magnitude(), angle.unit(), radian()))
+            : ofRadians(numberOf(angle));
     // Only the tangent has poles; the others are defined everywhere.
     if (result.isNaN())
         return Value::noResult(NoResultReason::Undefined, QString::fromUtf16(name));
@@ -165,12 +210,15 @@ template<Decimal (*inRadians)(const Decimal&), Decimal (*inDegrees)(const Decima
 Value inverseAngleFunction(Arguments values, bool resultInDegrees)
 {
     const Value& x = values.front();
-    const Decimal argument = x.isDegrees() ? x.magnitude() : numberOf(x);
+    const bool degrees = Units::isDegree(x.unit());
+    if (x.isQuantity() && !degrees)
+        return needsPlainNumber(name);
+    const Decimal argument = degrees ? x.magnitude() : numberOf(x);
     if (bounded && DecimalCompare(DecimalAbsolute(argument), Decimal::one()) ==
                        ComparisonResult::OrderedDescending)
         return outside(name);
-    if (resultInDegrees || x.isDegrees())
-        return Value::checked(inDegrees(argument), ValueKind::Degrees);
+    if (resultInDegrees || degrees)
+        return Value::quantity(Decimal::zero(), Units::degree()).withMagnitude(inDegrees(argument));
     return number(inRadians(argument));
 }
 
@@ -178,13 +226,23 @@ constexpr char16_t kAsin[] = u"asin";
 constexpr char16_t kAcos[] = u"acos";
 constexpr char16_t kAtan[] = u"atan";
 
-template<Decimal (*function)(const Decimal&)> Value hyperbolic(Arguments values, bool)
+constexpr char16_t kSinh[] = u"sinh";
+constexpr char16_t kCosh[] = u"cosh";
+constexpr char16_t kTanh[] = u"tanh";
+constexpr char16_t kAsinh[] = u"asinh";
+
+template<Decimal (*function)(const Decimal&), const char16_t* name>
+Value hyperbolic(Arguments values, bool)
 {
+    if (values.front().isQuantity())
+        return needsPlainNumber(name);
     return number(function(numberOf(values.front())));
 }
 
 Value inverseCosh(Arguments values, bool)
 {
+    if (values.front().isQuantity())
+        return needsPlainNumber(u"acosh");
     const Decimal x = numberOf(values.front());
     if (DecimalCompare(x, Decimal::one()) == ComparisonResult::OrderedAscending)
         return outside(u"acosh");
@@ -193,6 +251,8 @@ Value inverseCosh(Arguments values, bool)
 
 Value inverseTanh(Arguments values, bool)
 {
+    if (values.front().isQuantity())
+        return needsPlainNumber(u"atanh");
     const Decimal x = numberOf(values.front());
     if (DecimalCompare(DecimalAbsolute(x), Decimal::one()) != ComparisonResult::OrderedAscending)
         return outside(u"atanh");
@@ -224,10 +284,10 @@ const Function kFunctions[] = {
     {u"asin", inverseAngleFunction<DecimalAsin, DecimalAsinDegrees, kAsin, true>, true},
     {u"acos", inverseAngleFunction<DecimalAcos, DecimalAcosDegrees, kAcos, true>, true},
     {u"atan", inverseAngleFunction<DecimalAtan, DecimalAtanDegrees, kAtan, false>, true},
-    {u"sinh", hyperbolic<DecimalSinh>},
-    {u"cosh", hyperbolic<DecimalCosh>},
-    {u"tanh", hyperbolic<DecimalTanh>},
-    {u"asinh", hyperbolic<DecimalAsinh>},
+    {u"sinh", hyperbolic<DecimalSinh, kSinh>},
+    {u"cosh", hyperbolic<DecimalCosh, kCosh>},
+    {u"tanh", hyperbolic<DecimalTanh, kTanh>},
+    {u"asinh", hyperbolic<DecimalAsinh, kAsinh>},
     {u"acosh", inverseCosh},
     {u"atanh", inverseTanh},
 };

@@ -309,23 +309,12 @@ einem Doppelpunkt ist ein Kommentar.</translation>
 (Vorgabe %2)</translation>
     </message>
     <message>
-        <source>show each result with all its digits, &quot;.&quot; as decimal point and no grouping</source>
-        <translation>jedes Ergebnis mit allen Ziffern zeigen, mit „.“ als Dezimalzeichen und ohne
-Tausendertrennung</translation>
-    </message>
-    <message>
         <source>show this text</source>
         <translation>diesen Text zeigen</translation>
     </message>
     <message>
         <source>--csv writes every digit of each result; --digits does not apply</source>
         <translation>--csv schreibt jede Ziffer jedes Ergebnisses; --digits gilt hier nicht</translation>
-    </message>
-    <message>
-        <source>print CSV instead (RFC 4180): a header &quot;line,result&quot;, then each line
-and its result with every digit and &quot;.&quot; as decimal point, or nothing</source>
-        <translation>stattdessen CSV ausgeben (RFC 4180): die Kopfzeile „line,result“, dann jede Zeile
-mit ihrem Ergebnis mit allen Ziffern und „.“ als Dezimalzeichen, oder nichts</translation>
     </message>
     <message>
         <source>--why says why after a line; --csv has no place for it</source>
@@ -336,6 +325,18 @@ mit ihrem Ergebnis mit allen Ziffern und „.“ als Dezimalzeichen, oder nichts
 &quot;1 / 0	? division by zero&quot;</source>
         <translation>nach einer Zeile ohne Ergebnis einen Tabulator, „? “ und den Grund ausgeben,
 wie in „1 / 0	? Division durch null“</translation>
+    </message>
+    <message>
+        <source>show each result with all its digits, &quot;.&quot; as decimal point and no grouping,
+and a quantity&apos;s unit after a space</source>
+        <translation>jedes Ergebnis mit allen Ziffern zeigen, mit „.“ als Dezimalzeichen und ohne
+Tausendertrennung, die Einheit einer Größe nach einem Leerzeichen</translation>
+    </message>
+    <message>
+        <source>print CSV instead (RFC 4180): a header &quot;line,result,unit&quot;, then each line,
+its result with every digit and &quot;.&quot; as decimal point, or nothing, and its unit</source>
+        <translation>stattdessen CSV ausgeben (RFC 4180): die Kopfzeile „line,result,unit“, dann jede Zeile,
+ihr Ergebnis mit allen Ziffern und „.“ als Dezimalzeichen oder nichts, und ihre Einheit</translation>
     </message>
     <message>
         <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [--why] [--rates FILE] [FILE ...]</source>
@@ -497,6 +498,110 @@ nichts berechnet), 2 bei unsinnigen Optionen.</translation>
     <message>
         <source>“%1” needs a percentage before it</source>
         <translation>vor „%1“ muss ein Prozentsatz stehen</translation>
+    </message>
+    <message>
+        <source>a quantity in %1</source>
+        <translation>eine Größe in %1</translation>
+    </message>
+    <message>
+        <source>a length</source>
+        <translation>eine Länge</translation>
+    </message>
+    <message>
+        <source>a mass</source>
+        <translation>eine Masse</translation>
+    </message>
+    <message>
+        <source>a duration</source>
+        <translation>eine Dauer</translation>
+    </message>
+    <message>
+        <source>a temperature</source>
+        <translation>eine Temperatur</translation>
+    </message>
+    <message>
+        <source>a temperature difference</source>
+        <translation>ein Temperaturunterschied</translation>
+    </message>
+    <message>
+        <source>an angle</source>
+        <translation>ein Winkel</translation>
+    </message>
+    <message>
+        <source>an amount of data</source>
+        <translation>eine Datenmenge</translation>
+    </message>
+    <message>
+        <source>an area</source>
+        <translation>eine Fläche</translation>
+    </message>
+    <message>
+        <source>a volume</source>
+        <translation>ein Volumen</translation>
+    </message>
+    <message>
+        <source>a speed</source>
+        <translation>eine Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>an acceleration</source>
+        <translation>eine Beschleunigung</translation>
+    </message>
+    <message>
+        <source>a force</source>
+        <translation>eine Kraft</translation>
+    </message>
+    <message>
+        <source>a pressure</source>
+        <translation>ein Druck</translation>
+    </message>
+    <message>
+        <source>an energy</source>
+        <translation>eine Energie</translation>
+    </message>
+    <message>
+        <source>a power</source>
+        <translation>eine Leistung</translation>
+    </message>
+    <message>
+        <source>a frequency</source>
+        <translation>eine Frequenz</translation>
+    </message>
+    <message>
+        <source>a data rate</source>
+        <translation>eine Datenrate</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>eine Zahl</translation>
+    </message>
+    <message>
+        <source>%1 and %2 do not add</source>
+        <translation>%1 und %2 lassen sich nicht addieren</translation>
+    </message>
+    <message>
+        <source>%1 does not convert to %2</source>
+        <translation>%1 lässt sich nicht in %2 umrechnen</translation>
+    </message>
+    <message>
+        <source>a number without a unit does not convert to %1</source>
+        <translation>eine Zahl ohne Einheit lässt sich nicht in %1 umrechnen</translation>
+    </message>
+    <message>
+        <source>%1 takes a number without a unit</source>
+        <translation>%1 nimmt nur eine Zahl ohne Einheit</translation>
+    </message>
+    <message>
+        <source>a quantity is raised only to whole powers</source>
+        <translation>eine Größe lässt sich nur mit ganzen Zahlen potenzieren</translation>
+    </message>
+    <message>
+        <source>the root of %1 is no unit</source>
+        <translation>die Wurzel aus %1 ist keine Einheit</translation>
+    </message>
+    <message>
+        <source>the unit has too many parts</source>
+        <translation>die Einheit hat zu viele Teile</translation>
     </message>
 </context>
 <context>

@@ -310,23 +310,12 @@ par exemple fr_FR ou en_US (par défaut : ceux de l’environnement)</translatio
 (par défaut %2)</translation>
     </message>
     <message>
-        <source>show each result with all its digits, &quot;.&quot; as decimal point and no grouping</source>
-        <translation>afficher chaque résultat avec tous ses chiffres, « . » comme séparateur décimal
-et sans séparateur de milliers</translation>
-    </message>
-    <message>
         <source>show this text</source>
         <translation>afficher ce texte</translation>
     </message>
     <message>
         <source>--csv writes every digit of each result; --digits does not apply</source>
         <translation>--csv écrit chaque chiffre de chaque résultat ; --digits ne s’applique pas</translation>
-    </message>
-    <message>
-        <source>print CSV instead (RFC 4180): a header &quot;line,result&quot;, then each line
-and its result with every digit and &quot;.&quot; as decimal point, or nothing</source>
-        <translation>écrire du CSV à la place (RFC 4180) : l’en-tête « line,result », puis chaque ligne
-et son résultat avec tous ses chiffres et « . » comme séparateur décimal, ou rien</translation>
     </message>
     <message>
         <source>--why says why after a line; --csv has no place for it</source>
@@ -337,6 +326,18 @@ et son résultat avec tous ses chiffres et « . » comme séparateur décimal, o
 &quot;1 / 0	? division by zero&quot;</source>
         <translation>après une ligne sans résultat, écrire une tabulation, « ? » et la raison,
 comme dans « 1 / 0	? division par zéro »</translation>
+    </message>
+    <message>
+        <source>show each result with all its digits, &quot;.&quot; as decimal point and no grouping,
+and a quantity&apos;s unit after a space</source>
+        <translation>afficher chaque résultat avec tous ses chiffres, « . » comme séparateur décimal
+et sans séparateur de milliers, l’unité d’une grandeur après une espace</translation>
+    </message>
+    <message>
+        <source>print CSV instead (RFC 4180): a header &quot;line,result,unit&quot;, then each line,
+its result with every digit and &quot;.&quot; as decimal point, or nothing, and its unit</source>
+        <translation>écrire du CSV à la place (RFC 4180) : l’en-tête « line,result,unit », puis chaque ligne,
+son résultat avec tous ses chiffres et « . » comme séparateur décimal ou rien, et son unité</translation>
     </message>
     <message>
         <source>usage: kalocalc [--locale NAME] [--digits N] [--raw] [--csv] [--why] [--rates FILE] [FILE ...]</source>
@@ -498,6 +499,110 @@ qui le nomme va sur la sortie d’erreur standard ; pour le fichier de cours, ri
     <message>
         <source>“%1” needs a percentage before it</source>
         <translation>« %1 » demande un pourcentage avant lui</translation>
+    </message>
+    <message>
+        <source>a quantity in %1</source>
+        <translation>une grandeur en %1</translation>
+    </message>
+    <message>
+        <source>a length</source>
+        <translation>une longueur</translation>
+    </message>
+    <message>
+        <source>a mass</source>
+        <translation>une masse</translation>
+    </message>
+    <message>
+        <source>a duration</source>
+        <translation>une durée</translation>
+    </message>
+    <message>
+        <source>a temperature</source>
+        <translation>une température</translation>
+    </message>
+    <message>
+        <source>a temperature difference</source>
+        <translation>un écart de température</translation>
+    </message>
+    <message>
+        <source>an angle</source>
+        <translation>un angle</translation>
+    </message>
+    <message>
+        <source>an amount of data</source>
+        <translation>une quantité de données</translation>
+    </message>
+    <message>
+        <source>an area</source>
+        <translation>une aire</translation>
+    </message>
+    <message>
+        <source>a volume</source>
+        <translation>un volume</translation>
+    </message>
+    <message>
+        <source>a speed</source>
+        <translation>une vitesse</translation>
+    </message>
+    <message>
+        <source>an acceleration</source>
+        <translation>une accélération</translation>
+    </message>
+    <message>
+        <source>a force</source>
+        <translation>une force</translation>
+    </message>
+    <message>
+        <source>a pressure</source>
+        <translation>une pression</translation>
+    </message>
+    <message>
+        <source>an energy</source>
+        <translation>une énergie</translation>
+    </message>
+    <message>
+        <source>a power</source>
+        <translation>une puissance</translation>
+    </message>
+    <message>
+        <source>a frequency</source>
+        <translation>une fréquence</translation>
+    </message>
+    <message>
+        <source>a data rate</source>
+        <translation>un débit de données</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>un nombre</translation>
+    </message>
+    <message>
+        <source>%1 and %2 do not add</source>
+        <translation>%1 et %2 ne s’additionnent pas</translation>
+    </message>
+    <message>
+        <source>%1 does not convert to %2</source>
+        <translation>%1 ne se convertit pas en %2</translation>
+    </message>
+    <message>
+        <source>a number without a unit does not convert to %1</source>
+        <translation>un nombre sans unité ne se convertit pas en %1</translation>
+    </message>
+    <message>
+        <source>%1 takes a number without a unit</source>
+        <translation>%1 ne prend qu’un nombre sans unité</translation>
+    </message>
+    <message>
+        <source>a quantity is raised only to whole powers</source>
+        <translation>une grandeur ne s’élève qu’à des puissances entières</translation>
+    </message>
+    <message>
+        <source>the root of %1 is no unit</source>
+        <translation>la racine de %1 n’est pas une unité</translation>
+    </message>
+    <message>
+        <source>the unit has too many parts</source>
+        <translation>l’unité a trop de parties</translation>
     </message>
 </context>
 <context>

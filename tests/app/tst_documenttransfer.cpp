@@ -241,14 +241,14 @@ void TestDocumentTransfer::exportForms_data()
                                                  "10^6\t= 1.000.000\n"
                                                  "10^6 + 1/8\t= 1.000.000,12\n");
     QTest::newRow("CSV") << QStringLiteral("kalo.CSV")
-                         << QStringLiteral("line,result\r\n"
-                                           "Miete 1200,1200\r\n"
-                                           "\"say \"\"hi\"\",\tthen; go\",\r\n"
-                                           "\"2,5 * 2\",5\r\n"
-                                           ",\r\n"
-                                           "1/8,0.125\r\n"
-                                           "10^6,1000000\r\n"
-                                           "10^6 + 1/8,1000000.125\r\n");
+                         << QStringLiteral("line,result,unit\r\n"
+                                           "Miete 1200,1200,\r\n"
+                                           "\"say \"\"hi\"\",\tthen; go\",,\r\n"
+                                           "\"2,5 * 2\",5,\r\n"
+                                           ",,\r\n"
+                                           "1/8,0.125,\r\n"
+                                           "10^6,1000000,\r\n"
+                                           "10^6 + 1/8,1000000.125,\r\n");
 }
 
 void TestDocumentTransfer::exportForms()

@@ -327,18 +327,23 @@ void TestKaloWidget::honestAnswersInTheWindow_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("document");
     QTest::addColumn<QStringList>("answers");
-    const auto add = [](const char* locale, const auto& table) {
+    const auto add = [](const char* locale, const auto& table, const char* topic = nullptr) {
         QStringList lines;
         QStringList answers;
         for (const HonestAnswer& answer : table) {
             lines.append(QString::fromUtf8(answer.line));
             answers.append(QString::fromUtf8(answer.answer));
         }
-        QTest::newRow(locale) << QString::fromLatin1(locale) << lines.join(u'\n') << answers;
+        const QByteArray name = topic ? QByteArray(locale) + ' ' + topic : QByteArray(locale);
+        QTest::newRow(name.constData())
+            << QString::fromLatin1(locale) << lines.join(u'\n') << answers;
     };
     add("en_US", HonestAnswers::kEnglish);
     add("fr_FR", HonestAnswers::kFrench);
     add("en_IN", HonestAnswers::kIndianEnglish);
+    add("en_US", HonestAnswers::kUnitsEnglish, "units");
+    add("de_DE", HonestAnswers::kUnitsGerman, "units");
+    add("fr_FR", HonestAnswers::kUnitsFrench, "units");
 }
 
 // The answers people mean, as the window copies them (a click, Ctrl+Shift+C, copied lines): the

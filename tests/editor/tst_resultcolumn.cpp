@@ -5,6 +5,7 @@
 #include "GuiTestMain.h"
 
 #include "CopiedNotice.h"
+#include "TextCalculator.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -33,6 +34,7 @@ private slots:
     void lineWithoutResultShowsNothing();
     void reasonShowsWhereTheResultWouldStand();
     void countAddsAndRemovesAtTheEnd();
+    void unitsStandInAPlaceOfTheirOwn();
     void resultForScreenReaders_data();
     void resultForScreenReaders();
     void keyboardGoesDownTheLines();
@@ -355,6 +357,58 @@ void TestResultColumn::reasonShowsWhereTheResultWouldStand()
     dock.results()->setResult(Value::number(Decimal::decimalNumberWithString("2")), 0);
     QCOMPARE(reason->toolTip(), QString());
     QCOMPARE(access->text(QAccessible::Description), QString());
+}
+
+// Numbers keep their column of separators with units beside them; the units start in one
+// column right of the fraction digits, and the place exists only while a unit is shown.
+void TestResultColumn::unitsStandInAPlaceOfTheirOwn()
+{
+    DockView dock(QSize(560, 400));
+    const QStringList lines{u"5 km in mi"_qs, u"1234.5"_qs, u"60 km / 45 min"_qs, u"20 °C in °F"_qs,
+                            u"30°"_qs};
+    dock.view->setText(lines.join(u'\n'));
+    const TextCalculator calculator(KaloTest::testLocale());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        dock.results()->setResult(calculator.calculateResultInText(lines[i]), i);
+    dock.view->setResultPaneWidth(240);
+    QCoreApplication::processEvents();
+    ResultViewController* results = dock.results();
+    QVERIFY(results->unitPlaceWidth() > 0);
+
+    const QFontMetricsF metrics(results->resultViewAt(0)->font());
+    const auto separatorX = [&](int row) {
+        NumberMomentaryButton* button = results->resultViewAt(row);
+        return button->frame().left() + button->decimalSeparatorOffset();
+    };
+    const auto unitX = [&](int row) {
+        NumberMomentaryButton* button = results->resultViewAt(row);
+        return button->frame().right() - metrics.horizontalAdvance(button->suffix());
+    };
+    QCOMPARE(results->resultViewAt(0)->text(), u"3.11"_qs);
+    QCOMPARE(results->resultViewAt(0)->suffix(), u"mi"_qs);
+    QCOMPARE(results->resultViewAt(2)->suffix(), u"km/h"_qs);
+    QCOMPARE(results->resultViewAt(4)->text(), u"30°"_qs);
+    QCOMPARE(results->resultViewAt(4)->suffix(), QString());
+    for (int row = 1; row < lines.size(); ++row)
+        QVERIFY2(qAbs(separatorX(row) - separatorX(0)) < 0.01, qPrintable(lines[row]));
+    QVERIFY(qAbs(unitX(2) - unitX(0)) < 0.01);
+    QVERIFY(qAbs(unitX(3) - unitX(0)) < 0.01);
+    // The units are right of every number, in the room the widest one needs.
+    QVERIFY(unitX(0) > results->resultViewAt(1)->frame().right());
+    QVERIFY(results->resultViewAt(2)->frame().right() <=
+            dock.textView()->contentWidth() - dock.view->resultRightOffset() + 0.01);
+    QCOMPARE(results->resultViewAt(0)->stringValue().value(), u"3.11 mi"_qs);
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(results->resultViewAt(0));
+    QCOMPARE(access->text(QAccessible::Value), u"3.11 miles"_qs);
+    QCOMPARE(access->valueInterface()->currentValue().toDouble(), 3.11);
+    dock.window.grab().save(QDir::temp().filePath(QStringLiteral("kalo-units.png")));
+
+    // Without quantities the column is as it always was.
+    const double withUnits = separatorX(1);
+    for (const int row : {0, 2, 3})
+        results->setResult(Value::number(Decimal::one()), row);
+    QCOMPARE(results->unitPlaceWidth(), 0.0);
+    QVERIFY(separatorX(1) > withUnits);
 }
 
 void TestResultColumn::countAddsAndRemovesAtTheEnd()

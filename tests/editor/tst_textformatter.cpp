@@ -51,8 +51,20 @@ void TestTextFormatter::characterStyles_data()
                                              << "kkk..";
     QTest::newRow("unit right after a number") << "5kg"
                                                << "kpp";
-    QTest::newRow("unit after a space stays plain") << "5 kg"
-                                                    << "k...";
+    QTest::newRow("unit after a space") << "5 kg"
+                                        << "k.pp";
+    QTest::newRow("a word after a number is no unit") << "3 eggs"
+                                                      << "k.....";
+    QTest::newRow("e after a number is no unit") << "2e"
+                                                 << "k.";
+    QTest::newRow("a compound unit") << "60 km/h"
+                                     << ".k.pppp";
+    QTest::newRow("a conversion's word and target") << "5 km in mi"
+                                                    << "k.ppkkk.pp";
+    QTest::newRow("a conversion before the terminator") << "1 h in s\n"
+                                                        << "k.pkkk.p.";
+    QTest::newRow("a scale word") << "50k"
+                                  << ".kp";
     // "of" after a percentage is an operator, spaced as one.
     QTest::newRow("percentage is part of the number") << "10% of 200"
                                                       << "..kkkk....";

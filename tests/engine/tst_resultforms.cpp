@@ -52,6 +52,8 @@ private slots:
     void kinds();
     void rawForm_data();
     void rawForm();
+    void spokenForm_data();
+    void spokenForm();
     void everyIcuLocaleReadsBack_data();
     void everyIcuLocaleReadsBack();
 };
@@ -184,76 +186,176 @@ void TestResultForms::notANumberHasNoForm()
     QCOMPARE(ResultText::rawForm(none), QString());
 }
 
-// A percentage and an angle show their sign where the locale puts it, and line up by the
-// number.
+// A percentage, a quantity and a based number show their signs where the locale puts them,
+// and line up by the number; a unit has a place of its own after it.
 void TestResultForms::kinds_data()
 {
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("integerPart");
+    QTest::addColumn<QString>("unitPart");
 
-    const int percentage = int(ValueKind::Percentage);
-    QTest::newRow("English percent") << "en_US" << percentage << "12.5"
+    QTest::newRow("English percent") << "en_US"
                                      << "12.5%"
-                                     << "12";
-    QTest::newRow("French percent") << "fr_FR" << percentage << "12.5" << u"12,5\u00A0%"_qs << "12";
-    QTest::newRow("Turkish percent first") << "tr_TR" << percentage << "12.5"
+                                     << "12.5%"
+                                     << "12"
+                                     << "";
+    QTest::newRow("French percent") << "fr_FR"
+                                    << "12,5%" << u"12,5\u00A0%"_qs << "12"
+                                    << "";
+    QTest::newRow("Turkish percent first") << "tr_TR"
+                                           << "12,5%"
                                            << "%12,5"
-                                           << "%12";
-    QTest::newRow("small percentage") << "en_US" << percentage << "0.001"
+                                           << "%12"
+                                           << "";
+    QTest::newRow("small percentage") << "en_US"
                                       << "0.001%"
-                                      << "0";
-    QTest::newRow("degrees") << "en_US" << int(ValueKind::Degrees) << "30"
+                                      << "0.001%"
+                                      << "0"
+                                      << "";
+    QTest::newRow("degrees") << "en_US"
                              << "30°"
-                             << "30";
+                             << "30°"
+                             << "30"
+                             << "";
+    QTest::newRow("quantity") << "en_US"
+                              << "1234.5 km"
+                              << "1,234.5 km"
+                              << "1,234"
+                              << " km";
+    QTest::newRow("compound unit") << "de_DE"
+                                   << "60 km / 45 min"
+                                   << "80 km/h"
+                                   << "80"
+                                   << " km/h";
+    QTest::newRow("temperature") << "fr_FR"
+                                 << "20 °C in °F" << u"68 °F"_qs << "68" << u" °F"_qs;
+    QTest::newRow("small quantity") << "en_US"
+                                    << "0.0012 mm"
+                                    << "0.0012 mm"
+                                    << "0"
+                                    << " mm";
+    QTest::newRow("large quantity") << "en_US"
+                                    << "2E40 m"
+                                    << "2E40 m"
+                                    << "2"
+                                    << " m";
+    QTest::newRow("hexadecimal") << "en_US"
+                                 << "255 in hex"
+                                 << "0xFF"
+                                 << "0xFF"
+                                 << "";
+    QTest::newRow("negative binary") << "en_US"
+                                     << "-5 in bin"
+                                     << "-0b101"
+                                     << "-0b101"
+                                     << "";
 }
 
 void TestResultForms::kinds()
 {
     QFETCH(QString, locale);
-    QFETCH(int, kind);
-    QFETCH(QString, value);
+    QFETCH(QString, line);
     QFETCH(QString, text);
     QFETCH(QString, integerPart);
+    QFETCH(QString, unitPart);
     const ResultText resultText(QLocale(locale), 2);
-    const std::optional<ResultForm> form = resultText.shownForm(
-        Value::ofKind(Decimal::decimalNumberWithString(QStringView(value)), ValueKind(kind)));
+    const std::optional<ResultForm> form =
+        resultText.shownForm(TextCalculator(QLocale(locale)).calculateResultInText(line));
     QVERIFY(form);
     QCOMPARE(form->text, text);
     QCOMPARE(form->integerPart().toString(), integerPart);
+    QCOMPARE(form->unitPart().toString(), unitPart);
 }
 
 void TestResultForms::rawForm_data()
 {
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("raw");
+    QTest::addColumn<QString>("unit");
 
-    const int number = int(ValueKind::Number);
-    QTest::newRow("every digit") << "-1234.5678901234567890123456789012345678" << number
-                                 << "-1234.5678901234567890123456789012345678";
-    QTest::newRow("small, plain") << "1.5E-100" << number
-                                  << QString("0." + QString(99, u'0') + "15");
-    QTest::newRow("large, plain") << "1E100" << number << QString("1" + QString(100, u'0'));
-    QTest::newRow("beyond, scientific") << "1E400" << number << "1E400";
-    QTest::newRow("every digit of a large one")
-        << "1.0715086071862673209484250490600018105E301" << number
-        << "1.0715086071862673209484250490600018105E301";
-    QTest::newRow("tiny, scientific") << "-2.5E-400" << number << "-2.5E-400";
-    QTest::newRow("percentage") << "12.5" << int(ValueKind::Percentage) << "12.5%";
-    QTest::newRow("angle") << "-30" << int(ValueKind::Degrees) << "-30°";
+    QTest::newRow("every digit") << "-1234.5678901234567890123456789012345678"
+                                 << "-1234.5678901234567890123456789012345678"
+                                 << "";
+    QTest::newRow("small, plain") << "1.5E-100" << QString("0." + QString(99, u'0') + "15") << "";
+    QTest::newRow("large, plain") << "1E100" << QString("1" + QString(100, u'0')) << "";
+    QTest::newRow("beyond, scientific") << "1E400"
+                                        << "1E400"
+                                        << "";
+    QTest::newRow("every digit of a large one") << "1.0715086071862673209484250490600018105E301"
+                                                << "1.0715086071862673209484250490600018105E301"
+                                                << "";
+    QTest::newRow("tiny, scientific") << "-2.5E-400"
+                                      << "-2.5E-400"
+                                      << "";
+    QTest::newRow("percentage") << "12.5%"
+                                << "12.5%"
+                                << "";
+    QTest::newRow("angle") << "-30°"
+                           << "-30°"
+                           << "°";
+    QTest::newRow("quantity") << "5 km in mi"
+                              << "3.1068559611866698480871709218165911079 mi"
+                              << "mi";
+    QTest::newRow("compound") << "9.81 m/s^2"
+                              << "9.81 m/s²"
+                              << "m/s²";
+    QTest::newRow("based") << "255 in hex"
+                           << "0xFF"
+                           << "";
 }
 
 void TestResultForms::rawForm()
 {
-    QFETCH(QString, value);
-    QFETCH(int, kind);
+    QFETCH(QString, line);
     QFETCH(QString, raw);
-    const Decimal magnitude = Decimal::decimalNumberWithString(QStringView(value));
-    QVERIFY(!magnitude.isNaN());
-    QCOMPARE(ResultText::rawForm(Value::ofKind(magnitude, ValueKind(kind))), raw);
+    QFETCH(QString, unit);
+    const Value value = TextCalculator(QLocale(QLocale::English)).calculateResultInText(line);
+    QVERIFY(value);
+    QCOMPARE(ResultText::rawForm(value), raw);
+    QCOMPARE(ResultText::unitSymbol(value), unit);
+    // The raw form reads back as the same magnitude in the same unit.
+    const Value readBack = TextCalculator(QLocale(QLocale::English)).calculateResultInText(raw);
+    QCOMPARE(readBack.magnitude(), value.magnitude());
+    QCOMPARE(readBack.unit(), value.unit());
+}
+
+// A screen reader hears the unit's name, in the user's language.
+void TestResultForms::spokenForm_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("spoken");
+
+    QTest::newRow("English miles") << "en_US"
+                                   << "5 km in mi"
+                                   << "3.11 miles";
+    QTest::newRow("German miles") << "de_DE"
+                                  << "5 km in mi"
+                                  << "3,11 Meilen";
+    QTest::newRow("French hours") << "fr_FR"
+                                  << "90 min in h"
+                                  << "1,5 heure";
+    QTest::newRow("compound") << "en_US"
+                              << "60 km / 45 min"
+                              << "80 kilometers per hour";
+    QTest::newRow("one") << "en_US"
+                         << "1 kg"
+                         << "1 kilogram";
+    QTest::newRow("a plain number") << "en_US"
+                                    << "1234.5"
+                                    << "1,234.5";
+}
+
+void TestResultForms::spokenForm()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, line);
+    QFETCH(QString, spoken);
+    const ResultText resultText(QLocale(locale), 2);
+    QCOMPARE(resultText.spokenForm(TextCalculator(QLocale(locale)).calculateResultInText(line)),
+             spoken);
 }
 
 void TestResultForms::everyIcuLocaleReadsBack_data()

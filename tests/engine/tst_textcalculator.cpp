@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "LineChecks.h"
 #include "ResultText.h"
 #include "TextCalculator.h"
 
@@ -24,44 +25,9 @@ QString resultOf(const TextCalculator& calculator, const QString& line, Variable
     return ResultText::rawForm(calculator.calculateResultInText(line, stack));
 }
 
-Value valueAfter(const QString& locale, const QStringList& setup, const QString& line)
-{
-    const TextCalculator calculator{QLocale(locale)};
-    VariableStack stack;
-    for (const QString& earlier : setup)
-        calculator.calculateResultInText(earlier, stack);
-    return calculator.calculateResultInText(line, stack);
-}
-
-// Each row: locale, lines evaluated first on the same stack, the line checked, its raw result.
-void addLineColumns()
-{
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QStringList>("setup");
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("expected");
-}
-
-void row(const char* name, const QString& line, const QString& expected,
-         const QStringList& setup = {}, const char* locale = "en_US")
-{
-    QTest::newRow(name) << QString::fromLatin1(locale) << setup << line << expected;
-}
-
-void checkLine()
-{
-    QFETCH(QString, locale);
-    QFETCH(QStringList, setup);
-    QFETCH(QString, line);
-    QFETCH(QString, expected);
-    const Value value = valueAfter(locale, setup, line);
-    QVERIFY2(ResultText::rawForm(value) == expected,
-             qPrintable(QStringLiteral("%1 gives %2 (%3), not %4")
-                            .arg(line, ResultText::rawForm(value),
-                                 NoResultText::message(value.noResult()), expected)));
-}
-
 } // namespace
+
+using namespace LineChecks;
 
 class TestTextCalculator : public QObject
 {
@@ -355,12 +321,12 @@ void TestTextCalculator::grammar_data()
     row("percentages add up", u"10% + 5%"_qs, u"15%"_qs);
     row("percentage of a percentage", u"50% * 10%"_qs, u"5%"_qs);
     row("degrees add up", u"30° + 15°"_qs, u"45°"_qs);
-    row("words after a number", u"5 kg + 3"_qs, u"8"_qs);
+    row("words after a number", u"5 apples + 3"_qs, u"8"_qs);
     row("words around operands", u"Coffee 2 + Tea 3"_qs, u"5"_qs);
     row("e after a number is a word", u"2e"_qs, u"2"_qs);
     row("e alone", u"e^2"_qs, u"7.3890560989306502272304274605750078134"_qs);
     row("a spaced group after a word", u"Total (3 + 4)"_qs, u"7"_qs);
-    row("a function word beside a number", u"45 min"_qs, u"45"_qs);
+    row("a function word beside a number", u"45 max"_qs, u"45"_qs);
     row("a statement in a function's parentheses", u"sqrt(a = 16)"_qs, u"4"_qs);
     row("commas in German decimals", u"sum(1,5; 2,5)"_qs, u"4"_qs, {}, "de_DE");
     row("comma after a German decimal", u"round(2,345, 2)"_qs, u"2.35"_qs, {}, "de_DE");
@@ -371,7 +337,7 @@ void TestTextCalculator::grammar_data()
     row("a space before two digits", u"1 00"_qs, QString());
     row("trailing decimal point", u"Total is 5."_qs, u"5"_qs);
     row("leading decimal point", u".5 + ,5"_qs, u"1"_qs, {}, "fr_FR");
-    row("hex before a word", u"0xFF kg"_qs, u"255"_qs);
+    row("hex before a word", u"0xFF apples"_qs, u"255"_qs);
 }
 
 void TestTextCalculator::grammar()
@@ -395,7 +361,8 @@ void TestTextCalculator::variableNames_data()
     row("unassigned name is a word and a number", u"x1 + 1"_qs, u"2"_qs);
     row("other name assigned", u"x2"_qs, u"2"_qs, {u"x1 = 7"_qs});
     row("words before numbers", u"Coffee 2"_qs, u"2"_qs);
-    row("units after numbers", u"5kg"_qs, u"5"_qs);
+    row("a unit after a number", u"5kg"_qs, u"5 kg"_qs);
+    row("a variable wins over a unit", u"2 h"_qs, u"6"_qs, {u"h = 3"_qs});
     row("unknown word", u"foo"_qs, QString());
     row("a number stays a number", u"2 + 2"_qs, u"4"_qs, {u"2 = 5"_qs});
     row("pi stays the constant", u"pi"_qs, u"3.1415926535897932384626433832795028842"_qs,
@@ -470,7 +437,7 @@ void TestTextCalculator::exponentNotation_data()
     row("all digits exactly", u"1.2345678901234567890123456789e-30"_qs,
         u"0.0000000000000000000000000000012345678901234567890123456789"_qs);
     row("exponent then operator", u"1e-5-1e-5"_qs, u"0"_qs);
-    row("exponent then unit", u"2e-3kg"_qs, u"0.002"_qs);
+    row("exponent then unit", u"2e-3kg"_qs, u"0.002 kg"_qs);
     row("capital exponent", u"6.02E23 * 2"_qs, u"1204000000000000000000000"_qs);
     row("negative exponent", u"2.5e-4"_qs, u"0.00025"_qs);
     // Anything else with an e after a number keeps its meaning.
@@ -494,7 +461,7 @@ void TestTextCalculator::numbersAsLocalesWriteThem_data()
     row("thin space", u"1\u2009234,5"_qs, u"1234.5"_qs, {}, "fr_FR");
     row("no-break space", u"1\u00A0234,5 + 1"_qs, u"1235.5"_qs, {}, "fr_FR");
     row("no-break space in English", u"1\u00A0234.5"_qs, u"1234.5"_qs);
-    row("no-break space before a unit", u"5\u00A0kg"_qs, u"5"_qs);
+    row("no-break space before a unit", u"5\u00A0kg"_qs, u"5 kg"_qs);
     row("Swiss apostrophe as ICU writes it", u"1’234.5 + 1"_qs, u"1235.5"_qs, {}, "de_CH");
     row("Swiss apostrophe as typed", u"1'234.5 * 2"_qs, u"2469"_qs, {}, "de_CH");
     row("apostrophe is a quote elsewhere", u"5 'note 3'"_qs, u"5"_qs, {}, "de_DE");

@@ -89,4 +89,72 @@ inline constexpr HonestAnswer kIndianEnglish[] = {
     {"10,00,000 + 1", "10,00,001"},
 };
 
+// Quantities: units after numbers, in compound forms and after conversion words, exact; words
+// that are no units keep their meaning.
+inline constexpr HonestAnswer kUnitsEnglish[] = {
+    {"5 km + 300 m", "5.3 km"},
+    {"6 ft in cm", "182.88 cm"},
+    {"60 km / 45 min", "80 km/h"},
+    {"5 kg + 3 m", ""},
+    {"5 km in miles", "3.11 mi"},
+    {"24 inch to ft", "2 ft"},
+    {"24 in to ft", ""},
+    {"5 in March", "5"},
+    {"in: 5", "5"},
+    {"3 eggs", "3"},
+    {"Coffee 2", "2"},
+    {"50k", "50,000"},
+    {"1.5M", "1,500,000"},
+    {"1.5k", "1,500"},
+    {"2 billion", "2,000,000,000"},
+    {"3 m + 20 cm", "3.2 m"},
+    {"5 kg + 3", "8 kg"},
+    {"2 kW * 3 h", "6 kWh"},
+    {"1 GB / (10 MB/s)", "100 s"},
+    {"6 h / 45 min", "8"},
+    {"5 ft 11 inch", "5.92 ft"},
+    {"1 m 20 cm", "1.2 m"},
+    {"2 h 30 min", "2.5 h"},
+    {"5 m * 4 m", "20 m²"},
+    {"3 m^2 + 1 m²", "4 m²"},
+    {"sqrt(16 m²)", "4 m"},
+    {"9.81 m/s²", "9.81 m/s²"},
+    {"2 kg * 9.81 m/s²", "19.62 N"},
+    {"2 kW h", "2 kW·h"},
+    {"10 N·m", "10 N·m"},
+    {"1 KiB in B", "1,024 B"},
+    {"100 km/h in mph", "62.14 mph"},
+    {"200 g + 10%", "220 g"},
+    {"20% of 50 kg", "10 kg"},
+    {"20 °C in °F", "68 °F"},
+    {"0 K in °C", "-273.15 °C"},
+    {"30 °C - 20 °C", "10 °C"},
+    {"30 °C - 20 °C in °F", "18 °F"},
+    {"20 °C + 5 K", "25 °C"},
+    {"sin 30°", "0.5"},
+    {"180° in rad", "3.14 rad"},
+    {"255 in hex", "0xFF"},
+    {"255 in bin", "0b11111111"},
+    {"8 -> oct", "0o10"},
+    {"2.5 in hex", ""},
+    {"speed = 120 km/h", "120 km/h"},
+    {"speed * 90 min", "180 km"},
+    {"h = 3", "3"},
+    {"2 h", "6"},
+};
+
+inline constexpr HonestAnswer kUnitsGerman[] = {
+    {"1,5 km + 300 m", "1,8 km"},      {"5 Kilometer in Meilen", "3,11 mi"},
+    {"2 Std 30 min", "2,5 h"},         {"3 Mio.", "3.000.000"},
+    {"2 Milliarden", "2.000.000.000"}, {"1 Billion", "1.000.000.000.000"},
+    {"20 °C in °F", "68 °F"},          {"5 kg + 3 m", ""},
+};
+
+inline constexpr HonestAnswer kUnitsFrench[] = {
+    {"2 heures en minutes", "120 min"},
+    {"5 km en miles", "3,11 mi"},
+    {"2 milliards", "2 000 000 000"},
+    {"1,5 kilomètre + 500 mètres", "2 km"},
+};
+
 } // namespace HonestAnswers

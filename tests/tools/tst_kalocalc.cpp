@@ -146,11 +146,13 @@ void TestKalocalc::documents_data()
     // could split it.
     QTest::newRow("csv")
         << QStringList{u"--csv"_qs, u"--locale=de_DE"_qs}
-        << "Rent: 1200\na\t\"b\", c; d\n2,5 * 2\n\n1/3\n2^64"
-        << "line,result\r\nRent: 1200,1200\r\n\"a\t\"\"b\"\", c; d\",\r\n\"2,5 * 2\",5\r\n,\r\n"
-           "1/3,0.33333333333333333333333333333333333333\r\n2^64,18446744073709551616\r\n";
+        << "Rent: 1200\na\t\"b\", c; d\n2,5 * 2\n\n1/3\n2^64\n5 km in mi\n1,5 m/s²\n10%"
+        << "line,result,unit\r\nRent: 1200,1200,\r\n\"a\t\"\"b\"\", c; d\",,\r\n\"2,5 * 2\",5,\r\n"
+           ",,\r\n1/3,0.33333333333333333333333333333333333333,\r\n2^64,18446744073709551616,\r\n"
+           "5 km in mi,3.1068559611866698480871709218165911079,mi\r\n\"1,5 m/s²\",1.5,m/s²\r\n"
+           "10%,10%,\r\n";
     QTest::newRow("csv of an empty document") << QStringList{u"--csv"_qs} << ""
-                                              << "line,result\r\n";
+                                              << "line,result,unit\r\n";
 }
 
 void TestKalocalc::documents()
@@ -169,7 +171,7 @@ void TestKalocalc::honestAnswers_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QString>("output");
-    const auto add = [](const char* locale, const auto& answers) {
+    const auto add = [](const char* locale, const auto& answers, const char* topic = nullptr) {
         QByteArray input;
         QString output;
         for (const HonestAnswer& answer : answers) {
@@ -179,11 +181,15 @@ void TestKalocalc::honestAnswers_data()
                 output += u"\t= "_qs + QString::fromUtf8(answer.answer);
             output += u'\n';
         }
-        QTest::newRow(locale) << QString::fromLatin1(locale) << input << output;
+        const QByteArray name = topic ? QByteArray(locale) + ' ' + topic : QByteArray(locale);
+        QTest::newRow(name.constData()) << QString::fromLatin1(locale) << input << output;
     };
     add("en_US", HonestAnswers::kEnglish);
     add("fr_FR", HonestAnswers::kFrench);
     add("en_IN", HonestAnswers::kIndianEnglish);
+    add("en_US", HonestAnswers::kUnitsEnglish, "units");
+    add("de_DE", HonestAnswers::kUnitsGerman, "units");
+    add("fr_FR", HonestAnswers::kUnitsFrench, "units");
 }
 
 // What people write, and the answer they mean, line by line.

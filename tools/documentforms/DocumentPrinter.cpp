@@ -23,7 +23,7 @@ DocumentPrinter DocumentPrinter::csv()
 void DocumentPrinter::begin()
 {
     if (m_form == Form::Csv && !m_headerPrinted) {
-        m_output += u"line,result";
+        m_output += u"line,result,unit";
         m_output += Csv::recordEnd;
         m_headerPrinted = true;
     }
@@ -34,7 +34,9 @@ void DocumentPrinter::appendRow(QStringView line, const Value& value)
     if (m_form == Form::Csv) {
         m_output += Csv::field(line);
         m_output += u',';
-        ResultText::appendRawForm(value, m_output);
+        ResultText::appendRawNumber(value, m_output);
+        m_output += u',';
+        m_output += Csv::field(ResultText::unitSymbol(value));
         m_output += Csv::recordEnd;
         return;
     }

@@ -14,9 +14,9 @@
 //   "= " and the result as the column shows it (ResultText's copy form); every line ends
 //   with a line feed;
 // - the same with the raw results (every digit, "." as decimal point, no grouping);
-// - CSV (see Csv): a header record "line,result", then one record per line with the line and
-//   its raw result, or an empty field for a line without one. Several documents printed one
-//   after another share the header.
+// - CSV (see Csv): a header record "line,result,unit", then one record per line with the line,
+//   its raw result without the unit or an empty field for a line without one, and the unit's
+//   symbol or an empty field. Several documents printed one after another share the header.
 // In the first two, a line without a result can be followed by a tab, "? " and why.
 class DocumentPrinter
 {

@@ -171,13 +171,14 @@ QString KalocalcOptions::helpText()
            optionLine(QStringLiteral("--raw"),
                       QCoreApplication::translate("KalocalcOptions",
                                                   "show each result with all its digits, \".\" "
-                                                  "as decimal point and no grouping")) +
+                                                  "as decimal point and no grouping,\nand a "
+                                                  "quantity's unit after a space")) +
            optionLine(QStringLiteral("--csv"),
                       QCoreApplication::translate(
                           "KalocalcOptions",
-                          "print CSV instead (RFC 4180): a header \"line,result\", then each "
-                          "line\nand its result with every digit and \".\" as decimal point, "
-                          "or nothing")) +
+                          "print CSV instead (RFC 4180): a header \"line,result,unit\", then "
+                          "each line,\nits result with every digit and \".\" as decimal point, "
+                          "or nothing, and its unit")) +
            optionLine(QStringLiteral("--why"),
                       QCoreApplication::translate(
                           "KalocalcOptions",
