@@ -278,6 +278,15 @@ std::shared_ptr<const Names> sharedNames()
     return names;
 }
 
+// A symbol as it is typed: without the marks of writing direction and the zero-width spaces
+// that some locales write around it (or as all of it, which no one types).
+QString typedSymbol(CurrencyCode code, const char* locale, UCurrNameStyle style)
+{
+    QString symbol = IcuCurrency::name(code, locale, style);
+    symbol.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+    return symbol;
+}
+
 // The symbols each currency has in the locales of the countries that use it: "kr" for SEK in
 // Sweden, "zł" for PLN in Poland.
 const std::map<CurrencyCode, std::set<QString>>& nativeSymbols()
@@ -300,7 +309,7 @@ const std::map<CurrencyCode, std::set<QString>>& nativeSymbols()
             if (!code || !Currency::isKnown(*code))
                 continue;
             for (const UCurrNameStyle style : {UCURR_SYMBOL_NAME, UCURR_NARROW_SYMBOL_NAME}) {
-                const QString symbol = IcuCurrency::name(*code, likely, style);
+                const QString symbol = typedSymbol(*code, likely, style);
                 if (!symbol.isEmpty())
                     result[*code].insert(symbol);
             }
@@ -367,13 +376,12 @@ Symbols buildSymbols(const QLocale& locale)
     for (const CurrencyCode code : Currency::all()) {
         WrittenForms form;
         form.code = code;
-        form.localSymbol = IcuCurrency::name(code, localeName.constData(), UCURR_SYMBOL_NAME);
-        form.localNarrow =
-            IcuCurrency::name(code, localeName.constData(), UCURR_NARROW_SYMBOL_NAME);
-        form.englishSymbol = IcuCurrency::name(code, "en", UCURR_SYMBOL_NAME);
-        form.others.push_back(IcuCurrency::name(code, "", UCURR_NARROW_SYMBOL_NAME));
-        form.others.push_back(IcuCurrency::name(code, "de", UCURR_SYMBOL_NAME));
-        form.others.push_back(IcuCurrency::name(code, "fr", UCURR_SYMBOL_NAME));
+        form.localSymbol = typedSymbol(code, localeName.constData(), UCURR_SYMBOL_NAME);
+        form.localNarrow = typedSymbol(code, localeName.constData(), UCURR_NARROW_SYMBOL_NAME);
+        form.englishSymbol = typedSymbol(code, "en", UCURR_SYMBOL_NAME);
+        form.others.push_back(typedSymbol(code, "", UCURR_NARROW_SYMBOL_NAME));
+        form.others.push_back(typedSymbol(code, "de", UCURR_SYMBOL_NAME));
+        form.others.push_back(typedSymbol(code, "fr", UCURR_SYMBOL_NAME));
         if (const auto natives = nativeSymbols().find(code); natives != nativeSymbols().end())
             form.others.insert(form.others.end(), natives->second.begin(), natives->second.end());
         collect(form.localSymbol);

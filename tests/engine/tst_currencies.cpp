@@ -286,6 +286,8 @@ void TestCurrencies::notACurrency_data()
     QTest::newRow("a single Latin letter") << "R";
     QTest::newRow("K") << "K";
     QTest::newRow("kilometres in capitals") << "KM";
+    // Cape Verde's escudo is written with a zero-width space, which no one types.
+    QTest::newRow("a zero-width space") << u"\u200B5"_qs;
     QTest::newRow("a code of no currency") << "ABC";
     QTest::newRow("the first word of a name") << "Swiss";
     QTest::newRow("a long word") << QString(200, u'a');
